@@ -1,0 +1,67 @@
+#include "Dates.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QVariant>
+
+namespace dates {
+
+namespace {
+
+QString g_custom;
+QDate g_pinnedToday;
+
+// The locale's short format, with every year field widened to four digits so that
+// dates typed and shown are never ambiguous across centuries.
+QString localeShortFormat() {
+    QString fmt = QLocale().dateFormat(QLocale::ShortFormat);
+    static const QRegularExpression years(QStringLiteral("y+"));
+    fmt.replace(years, QStringLiteral("yyyy"));
+    return fmt;
+}
+
+} // namespace
+
+void setFormat(const QString& custom) {
+    g_custom = custom.trimmed();
+}
+
+QString format() {
+    return g_custom.isEmpty() ? localeShortFormat() : g_custom;
+}
+
+QString toText(const QDate& date) {
+    return date.isValid() ? QLocale().toString(date, format()) : QString();
+}
+
+QDate fromText(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    // An invalid day (31.02.2024) or trailing text yields a null date, never a rollover.
+    return QLocale().toDate(trimmed, format());
+}
+
+QString toIso(const QDate& date) {
+    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
+QDate fromIso(const QString& iso) {
+    return QDate::fromString(iso.left(10), Qt::ISODate);
+}
+
+QString isoToText(const QVariant& stored) {
+    if (stored.isNull())
+        return {};
+    return toText(fromIso(stored.toString()));
+}
+
+QDate today() {
+    return g_pinnedToday.isValid() ? g_pinnedToday : QDate::currentDate();
+}
+
+void setToday(const QDate& pinned) {
+    g_pinnedToday = pinned;
+}
+
+} // namespace dates

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Every date the user sees or types goes through here: the short date format of the
+// user's locale with a four-digit year, or the format named by the DateFormat setting.
+// Stored dates are ISO 8601 texts.
+namespace dates {
+
+// The format in use; empty `custom` means the system locale's short format.
+void setFormat(const QString& custom);
+QString format();
+
+QString toText(const QDate& date);
+// Strict: the whole text must match the format and name a real day; otherwise null.
+QDate fromText(const QString& text);
+
+QString toIso(const QDate& date);
+// Accepts "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS" (the time of day is dropped).
+QDate fromIso(const QString& iso);
+// A stored ISO value shown in the user's format; empty for NULL or unreadable values.
+QString isoToText(const QVariant& stored);
+
+// Today's date from the one clock of the program. Tests pin it.
+QDate today();
+void setToday(const QDate& pinned); // a null date returns to the system clock
+
+} // namespace dates

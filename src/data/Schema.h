@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Status.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+namespace schema {
+
+// The ten tables every database must hold, Meta included.
+const QStringList& tableNames();
+
+// Creates every table and index of the current layout in an empty database, in one
+// transaction. New databases carry Meta.UpdatedJbRHField, so no migration runs on them.
+Status createCurrent(QSqlDatabase& db);
+
+// Creates the indexes on the columns the program filters and joins on; skips those
+// whose table or column is missing. Safe to run again.
+Status createIndexes(QSqlDatabase& db);
+
+// The tables of `tableNames()` missing from the database.
+QStringList missingTables(const QSqlDatabase& db);
+
+bool hasColumn(const QSqlDatabase& db, const QString& table, const QString& column);
+// The declared type of a column in upper case ("INTEGER", "TEXT"), empty when absent.
+QString columnType(const QSqlDatabase& db, const QString& table, const QString& column);
+
+} // namespace schema

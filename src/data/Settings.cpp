@@ -1,0 +1,46 @@
+#include "Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+
+namespace {
+// Defaults a fresh installation starts with; every one can be overridden in the file.
+const QString kDefaultVessel = QStringLiteral("MV Demo");
+const QString kShippedDatabasePassword = QStringLiteral("pelum7252");
+const QString kDefaultHomePage = QStringLiteral("https://www.quorvel.example/");
+const QString kDefaultSupportEmail = QStringLiteral("support@quorvel.example");
+const QString kManualName = QStringLiteral("QuorvelManual.pdf");
+} // namespace
+
+Settings::Settings(const QString& dataFolder)
+    : m_iniPath(QDir(dataFolder).filePath(QStringLiteral("Quorvel.ini"))) {}
+
+QString Settings::value(const char* key, const QString& fallback) const {
+    QSettings ini(m_iniPath, QSettings::IniFormat);
+    return ini.value(QLatin1String(key), fallback).toString();
+}
+
+QString Settings::vesselName() const {
+    return value("VesselName", kDefaultVessel);
+}
+
+QString Settings::databasePassword() const {
+    return value("DatabasePassword", kShippedDatabasePassword);
+}
+
+QString Settings::dateFormat() const {
+    return value("DateFormat", QString());
+}
+
+QString Settings::homePage() const {
+    return value("HomePage", kDefaultHomePage);
+}
+
+QString Settings::supportEmail() const {
+    return value("SupportEmail", kDefaultSupportEmail);
+}
+
+QString Settings::manualFile() const {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(kManualName);
+}

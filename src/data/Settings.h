@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The program's settings, kept in Quorvel.ini in the data folder.
+class Settings {
+public:
+    explicit Settings(const QString& dataFolder);
+
+    QString vesselName() const;
+    QString databasePassword() const; // only ever handed to the .mdb reader
+    QString dateFormat() const;       // empty: the locale's short format
+    QString homePage() const;
+    QString supportEmail() const;
+    QString manualFile() const; // the PDF manual beside the program
+
+    QString iniPath() const { return m_iniPath; }
+
+private:
+    QString value(const char* key, const QString& fallback) const;
+    QString m_iniPath;
+};

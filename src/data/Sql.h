@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Status.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
+
+namespace sql {
+
+// Prepares `text`, binds `params` in order and executes. The query is left positioned
+// before the first row. Returns the driver's reason on failure.
+Status exec(QSqlQuery& query, const QString& text, const QVariantList& params = {});
+
+// Runs a statement that returns no rows.
+Status run(const QSqlDatabase& db, const QString& text, const QVariantList& params = {});
+
+// The first column of the first row, or an invalid QVariant when there is no row or
+// the statement failed.
+QVariant scalar(const QSqlDatabase& db, const QString& text, const QVariantList& params = {});
+
+// Number of rows matching; the usual `select count(*) as Antall ...` existence check.
+int count(const QSqlDatabase& db, const QString& text, const QVariantList& params = {});
+
+// One user command's writes: begun on construction, rolled back on destruction unless
+// commit() succeeded, so an early return or a failed statement leaves nothing half
+// written.
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool begun() const { return m_begun; }
+    Status commit();
+
+private:
+    QSqlDatabase m_db;
+    bool m_begun = false;
+    bool m_done = false;
+};
+
+// The bounds of every number below `number` in text order ("601." .. "601/"), so that a
+// `LIKE '601.%'` condition can use an index: col >= lower AND col < upper.
+struct DescendantRange {
+    QString lower;
+    QString upper;
+};
+DescendantRange descendantsOf(const QString& number);
+
+} // namespace sql

@@ -1,0 +1,130 @@
+#include "TDataForm.h"
+
+#include "Schema.h"
+#include "Sql.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+
+namespace {
+
+QString nextConnectionName() {
+    static QAtomicInt counter;
+    return QStringLiteral("quorvel-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// A second running copy waits this long for a lock instead of failing at once.
+constexpr int kBusyTimeoutMs = 10000;
+
+} // namespace
+
+TDataForm::TDataForm() : m_connectionName(nextConnectionName()) {}
+
+TDataForm::~TDataForm() {
+    LukkDatabaser();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase TDataForm::db() const {
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool TDataForm::isOpen() const {
+    return db().isOpen();
+}
+
+Status TDataForm::connect(const QString& path) {
+    LukkDatabaser();
+    QSqlDatabase database =
+        QSqlDatabase::contains(m_connectionName)
+            ? QSqlDatabase::database(m_connectionName, false)
+            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    database.setDatabaseName(path);
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    if (!database.open())
+        return Status::failure(database.lastError().text());
+    m_path = path;
+    return Status::success();
+}
+
+Status TDataForm::open(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists())
+        return Status::failure(
+            QStringLiteral("The database file \"%1\" does not exist.").arg(path));
+    if (Status status = connect(path); !status)
+        return status;
+    // Read before anything is written: a file that is not a database, or one that
+    // another program holds locked, fails here and stays untouched.
+    QSqlQuery probe(db());
+    if (Status status = sql::exec(probe, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        !status) {
+        LukkDatabaser();
+        return Status::failure(
+            QStringLiteral("\"%1\" cannot be read as a database: %2").arg(path, status.message()));
+    }
+    probe.finish();
+    if (const QStringList missing = schema::missingTables(db()); !missing.isEmpty()) {
+        LukkDatabaser();
+        return Status::failure(QStringLiteral("The database \"%1\" lacks the table(s) %2.")
+                                   .arg(path, missing.join(QStringLiteral(", "))));
+    }
+    if (Status status = configure(); !status) {
+        LukkDatabaser();
+        return Status::failure(
+            QStringLiteral("The database \"%1\" cannot be opened: %2").arg(path, status.message()));
+    }
+    return Status::success();
+}
+
+Status TDataForm::create(const QString& path) {
+    if (QFileInfo::exists(path))
+        return Status::failure(QStringLiteral("The file \"%1\" already exists.").arg(path));
+    if (Status status = connect(path); !status)
+        return status;
+    Status status = configure();
+    if (status) {
+        QSqlDatabase database = db();
+        status = schema::createCurrent(database);
+    }
+    if (!status) {
+        LukkDatabaser();
+        return Status::failure(QStringLiteral("A new database cannot be written to \"%1\": %2")
+                                   .arg(path, status.message()));
+    }
+    return Status::success();
+}
+
+Status TDataForm::configure() {
+    // WAL keeps readers going while a command writes; FULL syncs every commit, since a
+    // ship can lose power at any moment.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+        if (Status status = sql::run(db(), QLatin1String(pragma)); !status)
+            return status;
+    }
+    return Status::success();
+}
+
+void TDataForm::LukkDatabaser() {
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
+        database.close();
+    }
+}
+
+Status TDataForm::AapneDB() {
+    return open(m_path);
+}
+
+QSqlQuery TDataForm::RunQuery(const QString& text, const QVariantList& params) const {
+    QSqlQuery query(db());
+    query.setForwardOnly(true);
+    if (!sql::exec(query, text, params))
+        query.clear();
+    return query;
+}
+
+bool TDataForm::RunStatement(const QString& text, const QVariantList& params) const {
+    return sql::run(db(), text, params).ok();
+}

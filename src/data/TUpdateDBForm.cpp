@@ -1,0 +1,108 @@
+#include "TUpdateDBForm.h"
+
+#include "Schema.h"
+#include "Sql.h"
+#include "TDataForm.h"
+#include "TableRebuild.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+TUpdateDBForm::TUpdateDBForm(TDataForm& data, CounterLookup findCounterNr)
+    : m_data(data), m_findCounterNr(std::move(findCounterNr)) {}
+
+void TUpdateDBForm::Upgrade() {
+    AddJobDescription();
+    AddCounterChangeDate();
+    WidenCounterNumber();
+    WidenJobCounterLink();
+    RelinkJobCounters();
+}
+
+void TUpdateDBForm::AddJobDescription() {
+    QSqlDatabase db = m_data.db();
+    if (schema::hasColumn(db, QStringLiteral("Jobber"), QStringLiteral("Jobbdescr")))
+        return;
+    sql::Transaction transaction(db);
+    if (!sql::run(db, QStringLiteral("ALTER TABLE Jobber ADD Jobbdescr TEXT NULL")))
+        return;
+    if (SplitJobNames(db))
+        transaction.commit();
+}
+
+void TUpdateDBForm::splitJobName(const QString& stored, QString* name, QString* description) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = stored.split(lineBreak);
+    *name = lines.takeFirst().trimmed();
+    *description = lines.join(QLatin1Char('\n')).trimmed();
+}
+
+bool TUpdateDBForm::SplitJobNames(QSqlDatabase& db) {
+    QSqlQuery rows(db);
+    rows.setForwardOnly(true);
+    if (!sql::exec(rows, QStringLiteral("SELECT ID, Jobbordre FROM Jobber"
+                                        " WHERE Jobbordre IS NOT NULL AND Jobbordre <> ''")))
+        return false;
+    QSqlQuery update(db);
+    if (!update.prepare(
+            QStringLiteral("UPDATE Jobber SET Jobbordre = ?, Jobbdescr = ? WHERE ID = ?")))
+        return false;
+    while (rows.next()) {
+        QString name;
+        QString description;
+        splitJobName(rows.value(1).toString(), &name, &description);
+        update.addBindValue(name);
+        update.addBindValue(description);
+        update.addBindValue(rows.value(0));
+        update.exec(); // a row that cannot be written keeps its old text; the rest go on
+    }
+    return true;
+}
+
+void TUpdateDBForm::AddCounterChangeDate() {
+    QSqlDatabase db = m_data.db();
+    if (schema::hasColumn(db, QStringLiteral("Gangtimer"), QStringLiteral("SistEndret")))
+        return;
+    sql::run(db, QStringLiteral("ALTER TABLE Gangtimer ADD SistEndret TEXT NULL"));
+}
+
+void TUpdateDBForm::widenToText(const QString& table, const QString& column) {
+    QSqlDatabase db = m_data.db();
+    // Whole-number columns of older releases: declared INTEGER here, or SMALLINT/LONG
+    // when the table came from an imported .mdb. Every such declaration contains INT.
+    const QString type = schema::columnType(db, table, column);
+    if (!type.contains(QLatin1String("INT")) && type != QLatin1String("LONG"))
+        return;
+    sql::Transaction transaction(db);
+    if (changeColumnToText(db, table, column))
+        transaction.commit();
+}
+
+void TUpdateDBForm::WidenCounterNumber() {
+    widenToText(QStringLiteral("Gangtimer"), QStringLiteral("CompNr"));
+}
+
+void TUpdateDBForm::WidenJobCounterLink() {
+    widenToText(QStringLiteral("Jobber"), QStringLiteral("HListGTID"));
+}
+
+void TUpdateDBForm::RelinkJobCounters() {
+    QSqlDatabase db = m_data.db();
+    if (schema::hasColumn(db, QStringLiteral("Meta"), QStringLiteral("UpdatedJbRHField")))
+        return;
+    sql::Transaction transaction(db);
+    QSqlQuery jobs(db);
+    jobs.setForwardOnly(true);
+    if (!sql::exec(jobs, QStringLiteral("SELECT ID, UNDERCOMPN FROM Jobber")))
+        return;
+    QSqlQuery update(db);
+    if (!update.prepare(QStringLiteral("UPDATE Jobber SET HListGTID = ? WHERE ID = ?")))
+        return;
+    while (jobs.next()) {
+        update.addBindValue(m_findCounterNr(jobs.value(1).toString().trimmed()));
+        update.addBindValue(jobs.value(0));
+        update.exec(); // a failing row keeps its old link; the rest go on
+    }
+    if (sql::run(db, QStringLiteral("ALTER TABLE Meta ADD UpdatedJbRHField INTEGER NULL")))
+        transaction.commit();
+}

@@ -1,0 +1,114 @@
+#include "TableRebuild.h"
+
+#include "Sql.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+// Names come from the database's own catalogue, never from the user; quoting keeps
+// odd names from an imported file intact.
+QString quoted(const QString& name) {
+    QString inner = name;
+    return QLatin1Char('"') + inner.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+struct Column {
+    QString name;
+    QString type;
+    bool primaryKey = false;
+};
+
+QList<Column> columnsOf(const QSqlDatabase& db, const QString& table) {
+    QList<Column> columns;
+    QSqlQuery query(db);
+    if (!sql::exec(query, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"),
+                   {table}))
+        return columns;
+    while (query.next())
+        columns.append(
+            {query.value(0).toString(), query.value(1).toString(), query.value(2).toInt() > 0});
+    return columns;
+}
+
+QStringList indexStatements(const QSqlDatabase& db, const QString& table) {
+    QStringList statements;
+    QSqlQuery query(db);
+    if (sql::exec(query,
+                  QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index'"
+                                 " AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"),
+                  {table})) {
+        while (query.next())
+            statements << query.value(0).toString();
+    }
+    return statements;
+}
+
+bool hasSequenceTable(const QSqlDatabase& db) {
+    return sql::count(db, QStringLiteral("SELECT count(*) FROM sqlite_master"
+                                         " WHERE name = 'sqlite_sequence'")) > 0;
+}
+
+} // namespace
+
+Status changeColumnToText(QSqlDatabase& db, const QString& table, const QString& column) {
+    const QList<Column> columns = columnsOf(db, table);
+    if (columns.isEmpty())
+        return Status::failure(QStringLiteral("Table %1 not found").arg(table));
+    const QString createSql =
+        sql::scalar(db,
+                    QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table'"
+                                   " AND name = ? COLLATE NOCASE"),
+                    {table})
+            .toString();
+    const bool autoIncrement =
+        createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    const QStringList indexes = indexStatements(db, table);
+    const bool sequenced = hasSequenceTable(db);
+    const QVariant sequence =
+        sequenced ? sql::scalar(db,
+                                QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"
+                                               " COLLATE NOCASE"),
+                                {table})
+                  : QVariant();
+
+    QStringList definitions;
+    QStringList names;
+    QStringList selected;
+    for (const Column& c : columns) {
+        const bool changed = c.name.compare(column, Qt::CaseInsensitive) == 0;
+        QString definition =
+            quoted(c.name) + QLatin1Char(' ') + (changed ? QStringLiteral("TEXT") : c.type);
+        if (c.primaryKey && !changed)
+            definition += autoIncrement ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT")
+                                        : QStringLiteral(" PRIMARY KEY");
+        definitions << definition;
+        names << quoted(c.name);
+        selected << (changed ? QStringLiteral("CAST(%1 AS TEXT)").arg(quoted(c.name))
+                             : quoted(c.name));
+    }
+
+    const QString scratch = quoted(table + QStringLiteral("_rebuild"));
+    const QStringList statements = {
+        QStringLiteral("DROP TABLE IF EXISTS %1").arg(scratch),
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(scratch, definitions.join(QStringLiteral(", "))),
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+            .arg(scratch, names.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")),
+                 quoted(table)),
+        QStringLiteral("DROP TABLE %1").arg(quoted(table)),
+        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(scratch, quoted(table)),
+    };
+    for (const QString& statement : statements + indexes) {
+        if (Status status = sql::run(db, statement); !status)
+            return status;
+    }
+    // Keep the AutoNumber counter where it was, so deleted ids are never handed out again.
+    if (autoIncrement && sequence.isValid()) {
+        return sql::run(
+            db, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+            {sequence, table});
+    }
+    return Status::success();
+}

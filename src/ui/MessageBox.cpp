@@ -1,0 +1,47 @@
+#include "MessageBox.h"
+
+namespace ui {
+
+namespace {
+
+MessageBoxHandler* g_handler = nullptr;
+
+QMessageBox::StandardButton show(QWidget* parent, const MessageBoxCall& call,
+                                 QMessageBox::StandardButton defaultButton) {
+    if (g_handler)
+        return g_handler->answer(call);
+    QMessageBox box(call.icon, call.caption, call.text, call.buttons, parent);
+    box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+bool askYesNo(QWidget* parent, const QString& caption, const QString& text) {
+    const MessageBoxCall call{caption, QMessageBox::Question, text,
+                              QMessageBox::Yes | QMessageBox::No};
+    return show(parent, call, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+} // namespace
+
+void setMessageBoxHandler(MessageBoxHandler* handler) {
+    g_handler = handler;
+}
+
+void information(QWidget* parent, const QString& text) {
+    show(parent, {QStringLiteral("Information"), QMessageBox::Information, text, QMessageBox::Ok},
+         QMessageBox::Ok);
+}
+
+bool question(QWidget* parent, const QString& text) {
+    return askYesNo(parent, QStringLiteral("Question"), text);
+}
+
+bool informationQuestion(QWidget* parent, const QString& text) {
+    return askYesNo(parent, QStringLiteral("Information"), text);
+}
+
+void error(QWidget* parent, const QString& text, const QString& caption) {
+    show(parent, {caption, QMessageBox::Critical, text, QMessageBox::Ok}, QMessageBox::Ok);
+}
+
+} // namespace ui

@@ -1,0 +1,274 @@
+#include "Dates.h"
+#include "Schema.h"
+#include "Sql.h"
+#include "TRunningHourFinder.h"
+#include "TUpdateDBForm.h"
+#include "TestEnvironment.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+class TestData : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { pinTestEnvironment(); }
+
+    void newDatabaseHasWholeSchema();
+    void openRefusesWhatIsNotOurs_data();
+    void openRefusesWhatIsNotOurs();
+    void runStatementSwallowsFailure();
+    void transactionRollsBackUnlessCommitted();
+    void datesAreStrict_data();
+    void datesAreStrict();
+    void findCounterNr_data();
+    void findCounterNr();
+    void upgradeOldLayout();
+    void upgradeLeavesCurrentDatabaseUntouched();
+    void splitJobName_data();
+    void splitJobName();
+};
+
+void TestData::newDatabaseHasWholeSchema() {
+    TestDatabase t;
+    QVERIFY(schema::missingTables(t.db()).isEmpty());
+    QVERIFY(schema::hasColumn(t.db(), "Meta", "UpdatedJbRHField"));
+    QVERIFY(schema::hasColumn(t.db(), "Jobber", "Jobbdescr"));
+    QCOMPARE(schema::columnType(t.db(), "Gangtimer", "CompNr"), QString("TEXT"));
+    QCOMPARE(t.value("PRAGMA journal_mode").toString(), QString("wal"));
+    QCOMPARE(t.value("PRAGMA synchronous").toInt(), 2); // FULL
+    QVERIFY(t.value("SELECT count(*) FROM sqlite_master WHERE type='index'").toInt() >= 15);
+}
+
+void TestData::openRefusesWhatIsNotOurs_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("dropTable");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("not a database") << QByteArray("plain text, not a database at all") << QString()
+                                    << "cannot be read as a database";
+    QTest::newRow("table missing") << QByteArray() << "Meta"
+                                   << "lacks the table(s) Meta";
+}
+
+void TestData::openRefusesWhatIsNotOurs() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, dropTable);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Quorvel.db");
+    if (dropTable.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    } else {
+        TDataForm maker;
+        QVERIFY(maker.create(path).ok());
+        QVERIFY(maker.RunStatement("DROP TABLE " + dropTable));
+        QVERIFY(maker.RunStatement("PRAGMA journal_mode=DELETE"));
+        maker.LukkDatabaser();
+    }
+    QFile before(path);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+
+    TDataForm data;
+    const Status status = data.open(path);
+    QVERIFY(!status.ok());
+    QVERIFY2(status.message().contains(expected), qPrintable(status.message()));
+    QVERIFY(status.message().contains(path));
+    QVERIFY(!data.isOpen());
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
+}
+
+void TestData::runStatementSwallowsFailure() {
+    TestDatabase t;
+    t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "Main engine"});
+    QVERIFY(!t.data().RunStatement("UPDATE HovedComp SET NoSuchColumn = 1"));
+    QSqlQuery failed = t.data().RunQuery("SELECT NoSuchColumn FROM HovedComp");
+    QVERIFY(!failed.next());
+    QCOMPARE(t.value("SELECT Navnet FROM HovedComp").toString(), QString("Main engine"));
+}
+
+void TestData::transactionRollsBackUnlessCommitted() {
+    TestDatabase t;
+    {
+        sql::Transaction transaction(t.db());
+        QVERIFY(transaction.begun());
+        t.insert("HovedComp", {"CompNr", "Navnet"}, {1, "gone"});
+    }
+    QCOMPARE(t.value("SELECT count(*) FROM HovedComp").toInt(), 0);
+    {
+        sql::Transaction transaction(t.db());
+        t.insert("HovedComp", {"CompNr", "Navnet"}, {2, "kept"});
+        QVERIFY(transaction.commit().ok());
+    }
+    QCOMPARE(t.value("SELECT Navnet FROM HovedComp").toString(), QString("kept"));
+}
+
+void TestData::datesAreStrict_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("plain") << "01.04.2010" << QDate(2010, 4, 1);
+    QTest::newRow("blanks around") << " 29.02.2024 " << QDate(2024, 2, 29);
+    QTest::newRow("no such day") << "29.02.2023" << QDate();
+    QTest::newRow("trailing text") << "01.04.2010x" << QDate();
+    QTest::newRow("wrong order") << "2010-04-01" << QDate();
+    QTest::newRow("empty") << "" << QDate();
+}
+
+void TestData::datesAreStrict() {
+    QFETCH(QString, text);
+    QFETCH(QDate, expected);
+    QCOMPARE(dates::fromText(text), expected);
+    if (expected.isValid())
+        QCOMPARE(dates::fromText(dates::toText(expected)), expected);
+}
+
+void TestData::findCounterNr_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("own counter") << "12.3"
+                                 << "12.3";
+    QTest::newRow("parent's counter") << "12.3.1"
+                                      << "12.3";
+    QTest::newRow("main counter") << "12.4"
+                                  << "12";
+    QTest::newRow("main itself") << "12"
+                                 << "12";
+    QTest::newRow("none") << "13"
+                          << "0";
+    QTest::newRow("not on the path") << "12.31"
+                                     << "12";
+    QTest::newRow("trailing dot") << "12."
+                                  << "12";
+}
+
+void TestData::findCounterNr() {
+    QFETCH(QString, number);
+    QFETCH(QString, expected);
+    TestDatabase t;
+    t.insert("Gangtimer", {"CompNr", "Idag"}, {"12", 100});
+    t.insert("Gangtimer", {"CompNr", "Idag"}, {"12.3", 200});
+    QCOMPARE(TRunningHourFinder(t.db()).FindCounterNr(number), expected);
+    QCOMPARE(TRunningHourFinder::snapshotLookup(t.db())(number), expected);
+}
+
+namespace {
+
+// The layout of an older release: whole-number counter links, no job description, no
+// change date, no relink marker.
+void makeOldLayout(TestDatabase& t) {
+    for (const char* statement :
+         {"DROP TABLE Jobber", "DROP TABLE Gangtimer", "DROP TABLE Meta",
+          "CREATE TABLE Jobber (ID INTEGER PRIMARY KEY AUTOINCREMENT, UNDERCOMPN TEXT,"
+          " CompNr TEXT, HListGTID INTEGER, IsDateJob INTEGER, JobbType TEXT, Jobbordre TEXT,"
+          " Department TEXT, ForfDato TEXT, IntrvDato INTEGER, AarMnd TEXT,"
+          " GangTForfall INTEGER, IntrvGangTimer INTEGER, GTimer INTEGER, Myndighet TEXT,"
+          " SUtstDato TEXT, Extra TEXT)",
+          "CREATE INDEX ix_old_jobs ON Jobber (UNDERCOMPN)",
+          "CREATE TABLE Gangtimer (Id INTEGER PRIMARY KEY AUTOINCREMENT, CompNr INTEGER,"
+          " Idag INTEGER)",
+          "CREATE TABLE Meta (Something INTEGER)"}) {
+        QVERIFY2(t.data().RunStatement(statement), statement);
+    }
+}
+
+} // namespace
+
+void TestData::upgradeOldLayout() {
+    TestDatabase t;
+    makeOldLayout(t);
+    t.insert("Gangtimer", {"Id", "CompNr", "Idag"}, {7, 601, 1500});
+    t.insert("Jobber", {"ID", "UNDERCOMPN", "HListGTID", "Jobbordre", "Extra"},
+             {10, "601.2.1", 0, "Change oil\r\n  Use 15W-40  \r\nCheck filter", "kept"});
+    t.insert("Jobber", {"ID", "UNDERCOMPN", "HListGTID", "Jobbordre"},
+             {20, "700.1", 5, "  Inspect"});
+    t.insert("Jobber", {"ID", "UNDERCOMPN", "HListGTID", "Jobbordre"}, {30, "601", 0, QVariant()});
+    QVERIFY(t.data().RunStatement("DELETE FROM Jobber WHERE ID = 30"));
+
+    auto upgrade = [&t] {
+        TUpdateDBForm(t.data(), TRunningHourFinder::snapshotLookup(t.db())).Upgrade();
+    };
+    upgrade();
+
+    QCOMPARE(schema::columnType(t.db(), "Gangtimer", "CompNr"), QString("TEXT"));
+    QCOMPARE(schema::columnType(t.db(), "Jobber", "HListGTID"), QString("TEXT"));
+    QVERIFY(schema::hasColumn(t.db(), "Gangtimer", "SistEndret"));
+    QVERIFY(schema::hasColumn(t.db(), "Meta", "UpdatedJbRHField"));
+    QCOMPARE(
+        t.value("SELECT typeof(CompNr) || ':' || CompNr || ':' || Id FROM Gangtimer").toString(),
+        QString("text:601:7"));
+    QCOMPARE(t.value("SELECT Jobbordre FROM Jobber WHERE ID = 10").toString(),
+             QString("Change oil"));
+    QCOMPARE(t.value("SELECT Jobbdescr FROM Jobber WHERE ID = 10").toString(),
+             QString("Use 15W-40  \nCheck filter"));
+    QCOMPARE(t.value("SELECT Extra FROM Jobber WHERE ID = 10").toString(), QString("kept"));
+    QCOMPARE(t.value("SELECT Jobbordre FROM Jobber WHERE ID = 20").toString(), QString("Inspect"));
+    QCOMPARE(t.value("SELECT Jobbdescr FROM Jobber WHERE ID = 20").toString(), QString(""));
+    QCOMPARE(t.value("SELECT HListGTID FROM Jobber WHERE ID = 10").toString(), QString("601"));
+    QCOMPARE(t.value("SELECT HListGTID FROM Jobber WHERE ID = 20").toString(), QString("0"));
+    QCOMPARE(t.value("SELECT count(*) FROM sqlite_master WHERE name = 'ix_old_jobs'").toInt(), 1);
+
+    // The migrations ran once: a second start leaves edited data alone, and a deleted
+    // id is never handed out again.
+    QVERIFY(t.data().RunStatement(
+        "UPDATE Jobber SET Jobbordre = 'a\nb', HListGTID = 'x' WHERE ID = 10"));
+    upgrade();
+    QCOMPARE(t.value("SELECT Jobbordre || '|' || HListGTID FROM Jobber WHERE ID = 10").toString(),
+             QString("a\nb|x"));
+    t.insert("Jobber", {"UNDERCOMPN"}, {"601"});
+    QCOMPARE(t.value("SELECT max(ID) FROM Jobber").toInt(), 31);
+}
+
+void TestData::upgradeLeavesCurrentDatabaseUntouched() {
+    TestDatabase t;
+    t.insert("Gangtimer", {"CompNr", "Idag"}, {"601", 10});
+    t.insert("Jobber", {"UNDERCOMPN", "HListGTID", "Jobbordre"}, {"601.1", "stale", "a\nb"});
+    const QString schemaBefore =
+        t.value("SELECT group_concat(sql, ';') FROM sqlite_master").toString();
+    int lookups = 0;
+    TUpdateDBForm(t.data(), [&lookups](const QString&) {
+        ++lookups;
+        return QString("0");
+    }).Upgrade();
+    QCOMPARE(lookups, 0);
+    QCOMPARE(t.value("SELECT group_concat(sql, ';') FROM sqlite_master").toString(), schemaBefore);
+    QCOMPARE(t.value("SELECT Jobbordre || '|' || HListGTID FROM Jobber").toString(),
+             QString("a\nb|stale"));
+}
+
+void TestData::splitJobName_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("one line, blanks") << "  Inspect  "
+                                      << "Inspect"
+                                      << "";
+    QTest::newRow("CR LF") << "Name\r\nDesc"
+                           << "Name"
+                           << "Desc";
+    QTest::newRow("bare LF and CR") << "Name\nA\rB"
+                                    << "Name"
+                                    << "A\nB";
+    QTest::newRow("trailing break") << "Name\r\n"
+                                    << "Name"
+                                    << "";
+}
+
+void TestData::splitJobName() {
+    QFETCH(QString, stored);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QString gotName;
+    QString gotDescription;
+    TUpdateDBForm::splitJobName(stored, &gotName, &gotDescription);
+    QCOMPARE(gotName, name);
+    QCOMPARE(gotDescription, description);
+}
+
+QTEST_MAIN(TestData)
+#include "tst_data.moc"

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+// Acts on the next modal window as soon as it is shown, so a test can drive a dialog that
+// its caller opens with exec(). Gives up after `timeoutMs`, so a dialog that never comes
+// fails the test instead of hanging it.
+void onNextModal(std::function<void(QWidget* modal)> action, int timeoutMs = 5000);
+
+// Finds a named child (the controls' objectNames) or fails the test.
+template <typename T> T* child(QWidget* parent, const char* name) {
+    T* found = parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}

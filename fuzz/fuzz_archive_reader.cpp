@@ -1,0 +1,80 @@
+// Feeds arbitrary bytes to the archive reader: as an archive, optionally followed by a second
+// volume (after the separator below), read by Test and by Restore into a scratch folder.
+// Any crash, sanitizer report, unexpected exception or file written outside the target
+// folder is a finding.
+
+#include "TBackupFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace quorvel::backup;
+
+namespace {
+
+constexpr std::string_view kVolumeSeparator = "--VOL2--";
+
+const fs::path& scratch() {
+    static const fs::path folder = [] {
+        fs::path path = fs::temp_directory_path() / ("quorvel-fuzz-" + std::to_string(getpid()));
+        fs::create_directories(path / "box" / "target");
+        return path;
+    }();
+    return folder;
+}
+
+void writeFile(const fs::path& path, const std::uint8_t* data, std::size_t size) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), long(size));
+}
+
+void runReader(TBackupFile& file, bool restore, const fs::path& archive, const fs::path& target) {
+    try {
+        if (restore)
+            file.Restore(archive.string(), target.string());
+        else
+            file.Test(archive.string());
+    } catch (const EBackupError&) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fs::path box = scratch() / "box";
+    const fs::path target = box / "target";
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const auto split = bytes.find(kVolumeSeparator);
+    const std::size_t firstSize = split == std::string_view::npos ? size : split;
+    writeFile(box / "a.bak", data, firstSize);
+    if (split != std::string_view::npos)
+        writeFile(box / "a.002", data + split + kVolumeSeparator.size(),
+                  size - split - kVolumeSeparator.size());
+
+    TBackupFile file;
+    file.Threads = 0;
+    file.OnNeedDisk = [&](std::uint16_t disk, bool& continueWork) {
+        continueWork = disk == 2 && fs::exists(box / "a.002");
+    };
+    runReader(file, false, box / "a.bak", target);
+    file.RestoreFullPath = size > 0 && (data[size - 1] & 1);
+    runReader(file, true, box / "a.bak", target);
+
+    for (const auto& entry : fs::directory_iterator(scratch()))
+        if (entry.path().filename() != "box")
+            std::abort();
+    for (const auto& entry : fs::directory_iterator(box)) {
+        const auto name = entry.path().filename();
+        if (name != "target" && name != "a.bak" && name != "a.002")
+            std::abort(); // something was written outside the target folder
+    }
+    fs::remove_all(target);
+    fs::create_directory(target);
+    fs::remove(box / "a.002");
+    return 0;
+}

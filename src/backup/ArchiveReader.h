@@ -1,0 +1,64 @@
+#pragma once
+
+// Restore and Test: reads an archive and its volumes entry by entry. Lengths read from the
+// archive are checked before they are used; a structure that cannot be read ends the
+// operation with EBackupError.
+
+#include "ArchiveInput.h"
+#include "ChunkPipeline.h"
+#include "TBackupFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::backup {
+
+class ArchiveReader {
+public:
+    enum class Mode { Restore, Test };
+    ArchiveReader(TBackupFile& owner, Mode mode);
+    bool run(const std::string& archive, const std::string& targetFolder,
+             std::vector<TArchiveEntryInfo>* entries);
+
+private:
+    // Where the chunks of the current data block go.
+    struct Sink {
+        std::FILE* file = nullptr;         // restoring: the target file
+        TArchiveEntryInfo* info = nullptr; // testing: what is learnt about the file
+        bool inflate = false;              // false: chunks are skipped unread
+    };
+    // The file whose data the last entry began; a volume switch continues it.
+    struct CurrentFile {
+        std::string target;
+        std::int32_t fileDate = 0;
+        bool restoring = false;
+        std::size_t infoIndex = 0;
+    };
+
+    void readLoop();
+    void readFileEntry(const std::string& storedName);
+    void readVolumeSwitch(const std::string& name);
+    std::optional<std::string> restoreDecision(const std::string& storedName,
+                                               std::int32_t fileDate);
+    void restoreInto(const char* openMode);
+    void readDataBlock(Sink& sink);
+    void readChunk(Sink& sink, std::int32_t chunkLen);
+    bool writeOldest(Sink& sink);
+    [[noreturn]] void damaged(std::int32_t code);
+    void damagedUnlessStopped(Sink& sink, std::int32_t code);
+
+    TBackupFile& owner_;
+    Mode mode_;
+    ArchiveInput in_;
+    ChunkPipeline pipeline_;
+    std::filesystem::path volumePath_;
+    std::filesystem::path targetFolder_;
+    std::vector<TArchiveEntryInfo>* entries_ = nullptr;
+    std::optional<CurrentFile> current_;
+    std::uint64_t processed_ = 0;
+};
+
+} // namespace quorvel::backup

@@ -1,0 +1,92 @@
+// quorvel-archive: creates, lists, extracts and tests backup archives from the command line.
+
+#include "ArchiveCommands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace quorvel::archive_tool;
+
+namespace {
+
+const char* const kUsage =
+    "usage: quorvel-archive create [--level fastest|none|default|max] [--volume-size BYTES]\n"
+    "                              [--title T] ARCHIVE FILE...\n"
+    "       quorvel-archive list ARCHIVE\n"
+    "       quorvel-archive extract [--full-paths] [--mode all|no-overwrite|newer|existing|\n"
+    "                               existing-newer] ARCHIVE [DIR]\n"
+    "       quorvel-archive test ARCHIVE\n"
+    "FILE may be a folder (stored with its subfolders) or a pattern with * and ?.\n"
+    "extract writes only file names into DIR (default: the current folder); --full-paths\n"
+    "keeps the stored paths below DIR, or without DIR restores to the stored paths.\n"
+    "exit codes: 0 done, 1 failed or damaged archive, 2 usage, 3 file, archive or volume\n"
+    "missing\n";
+
+int usage(const std::string& problem) {
+    if (!problem.empty())
+        std::fprintf(stderr, "quorvel-archive: %s\n", problem.c_str());
+    std::fputs(kUsage, stderr);
+    return exitUsage;
+}
+
+bool parseSize(const std::string& text, long long& size) {
+    char* end = nullptr;
+    size = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && size >= 0 && size <= 0x7fffffff;
+}
+
+int runCreate(const std::vector<std::string>& args) {
+    CreateOptions options;
+    std::size_t i = 0;
+    for (; i + 1 < args.size() && args[i].rfind("--", 0) == 0; i += 2) {
+        if (args[i] == "--level")
+            options.level = args[i + 1];
+        else if (args[i] == "--volume-size" && !parseSize(args[i + 1], options.volumeSize))
+            return usage("--volume-size takes a number of bytes up to 2147483647");
+        else if (args[i] == "--title")
+            options.title = args[i + 1];
+        else if (args[i] != "--volume-size")
+            return usage("unknown option " + args[i]);
+    }
+    if (args.size() < i + 2)
+        return usage("create needs an archive and at least one file");
+    return createArchive(args[i], {args.begin() + long(i) + 1, args.end()}, options);
+}
+
+int runExtract(const std::vector<std::string>& args) {
+    ExtractOptions options;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--full-paths")
+            options.fullPaths = true;
+        else if (args[i] == "--mode" && i + 1 < args.size())
+            options.mode = args[++i];
+        else if (args[i].rfind("--", 0) == 0)
+            return usage("unknown option " + args[i]);
+        else
+            names.push_back(args[i]);
+    }
+    if (names.empty() || names.size() > 2)
+        return usage("extract needs an archive and at most one folder");
+    return extractArchive(names[0], names.size() == 2 ? names[1] : std::string(), options);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return usage({});
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "create")
+        return runCreate(args);
+    if (command == "extract")
+        return runExtract(args);
+    if ((command == "list" || command == "test") && args.size() == 1)
+        return command == "list" ? listArchive(args[0]) : testArchive(args[0]);
+    if (command == "--help" || command == "-h")
+        return std::fputs(kUsage, stdout), exitOk;
+    return usage("unknown command or wrong arguments: " + command);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "JobStore.h"
+
+#include <QString>
+#include <variant>
+
+// Everything the job dialog holds when the user saves, as text.
+struct JobForm {
+    QString subCompNr;
+    QString counterId;
+    bool dateJobChoice = true;
+    bool runningHoursEnabled = false; // "R hours interval:" enabled
+    bool dueDateEnabled = true;
+    QString jobType;
+    QString name;
+    QString description;
+    QString department;
+    QString runningHoursInterval;
+    QString dueHours;
+    QString intervalCount;
+    QString unit;
+    QString dueDate;
+    QString certIssuedDate;
+    QString certAuthority;
+};
+
+// The first thing wrong with a form: the message, which control (objectName) gets the
+// focus, whether that control is emptied, and whether it is a conversion error (shown as
+// an error) rather than a refusal.
+struct FormProblem {
+    QString message;
+    QString field;
+    bool clearField = false;
+    bool conversionError = false;
+};
+
+// Checks in the order the user sees the fields and builds the row to write. A calendar
+// job is written without due hours and a running-hour job without due date or date
+// interval, so a saved row is always one of the two kinds.
+std::variant<JobEntry, FormProblem> checkJobForm(const JobForm& form);
+
+// Shown for a date that does not read in the user's short format.
+QString wrongExpireDateMessage();

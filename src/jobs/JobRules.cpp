@@ -1,0 +1,149 @@
+#include "JobRules.h"
+
+#include "WholeNumber.h"
+
+#include <limits>
+
+namespace {
+
+struct CodeText {
+    const char* code;
+    const char* caption;
+};
+
+const CodeText kJobTypes[] = {{"Kla", "Clasrelated jobs"},
+                              {"Ser", "Renewall certificate"},
+                              {"Bes", "Visual inspection"},
+                              {"Kon", "Controll/Maintenance"}};
+
+const CodeText kDepartments[] = {{"D", "Deck"}, {"M", "Machine"}, {"E", "Electric"}};
+
+template <size_t N> const CodeText* find(const CodeText (&table)[N], const QString& code) {
+    for (const CodeText& entry : table) {
+        if (code == QLatin1String(entry.code))
+            return &entry;
+    }
+    return nullptr;
+}
+
+template <size_t N> QStringList codesOf(const CodeText (&table)[N]) {
+    QStringList codes;
+    for (const CodeText& entry : table)
+        codes << QLatin1String(entry.code);
+    return codes;
+}
+
+template <size_t N> QString longText(const CodeText (&table)[N], const QString& code) {
+    const CodeText* entry = find(table, code);
+    return QStringLiteral("%1 (%2)").arg(code, QLatin1String(entry->caption));
+}
+
+std::optional<QDate> validDate(const QDate& date) {
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+} // namespace
+
+const QStringList& JobTypeCodes() {
+    static const QStringList codes = codesOf(kJobTypes);
+    return codes;
+}
+
+const QStringList& DepartmentCodes() {
+    static const QStringList codes = codesOf(kDepartments);
+    return codes;
+}
+
+const QStringList& IntervalUnits() {
+    static const QStringList units = {QStringLiteral("Days"), QStringLiteral("Mnds"),
+                                      QStringLiteral("Years")};
+    return units;
+}
+
+QString JobTypeCaption(const QString& code, const QString& current) {
+    const CodeText* entry = find(kJobTypes, code);
+    return entry ? QLatin1String(entry->caption) : current;
+}
+
+QString JobTypeLongText(const QString& code) {
+    if (find(kJobTypes, code))
+        return longText(kJobTypes, code);
+    return code.trimmed().isEmpty() ? QStringLiteral("(No job type selected)") : code;
+}
+
+QString DepartmentCaption(const QString& code, const QString& current) {
+    const CodeText* entry = find(kDepartments, code);
+    return entry ? QLatin1String(entry->caption) : current;
+}
+
+QString DepartmentLongText(const QString& code) {
+    if (find(kDepartments, code))
+        return longText(kDepartments, code);
+    // Unlike the job type, blanks are not trimmed here.
+    return code.isEmpty() ? QStringLiteral("(No department selected)") : code;
+}
+
+QString MainCompNrOf(const QString& number) {
+    const QString trimmed = number.trimmed();
+    return trimmed.size() > 2 ? trimmed.left(3) : QString();
+}
+
+bool IsCertificateComponent(const QString& number) {
+    return number.left(3) == QLatin1String("112");
+}
+
+std::optional<QDate> DueDateFromToday(int count, const QString& unit, const QDate& today) {
+    qint64 months = 0;
+    if (unit == QLatin1String("Days"))
+        return validDate(today.addDays(count));
+    if (unit == QLatin1String("Mnds"))
+        months = count;
+    else if (unit == QLatin1String("Years"))
+        months = qint64(count) * 12;
+    else
+        return std::nullopt;
+    if (months > std::numeric_limits<int>::max() || months < std::numeric_limits<int>::min())
+        return std::nullopt;
+    return validDate(today.addMonths(int(months)));
+}
+
+std::optional<int> FirstDueHours(int interval, int currentHours) {
+    const qint64 sum = qint64(interval) + currentHours;
+    if (sum > std::numeric_limits<int>::max() || sum < std::numeric_limits<int>::min())
+        return std::nullopt;
+    return int(sum);
+}
+
+bool IsJobExpired(const JobDueState& job, const QDate& today, std::optional<int> counterHours) {
+    if (job.isDateJob && job.dueHours == 0)
+        return job.dueDate.isValid() && job.dueDate <= today;
+    if (!job.isDateJob && job.dueHours > 0)
+        return counterHours && job.dueHours <= *counterHours;
+    return false;
+}
+
+std::optional<JobAdvance> AdvanceJob(const SignOutFacts& facts, const QDate& today) {
+    JobAdvance advance;
+    if (facts.hoursPerformedEnabled && !facts.hoursPerformed.trimmed().isEmpty()) {
+        const std::optional<int> performed = wholeNumber(facts.hoursPerformed);
+        const std::optional<int> interval = wholeNumber(facts.intervalHours);
+        if (!performed || !interval)
+            return std::nullopt;
+        const std::optional<int> due = FirstDueHours(*interval, *performed);
+        if (!due)
+            return std::nullopt;
+        advance.kind = JobAdvance::Kind::DueHours;
+        advance.dueHours = *due;
+        return advance;
+    }
+    const QString countText = facts.intervalCount.trimmed();
+    const std::optional<int> count = countText.isEmpty() ? 0 : wholeNumber(countText);
+    if (!count)
+        return std::nullopt;
+    if (const std::optional<QDate> due =
+            DueDateFromToday(*count, facts.intervalUnit.trimmed(), today)) {
+        advance.kind = JobAdvance::Kind::DueDate;
+        advance.dueDate = *due;
+    }
+    return advance;
+}

@@ -1,0 +1,144 @@
+#include "JobStore.h"
+
+#include "Dates.h"
+#include "Sql.h"
+#include "WholeNumber.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+int Job::dueHours() const {
+    return wholeNumber(gangTForfall).value_or(0);
+}
+
+namespace jobs {
+
+namespace {
+
+QVariant orNull(const std::optional<int>& value) {
+    return value ? QVariant(*value) : QVariant();
+}
+
+QVariant isoOrNull(const QDate& date) {
+    return date.isValid() ? QVariant(dates::toIso(date)) : QVariant();
+}
+
+} // namespace
+
+std::optional<Job> load(const QSqlDatabase& db, qint64 id) {
+    QSqlQuery query(db);
+    if (!sql::exec(query,
+                   QStringLiteral("SELECT ID, UNDERCOMPN, CompNr, HListGTID, IsDateJob, JobbType,"
+                                  " Jobbordre, Jobbdescr, Department, ForfDato, IntrvDato, AarMnd,"
+                                  " GangTForfall, IntrvGangTimer, Myndighet, SUtstDato"
+                                  " FROM Jobber WHERE ID = ?"),
+                   {id}) ||
+        !query.next())
+        return std::nullopt;
+    Job job;
+    job.id = query.value(0).toLongLong();
+    job.underCompN = query.value(1).toString();
+    job.compNr = query.value(2).toString();
+    job.hListGTID = query.value(3).toString();
+    job.isDateJob = query.value(4).toInt() != 0; // NULL reads as false
+    job.jobbType = query.value(5).toString();
+    job.jobbordre = query.value(6).toString();
+    job.jobbdescr = query.value(7).toString();
+    job.department = query.value(8).toString();
+    job.forfDato = dates::isoToText(query.value(9));
+    job.intrvDato = query.value(10).toString();
+    job.aarMnd = query.value(11).toString();
+    job.gangTForfall = query.value(12).toString();
+    job.intrvGangTimer = query.value(13).toString();
+    job.myndighet = query.value(14).toString();
+    job.sUtstDato = dates::isoToText(query.value(15));
+    return job;
+}
+
+Status save(const QSqlDatabase& db, const JobEntry& entry, std::optional<qint64> id,
+            qint64* savedId) {
+    QStringList columns = {"HListGTID", "CompNr",     "UNDERCOMPN", "IsDateJob",
+                           "JobbType",  "Jobbordre",  "Jobbdescr",  "ForfDato",
+                           "IntrvDato", "Department", "AarMnd"};
+    QVariantList values = {
+        entry.hListGTID,         entry.compNr,     entry.underCompN, entry.isDateJob ? 1 : 0,
+        entry.jobbType,          entry.jobbordre,  entry.jobbdescr,  isoOrNull(entry.forfDato),
+        orNull(entry.intrvDato), entry.department, entry.aarMnd};
+    const auto optional = [&](const char* column, const QVariant& value, bool present) {
+        if (present) {
+            columns << QLatin1String(column);
+            values << value;
+        }
+    };
+    optional("IntrvGangTimer", orNull(entry.intrvGangTimer), entry.intrvGangTimer.has_value());
+    optional("GangTForfall", orNull(entry.gangTForfall), entry.gangTForfall.has_value());
+    optional("SUtstDato", isoOrNull(entry.sUtstDato), entry.sUtstDato.isValid());
+    optional("Myndighet", entry.myndighet, !entry.myndighet.isEmpty());
+
+    QSqlQuery query(db);
+    if (id) {
+        values << *id;
+        if (Status status = sql::exec(query,
+                                      QStringLiteral("UPDATE Jobber SET %1 = ? WHERE ID = ?")
+                                          .arg(columns.join(QStringLiteral(" = ?, "))),
+                                      values);
+            !status)
+            return status;
+        if (query.numRowsAffected() != 1)
+            return Status::failure(QStringLiteral("The job no longer exists."));
+        if (savedId)
+            *savedId = *id;
+        return Status::success();
+    }
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    if (Status status =
+            sql::exec(query,
+                      QStringLiteral("INSERT INTO Jobber (%1) VALUES (%2)")
+                          .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                      values);
+        !status)
+        return status;
+    if (savedId)
+        *savedId = query.lastInsertId().toLongLong();
+    return Status::success();
+}
+
+Status remove(const QSqlDatabase& db, qint64 id) {
+    return sql::run(db, QStringLiteral("DELETE FROM Jobber WHERE ID = ?"), {id});
+}
+
+Status signOut(QSqlDatabase db, const HistoryEntry& history, const JobAdvance& advance) {
+    sql::Transaction transaction(db);
+    if (Status status = sql::run(
+            db,
+            QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, UNDERCOMPN, HvemGJ, DatoUFRT,"
+                           " InfoHBleG, JobbID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {history.compNr, history.gtUtfoert, history.underCompN, history.hvemGJ,
+             dates::toIso(history.datoUFRT), history.infoHBleG, history.jobId});
+        !status)
+        return status;
+    QString column = QStringLiteral("ForfDato");
+    QVariant value = dates::toIso(advance.dueDate);
+    if (advance.kind == JobAdvance::Kind::DueHours) {
+        column = QStringLiteral("GangTForfall");
+        value = advance.dueHours;
+    } else if (advance.kind == JobAdvance::Kind::Unchanged) {
+        // The due value stays; the row is touched only to learn that the job still exists.
+        column = QStringLiteral("ID");
+        value = history.jobId;
+    }
+    QSqlQuery query(db);
+    if (Status status =
+            sql::exec(query, QStringLiteral("UPDATE Jobber SET %1 = ? WHERE ID = ?").arg(column),
+                      {value, history.jobId});
+        !status)
+        return status;
+    if (query.numRowsAffected() != 1)
+        return Status::failure(QStringLiteral("The job no longer exists."));
+    return transaction.commit();
+}
+
+} // namespace jobs

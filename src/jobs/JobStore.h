@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Job.h"
+#include "JobRules.h"
+#include "Status.h"
+
+#include <QSqlDatabase>
+#include <optional>
+
+// What the job dialog writes. Unset optionals leave the stored value as it is (or NULL
+// in a new row), as the dialog's rules ask.
+struct JobEntry {
+    QString underCompN;
+    QString compNr;
+    QString hListGTID;
+    bool isDateJob = true;
+    QString jobbType;
+    QString jobbordre;
+    QString jobbdescr;
+    QString department;
+    std::optional<int> intrvGangTimer;
+    std::optional<int> gangTForfall;
+    QDate forfDato;               // null clears the column
+    std::optional<int> intrvDato; // nothing clears the column
+    QString aarMnd;
+    QDate sUtstDato;   // null keeps the stored date
+    QString myndighet; // empty keeps the stored authority
+};
+
+// One sign-out as the history keeps it.
+struct HistoryEntry {
+    qint64 jobId = 0;
+    QString underCompN;
+    QString compNr;
+    QString gtUtfoert; // as typed
+    QString hvemGJ;
+    QDate datoUFRT;
+    QString infoHBleG;
+};
+
+namespace jobs {
+
+std::optional<Job> load(const QSqlDatabase& db, qint64 id);
+// Inserts a row when `id` is empty, else updates that row. Gives the row's id.
+Status save(const QSqlDatabase& db, const JobEntry& entry, std::optional<qint64> id,
+            qint64* savedId = nullptr);
+Status remove(const QSqlDatabase& db, qint64 id);
+// The history row and the job's advance together: either both are stored or neither.
+Status signOut(QSqlDatabase db, const HistoryEntry& history, const JobAdvance& advance);
+
+} // namespace jobs

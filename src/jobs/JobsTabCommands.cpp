@@ -1,0 +1,111 @@
+#include "JobsTabCommands.h"
+
+#include "JobStore.h"
+#include "MessageBox.h"
+#include "TDataForm.h"
+#include "TEditJobFrm.h"
+#include "TNyHistorikkFKomp.h"
+#include "TRunningHourFinder.h"
+
+#include <QPushButton>
+
+namespace JobsTabCommands {
+
+namespace {
+
+QString counterOf(TDataForm& data, const QString& number) {
+    return TRunningHourFinder(data.db()).FindCounterNr(number.trimmed()).trimmed();
+}
+
+} // namespace
+
+JobsTabResult AddJob(QWidget* parent, TDataForm& data,
+                     const std::optional<QString>& selectedNumber) {
+    if (!selectedNumber) {
+        ui::information(parent, QStringLiteral("Please select the component on the left side of "
+                                               "the user interface to add jobs to."));
+        return {};
+    }
+    TEditJobFrm dialog(data, *selectedNumber, counterOf(data, *selectedNumber), std::nullopt,
+                       parent);
+    dialog.setWindowTitle(QStringLiteral("Add job"));
+    dialog.SaveBtn->setText(QStringLiteral("Add"));
+    JobsTabResult result;
+    result.focusList = true;
+    if (dialog.exec() == QDialog::Accepted) {
+        result.showJobs = true;
+        result.select = JobsTabResult::Select::LastRow;
+    } else {
+        result.select = JobsTabResult::Select::RememberedRow;
+    }
+    return result;
+}
+
+JobsTabResult EditJob(QWidget* parent, TDataForm& data,
+                      const std::optional<QString>& selectedNumber, std::optional<qint64> jobId,
+                      bool fromDoubleClick) {
+    if (!selectedNumber) {
+        ui::information(parent, QStringLiteral("Please select the component on the left side of "
+                                               "the user interface to edit jobs for."));
+        return {};
+    }
+    if (!jobId) {
+        if (!fromDoubleClick)
+            ui::information(parent, QStringLiteral("Please select a job to edit!"));
+        return {};
+    }
+    TEditJobFrm dialog(data, *selectedNumber, counterOf(data, *selectedNumber), jobId, parent);
+    JobsTabResult result;
+    result.focusList = true;
+    result.select = JobsTabResult::Select::RememberedRow;
+    if (dialog.exec() == QDialog::Accepted) {
+        result.showJobs = true;
+        result.showHistory = true;
+    }
+    return result;
+}
+
+JobsTabResult DeleteJob(QWidget* parent, TDataForm& data, std::optional<qint64> jobId) {
+    if (!jobId) {
+        ui::information(parent, QStringLiteral("Please select a job to delete!"));
+        return {};
+    }
+    JobsTabResult result;
+    if (!ui::question(parent, QStringLiteral("Deleting this job will have affects on history "
+                                             "assosiated with the job! Are you sure you want to "
+                                             "delete this job?"))) {
+        result.focusList = true;
+        return result;
+    }
+    if (Status status = jobs::remove(data.db(), *jobId); !status) {
+        ui::error(parent,
+                  QStringLiteral("The job could not be deleted.\n%1").arg(status.message()));
+        return result;
+    }
+    result.select = JobsTabResult::Select::RemoveSelectedRow;
+    return result;
+}
+
+JobsTabResult SignOutJob(QWidget* parent, TDataForm& data, std::optional<qint64> jobId) {
+    if (!jobId) {
+        ui::information(parent, QStringLiteral("Please select a job to sign out!"));
+        return {};
+    }
+    JobsTabResult result;
+    result.focusList = true;
+    result.select = JobsTabResult::Select::RememberedRow;
+    const std::optional<Job> job = jobs::load(data.db(), *jobId);
+    if (!job) {
+        // Deleted since the list was filled: show the list as it is now.
+        result.showJobs = true;
+        return result;
+    }
+    TNyHistorikkFKomp dialog(data, *job, parent);
+    if (dialog.exec() == QDialog::Accepted) {
+        result.showHistory = true;
+        result.showJobs = true;
+    }
+    return result;
+}
+
+} // namespace JobsTabCommands

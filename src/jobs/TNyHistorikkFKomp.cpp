@@ -1,0 +1,157 @@
+#include "TNyHistorikkFKomp.h"
+
+#include "Dates.h"
+#include "DialogLayout.h"
+#include "JobFormCheck.h"
+#include "JobRules.h"
+#include "JobStore.h"
+#include "MessageBox.h"
+#include "TDataForm.h"
+#include "TDatoForm1.h"
+#include "WholeNumber.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+TNyHistorikkFKomp::TNyHistorikkFKomp(TDataForm& data, const Job& job, QWidget* parent)
+    : QDialog(parent, fixedDialogFlags()), m_data(data), m_job(job) {
+    setWindowTitle(QStringLiteral("Sign out job"));
+
+    auto* info = new QGroupBox(QStringLiteral("Job info:"), this);
+    ComponentNr = named(new QLabel(m_job.underCompN, info), "ComponentNr");
+    JobName = named(new QPlainTextEdit(m_job.jobbordre, info), "JobName");
+    JobName->setReadOnly(true);
+    JobName->setFrameShape(QFrame::NoFrame);
+    JobName->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    JobName->setFixedHeight(40);
+    ExpiredAt = named(new QLabel(info), "ExpiredAt");
+    Interval = named(new QLabel(info), "Interval");
+    auto* infoForm = new QFormLayout(info);
+    infoForm->addRow(QStringLiteral("Component nr:"), ComponentNr);
+    infoForm->addRow(QStringLiteral("Jobb name:"), JobName);
+    infoForm->addRow(QStringLiteral("Expired at:"), ExpiredAt);
+    infoForm->addRow(QStringLiteral("Interval:"), Interval);
+
+    auto* item = new QGroupBox(QStringLiteral("History item:"), this);
+    DatePerformed = named(new QLineEdit(dates::toText(dates::today()), item), "DatePerformed");
+    PickDateBtn = named(new QPushButton(QStringLiteral(".."), item), "PickDateBtn");
+    PickDateBtn->setFixedWidth(30);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(DatePerformed);
+    dateRow->addWidget(PickDateBtn);
+    RHPerformedLabel = new QLabel(QStringLiteral("R. H performed:"), item);
+    RHPerformed = named(new QLineEdit(item), "RHPerformed");
+    PerformedBy = named(new QLineEdit(item), "PerformedBy");
+    Description = named(new QPlainTextEdit(item), "Description");
+    Description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* itemForm = new QFormLayout(item);
+    itemForm->addRow(QStringLiteral("Date performed:"), dateRow);
+    itemForm->addRow(RHPerformedLabel, RHPerformed);
+    itemForm->addRow(QStringLiteral("Performed by:"), PerformedBy);
+    itemForm->addRow(QStringLiteral("Description:"), Description);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(info);
+    layout->addWidget(item);
+    layout->addLayout(okCancelRow(this, &OKBtn, &CancelBtn));
+
+    connect(PickDateBtn, &QPushButton::clicked, this, [this] {
+        if (const std::optional<QDate> picked = pickDate(this, dates::today()))
+            DatePerformed->setText(dates::toText(*picked));
+    });
+    connect(OKBtn, &QPushButton::clicked, this, &TNyHistorikkFKomp::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TNyHistorikkFKomp::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_opened)
+        return;
+    m_opened = true;
+    const bool hours = runningHourDisplay();
+    ExpiredAt->setText(hours ? m_job.gangTForfall : m_job.forfDato);
+    Interval->setText(hours ? m_job.intrvGangTimer
+                            : m_job.intrvDato + QLatin1Char(' ') + m_job.aarMnd);
+    RHPerformed->setEnabled(hours);
+    RHPerformedLabel->setEnabled(hours);
+    if (hours)
+        RHPerformed->setFocus();
+    else
+        PerformedBy->setFocus();
+}
+
+void TNyHistorikkFKomp::OKBtnClick() {
+    if (m_job.isDateJob && m_job.aarMnd.trimmed().isEmpty()) {
+        ui::information(
+            this, QStringLiteral("Cannot sign out job. This job does not have a interval type "
+                                 "(day, month or year). You have to set correct type in the job "
+                                 "window. Note: Month is default type when opening the job "
+                                 "window, if this is correct type just press edit to save month "
+                                 "type."));
+        return;
+    }
+    const QString performed = RHPerformed->text();
+    if (!m_job.isDateJob) {
+        const std::optional<int> hours = wholeNumber(performed);
+        if (!hours) {
+            ui::information(
+                this, QStringLiteral("The running hours performed field is not a valid number."));
+            return;
+        }
+        if (*hours < wholeNumber(ExpiredAt->text()).value_or(0) &&
+            !ui::informationQuestion(
+                this, QStringLiteral("The amount for running hours performed that you have "
+                                     "entered, is lower then the expire running hours. Are you "
+                                     "sure you want to sign out this job with the selected "
+                                     "running hours?")))
+            return;
+    }
+    if (PerformedBy->text().trimmed().isEmpty() || Description->toPlainText().trimmed().isEmpty()) {
+        ui::information(
+            this, QStringLiteral("The performed by and description fields are required fields!"));
+        if (PerformedBy->text().trimmed().isEmpty())
+            PerformedBy->setFocus();
+        else
+            Description->setFocus();
+        return;
+    }
+    const QDate date = dates::fromText(DatePerformed->text());
+    if (!date.isValid()) {
+        ui::information(this, wrongExpireDateMessage());
+        DatePerformed->clear();
+        DatePerformed->setFocus();
+        return;
+    }
+    if (!performed.isEmpty()) {
+        for (const QString& text : {performed, m_job.intrvGangTimer}) {
+            if (!wholeNumber(text)) {
+                ui::error(this, notWholeNumberMessage(text));
+                return;
+            }
+        }
+    }
+    const std::optional<JobAdvance> advance = AdvanceJob(
+        {RHPerformed->isEnabled(), performed, m_job.intrvGangTimer, m_job.intrvDato, m_job.aarMnd},
+        dates::today());
+    if (!advance) {
+        // The interval count did not convert, or the sum left the range of whole numbers.
+        ui::error(this, wholeNumber(m_job.intrvDato.trimmed().isEmpty() ? QStringLiteral("0")
+                                                                        : m_job.intrvDato)
+                            ? QStringLiteral("The next expire running hours are too large.")
+                            : notWholeNumberMessage(m_job.intrvDato));
+        return;
+    }
+    const HistoryEntry history{
+        m_job.id, m_job.underCompN,          m_job.compNr, performed, PerformedBy->text(),
+        date,     Description->toPlainText()};
+    if (Status status = jobs::signOut(m_data.db(), history, *advance); !status) {
+        ui::error(this, QStringLiteral("The job could not be signed out; nothing was saved.\n%1")
+                            .arg(status.message()));
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,54 @@
+#include "TSertMerInfoFrm.h"
+
+#include "Dates.h"
+#include "DialogLayout.h"
+#include "MessageBox.h"
+#include "TDatoForm1.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TSertMerInfoFrm::TSertMerInfoFrm(QWidget* parent) : QDialog(parent, fixedDialogFlags()) {
+    setWindowTitle(QStringLiteral("More info for sertificate"));
+    IssuedDate = named(new QLineEdit(this), "IssuedDate");
+    Authority = named(new QLineEdit(this), "Authority");
+    PickDateBtn = named(new QPushButton(QStringLiteral("..."), this), "PickDateBtn");
+    PickDateBtn->setFixedWidth(30);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Issued date:"), this), 0, 0);
+    grid->addWidget(IssuedDate, 0, 1);
+    grid->addWidget(PickDateBtn, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Authoraty:"), this), 1, 0);
+    grid->addWidget(Authority, 1, 1, 1, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(okCancelRow(this, &OKBtn, &CancelBtn));
+
+    connect(PickDateBtn, &QPushButton::clicked, this, [this] {
+        if (const std::optional<QDate> picked = pickDate(this, dates::today()))
+            IssuedDate->setText(dates::toText(*picked));
+    });
+    connect(OKBtn, &QPushButton::clicked, this, &TSertMerInfoFrm::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TSertMerInfoFrm::showEvent(QShowEvent* event) {
+    // Always opens on today's date, whatever the job held.
+    IssuedDate->setText(dates::toText(dates::today()));
+    QDialog::showEvent(event);
+}
+
+void TSertMerInfoFrm::OKBtnClick() {
+    if (!dates::fromText(IssuedDate->text()).isValid()) {
+        ui::information(this, QStringLiteral("The issued date that you have entered is reported "
+                                             "to be the wrong format! Please type a valid date "
+                                             "(e.g dd.mm.yyyy) in this field!"));
+        IssuedDate->clear();
+        IssuedDate->setFocus();
+        return;
+    }
+    accept();
+}

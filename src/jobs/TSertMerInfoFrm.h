@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// "More info for sertificate": issued date and authority. The caller reads both texts
+// after it closes, whichever button closed it.
+class TSertMerInfoFrm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TSertMerInfoFrm(QWidget* parent = nullptr);
+
+    QLineEdit* IssuedDate;
+    QLineEdit* Authority;
+    QPushButton* PickDateBtn;
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void OKBtnClick();
+};

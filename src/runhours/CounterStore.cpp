@@ -1,0 +1,80 @@
+#include "CounterStore.h"
+
+#include "Dates.h"
+#include "RelinkCounterJobs.h"
+#include "Sql.h"
+
+#include <QSqlQuery>
+
+namespace counters {
+
+namespace {
+
+CounterRow rowOf(const QSqlQuery& query) {
+    return {query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+            dates::isoToText(query.value(3))};
+}
+
+const QString kSelect = QStringLiteral("SELECT Id, CompNr, Idag, SistEndret FROM Gangtimer");
+
+} // namespace
+
+QList<CounterRow> all(const QSqlDatabase& db) {
+    QList<CounterRow> rows;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (sql::exec(query, kSelect + QStringLiteral(" ORDER BY CompNr"))) {
+        while (query.next())
+            rows << rowOf(query);
+    }
+    return rows;
+}
+
+std::optional<CounterRow> byId(const QSqlDatabase& db, const QString& id) {
+    QSqlQuery query(db);
+    if (!sql::exec(query, kSelect + QStringLiteral(" WHERE Id = ?"), {id}) || !query.next())
+        return std::nullopt;
+    return rowOf(query);
+}
+
+bool isCounted(const QSqlDatabase& db, const QString& number) {
+    return sql::count(db,
+                      QStringLiteral("SELECT count(*) AS Antall FROM Gangtimer"
+                                     " WHERE trim(CompNr) = ?"),
+                      {number.trimmed()}) > 0;
+}
+
+Status add(QSqlDatabase db, const QString& number, int hours) {
+    const QString trimmed = number.trimmed();
+    sql::Transaction transaction(db);
+    if (Status status = sql::run(db,
+                                 QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag, SistEndret)"
+                                                " VALUES (?, ?, ?)"),
+                                 {trimmed, hours, dates::toIso(dates::today())});
+        !status)
+        return status;
+    if (Status status = RelinkCounterJobs(db, trimmed); !status)
+        return status;
+    return transaction.commit();
+}
+
+Status remove(QSqlDatabase db, const QString& id) {
+    const std::optional<CounterRow> row = byId(db, id);
+    if (!row)
+        return Status::failure(QStringLiteral("No record found!"));
+    sql::Transaction transaction(db);
+    if (Status status = sql::run(db, QStringLiteral("DELETE FROM Gangtimer WHERE Id = ?"), {id});
+        !status)
+        return status;
+    if (Status status = RelinkCounterJobs(db, row->compNr); !status)
+        return status;
+    return transaction.commit();
+}
+
+Status updateReading(const QSqlDatabase& db, const QString& id, int hours) {
+    return sql::run(db,
+                    QStringLiteral("UPDATE Gangtimer SET Idag = ?, SistEndret = ? WHERE Id = ?"),
+                    {hours, dates::toIso(dates::today()), id});
+}
+
+} // namespace counters

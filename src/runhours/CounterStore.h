@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Status.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+// One row of Gangtimer as the running hour list shows it.
+struct CounterRow {
+    QString id;
+    QString compNr;     // as stored
+    QString idag;       // the reading as text
+    QString sistEndret; // short date text, empty when never set
+};
+
+// Reads and writes the running-hour counters. Adding or deleting a counter relinks the
+// jobs of its branch in the same transaction, so links and counters never disagree.
+namespace counters {
+
+// Every counter, ordered by CompNr as text.
+QList<CounterRow> all(const QSqlDatabase& db);
+std::optional<CounterRow> byId(const QSqlDatabase& db, const QString& id);
+// Whether a counter's number, trimmed, equals `number` trimmed.
+bool isCounted(const QSqlDatabase& db, const QString& number);
+
+// A new counter for `number` (stored trimmed) with its first reading, dated today.
+Status add(QSqlDatabase db, const QString& number, int hours);
+// Deletes the counter row `id`; its jobs move to the counter that now serves them.
+Status remove(QSqlDatabase db, const QString& id);
+// A new reading for counter `id`, dated today. Jobs keep their links.
+Status updateReading(const QSqlDatabase& db, const QString& id, int hours);
+
+} // namespace counters

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+// Small pieces every job window is built from.
+
+template <typename T> T* named(T* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// A fixed border without window buttons.
+inline Qt::WindowFlags fixedDialogFlags() {
+    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+           Qt::CustomizeWindowHint;
+}
+
+// The "Cancel" and "OK" buttons at the right of a row, named CancelBtn and OKBtn.
+QHBoxLayout* okCancelRow(QWidget* parent, QPushButton** ok, QPushButton** cancel,
+                         const QString& okText = QStringLiteral("OK"));

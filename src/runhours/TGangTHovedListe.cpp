@@ -1,0 +1,254 @@
+#include "TGangTHovedListe.h"
+
+#include "CounterStore.h"
+#include "DialogLayout.h"
+#include "MessageBox.h"
+#include "Sql.h"
+#include "TDataForm.h"
+#include "TNyeGTimerPHListeFrm.h"
+#include "TRunningHourItem.h"
+#include "WholeNumber.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TGangTHovedListe::TGangTHovedListe(TDataForm& data, QWidget* parent)
+    : QDialog(parent, fixedDialogFlags()), m_data(data) {
+    setWindowTitle(QStringLiteral("Add running hour mainlist element"));
+    setFixedSize(398, 440);
+
+    auto* group = new QGroupBox(this);
+    MainComponentsRadio =
+        named(new QRadioButton(QStringLiteral("Main components"), group), "MainComponentsRadio");
+    MainComponentsRadio->setChecked(true);
+    SubComponentsRadio =
+        named(new QRadioButton(QStringLiteral("Sub components"), group), "SubComponentsRadio");
+    ComponentBox = named(new QComboBox(group), "ComponentBox");
+    RunningHoursToday = named(new QLineEdit(group), "RunningHoursToday");
+    AddBtn = named(new QPushButton(QStringLiteral("Add.."), group), "AddBtn");
+    RHListView = named(new QTreeWidget(group), "RHListView");
+    RHListView->setRootIsDecorated(false);
+    RHListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    RHListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    RHListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    RHListView->header()->setSectionsClickable(false);
+    RHListView->setHeaderLabels({QStringLiteral("Component"), QStringLiteral("R.hours today"),
+                                 QStringLiteral("Last modified")});
+    RHListView->setColumnWidth(0, 92);
+    RHListView->setColumnWidth(1, 90);
+    RHListView->setColumnWidth(2, 92);
+    UpdateBtn = named(new QPushButton(QStringLiteral("Update.."), group), "UpdateBtn");
+    DeleteBtn = named(new QPushButton(QStringLiteral("Delete.."), group), "DeleteBtn");
+    CloseBtn = named(new QPushButton(QStringLiteral("Close window"), this), "CloseBtn");
+
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(new QLabel(QStringLiteral("Filter list by:"), group), 0, 0);
+    grid->addWidget(MainComponentsRadio, 0, 1);
+    grid->addWidget(SubComponentsRadio, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Select component:"), group), 1, 0);
+    grid->addWidget(ComponentBox, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Running hours today:"), group), 2, 0);
+    grid->addWidget(RunningHoursToday, 2, 1);
+    grid->addWidget(AddBtn, 2, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Components already in the list: "), group), 3, 0, 1,
+                    3);
+    grid->addWidget(RHListView, 4, 0, 1, 3);
+    auto* listButtons = new QHBoxLayout;
+    listButtons->addStretch();
+    listButtons->addWidget(UpdateBtn);
+    listButtons->addWidget(DeleteBtn);
+    grid->addLayout(listButtons, 5, 0, 1, 3);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(CloseBtn, 0, Qt::AlignRight);
+
+    connect(MainComponentsRadio, &QRadioButton::clicked, this, [this] {
+        fillMainComponents();
+        RunningHoursToday->clear();
+    });
+    connect(SubComponentsRadio, &QRadioButton::clicked, this, [this] {
+        fillSubComponents();
+        RunningHoursToday->clear();
+    });
+    connect(AddBtn, &QPushButton::clicked, this, &TGangTHovedListe::AddBtnClick);
+    connect(UpdateBtn, &QPushButton::clicked, this, &TGangTHovedListe::UpdateBtnClick);
+    connect(DeleteBtn, &QPushButton::clicked, this, &TGangTHovedListe::DeleteBtnClick);
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    fillMainComponents();
+    FillCounterList();
+}
+
+void TGangTHovedListe::fillMainComponents() {
+    fillComponentBox(QStringLiteral("SELECT CompNr, Navnet FROM HovedComp"));
+}
+
+void TGangTHovedListe::fillSubComponents() {
+    fillComponentBox(QStringLiteral("SELECT UnderKompNr, Teksten FROM UnderComp"));
+}
+
+void TGangTHovedListe::fillComponentBox(const QString& text) {
+    QStringList entries;
+    QSqlQuery query(m_data.db());
+    query.setForwardOnly(true);
+    if (sql::exec(query, text)) {
+        while (query.next())
+            entries << query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString();
+    }
+    entries.sort();
+    ComponentBox->clear();
+    ComponentBox->addItems(entries);
+    ComponentBox->setCurrentIndex(-1);
+}
+
+QString TGangTHovedListe::ReturnerKompNr() const {
+    const QString text = ComponentBox->currentText().trimmed();
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? text : text.left(blank);
+}
+
+void TGangTHovedListe::FillCounterList() {
+    const QModelIndex current = RHListView->currentIndex();
+    const int remembered = RHListView->selectionModel()->hasSelection() ? current.row() : -1;
+    RHListView->setUpdatesEnabled(false);
+    RHListView->clear();
+    for (const CounterRow& row : counters::all(m_data.db())) {
+        auto* item = new TRunningHourItem(row.id, row.compNr);
+        item->setText(0, row.compNr);
+        item->setText(1, row.idag);
+        item->setText(2, row.sistEndret);
+        RHListView->addTopLevelItem(item);
+    }
+    if (remembered >= 0 && remembered < RHListView->topLevelItemCount())
+        RHListView->setCurrentItem(RHListView->topLevelItem(remembered));
+    RHListView->setUpdatesEnabled(true);
+}
+
+void TGangTHovedListe::SelectCounter(const QString& number) {
+    const QString wanted = number.trimmed();
+    for (int i = 0; i < RHListView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = RHListView->topLevelItem(i);
+        if (item->text(0) != wanted)
+            continue;
+        RHListView->scrollToItem(item);
+        RHListView->setCurrentItem(item);
+        RHListView->setFocus();
+        return;
+    }
+}
+
+void TGangTHovedListe::clearInputs() {
+    ComponentBox->setCurrentIndex(-1);
+    RunningHoursToday->clear();
+}
+
+void TGangTHovedListe::AddBtnClick() {
+    const std::optional<int> hours = wholeNumber(RunningHoursToday->text());
+    if (!hours) {
+        ui::information(this, QStringLiteral("The number you have entered in the running hours "
+                                             "today field is not a valid number!"));
+        RunningHoursToday->clear();
+        RunningHoursToday->setFocus();
+        return;
+    }
+    if (ComponentBox->currentIndex() < 0) {
+        ui::information(this, QStringLiteral("Please select main component first!"));
+        return;
+    }
+    const QString number = ReturnerKompNr().trimmed();
+    if (number.isEmpty() || RunningHoursToday->text().trimmed().isEmpty()) {
+        ui::information(this, QStringLiteral("Please enter both component number and running "
+                                             "hours today, before pressing the add button."));
+        return;
+    }
+    if (counters::isCounted(m_data.db(), number)) {
+        ui::information(this, QStringLiteral("A component is already in the list with that "
+                                             "component number. The component will now be "
+                                             "select in the list. Please edit (update) the "
+                                             "value on that entry."));
+        SelectCounter(number);
+        return;
+    }
+    // The certificates fall due by date only.
+    if (number == QLatin1String("112")) {
+        ui::information(this, QStringLiteral("Can't add running hours on this component!\r"
+                                             "Its a certificate component and has to be entered "
+                                             "by date expired!"));
+    } else if (Status status = counters::add(m_data.db(), number, *hours); !status) {
+        ui::error(this, QStringLiteral("The counter could not be added; nothing was changed.\n%1")
+                            .arg(status.message()));
+        return;
+    } else {
+        FillCounterList();
+        SelectCounter(number);
+    }
+    clearInputs();
+}
+
+void TGangTHovedListe::UpdateBtnClick() {
+    auto* item = static_cast<TRunningHourItem*>(RHListView->currentItem());
+    if (!item || !item->isSelected()) {
+        ui::information(this, QStringLiteral("No items selected in the list!"));
+        return;
+    }
+    if (!counters::byId(m_data.db(), item->RowId)) {
+        ui::information(this, QStringLiteral("No record found!"));
+        return;
+    }
+    TNyeGTimerPHListeFrm dialog(m_data, item->RowId, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (const std::optional<CounterRow> row = counters::byId(m_data.db(), item->RowId)) {
+        item->setText(1, row->idag);
+        item->setText(2, row->sistEndret);
+    }
+    RHListView->setFocus();
+}
+
+void TGangTHovedListe::DeleteBtnClick() {
+    auto* item = static_cast<TRunningHourItem*>(RHListView->currentItem());
+    if (!item || !item->isSelected()) {
+        ui::information(this, QStringLiteral("No items in the list!"));
+        return;
+    }
+    const std::optional<CounterRow> row = counters::byId(m_data.db(), item->RowId);
+    const QString number = row ? row->compNr : QString();
+    const QString question =
+        number.contains(QLatin1Char('.'))
+            ? QStringLiteral("Are you sure you want to delete? This might affect jobs that are "
+                             "allready added with running hours. You will have to update those "
+                             "jobs manually with expire dates. Note: Deleted subcomponents will "
+                             "use parent components running hours if exists.")
+            : QStringLiteral("Are you sure you want to delete running hours for this component? "
+                             "This will affect jobs that are allready added with running hours "
+                             "on this component. You will have to update those jobs manually "
+                             "with expire dates.");
+    if (!ui::informationQuestion(this, question)) {
+        RHListView->setFocus();
+        return;
+    }
+    if (!row)
+        return;
+    if (Status status = counters::remove(m_data.db(), item->RowId); !status) {
+        ui::error(this, QStringLiteral("The counter could not be deleted; nothing was changed.\n%1")
+                            .arg(status.message()));
+        return;
+    }
+    delete item;
+    RHListView->clearSelection();
+}
+
+void ShowRunningHourList(QWidget* parent, TDataForm& data) {
+    TGangTHovedListe list(data, parent);
+    list.exec();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class TDataForm;
+
+// The list of all running-hour counters: add a counter with its first reading, change a
+// reading, delete a counter. Adding and deleting relink the jobs of the branch.
+class TGangTHovedListe : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TGangTHovedListe(TDataForm& data, QWidget* parent = nullptr);
+
+    void FillCounterList();
+    void SelectCounter(const QString& number);
+    QString ReturnerKompNr() const;
+
+    QRadioButton* MainComponentsRadio;
+    QRadioButton* SubComponentsRadio;
+    QComboBox* ComponentBox;
+    QLineEdit* RunningHoursToday;
+    QPushButton* AddBtn;
+    QTreeWidget* RHListView;
+    QPushButton* UpdateBtn;
+    QPushButton* DeleteBtn;
+    QPushButton* CloseBtn;
+
+private slots:
+    void AddBtnClick();
+    void UpdateBtnClick();
+    void DeleteBtnClick();
+
+private:
+    void fillMainComponents();
+    void fillSubComponents();
+    void fillComponentBox(const QString& query);
+    void clearInputs();
+
+    TDataForm& m_data;
+};
+
+// The main window's "Running hour list" command: shows the list modally.
+void ShowRunningHourList(QWidget* parent, TDataForm& data);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDataForm;
+
+// Takes a new reading for one counter. Closes with Accepted only when it was saved.
+class TNyeGTimerPHListeFrm : public QDialog {
+    Q_OBJECT
+
+public:
+    TNyeGTimerPHListeFrm(TDataForm& data, const QString& counterId, QWidget* parent = nullptr);
+
+    QLabel* OldValue;
+    QLineEdit* RunningHoursToday;
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+
+private slots:
+    void OKBtnClick();
+
+private:
+    TDataForm& m_data;
+    QString m_counterId;
+};

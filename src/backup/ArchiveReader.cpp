@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::size_t kTargetBuffer = 1 << 18;
+
 bool restoreWanted(TRestoreMode mode, const fs::path& target, std::int32_t fileDate) {
     std::error_code error;
     const bool exists = fs::exists(target, error);
@@ -184,6 +186,7 @@ void ArchiveReader::restoreInto(const char* openMode) {
         o.fail(beCannotReadFile);
         return;
     }
+    std::setvbuf(file, nullptr, _IOFBF, kTargetBuffer);
     if (std::strcmp(openMode, "wb") == 0)
         ++o.filesDone_;
     o.currentFile_ = current_->target;

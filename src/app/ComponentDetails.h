@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// What the four detail tabs show for one component number, read with one indexed query
+// each.
+namespace details {
+
+struct Specification {
+    QString serial;
+    QString make;
+    QString critical; // "Yes" or "No"; empty when there is no specification
+    QString info;
+};
+
+// Rows of one list with the database key of each, in the same order.
+struct Rows {
+    QStringList ids;
+    QList<QStringList> cells;
+};
+
+Specification loadSpecification(const QSqlDatabase& db, const QString& number);
+// Jobs in stored order; a job with due hours is a running-hour job, whatever else it says.
+Rows loadJobs(const QSqlDatabase& db, const QString& number);
+// History oldest first, with the name and type of its job (empty once the job is gone).
+Rows loadHistory(const QSqlDatabase& db, const QString& number);
+Rows loadSpareParts(const QSqlDatabase& db, const QString& number);
+
+// A stored date in the user's format, with the time of day when one is stored.
+QString storedDateText(const QVariant& stored);
+
+} // namespace details

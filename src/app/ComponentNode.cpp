@@ -1,0 +1,25 @@
+#include "ComponentNode.h"
+
+ComponentNode::ComponentNode(TData data, const QString& text, const QIcon& icon)
+    : QTreeWidgetItem(NodeType), tdata(std::move(data)) {
+    setText(0, text);
+    setIcon(0, icon);
+}
+
+TData* nodeData(QTreeWidgetItem* item) {
+    if (!item || item->type() != ComponentNode::NodeType)
+        return nullptr;
+    return &static_cast<ComponentNode*>(item)->tdata;
+}
+
+QString mainNodeText(const QString& number, const QString& name) {
+    return number + QStringLiteral("  ") + name.trimmed();
+}
+
+QString subNodeText(const QString& number, const QString& name) {
+    return number + QLatin1Char(' ') + name;
+}
+
+QString editedNodeText(const QString& number, const QString& name) {
+    return number.trimmed() + QStringLiteral("  ") + name.trimmed();
+}

@@ -1,0 +1,118 @@
+#include "ComponentTreeBuilder.h"
+
+#include "ComponentNode.h"
+#include "Sql.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTreeWidget>
+#include <vector>
+
+namespace {
+
+struct SubRow {
+    QString mainNr;
+    QString number;
+    QString name;
+};
+
+// Every UnderComp row, grouped by the parent it names, each group in number order.
+class SubRows {
+public:
+    explicit SubRows(const QSqlDatabase& db) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!sql::exec(query, QStringLiteral("SELECT CompNr, UnderKompNr, Teksten, ParentNodeNr"
+                                             " FROM UnderComp ORDER BY UnderKompNr")))
+            return;
+        while (query.next()) {
+            m_byParent[query.value(3).toString()].append(static_cast<int>(m_rows.size()));
+            m_rows.push_back(
+                {query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+        }
+    }
+
+    const QList<int>* childrenOf(const QString& key) const {
+        auto found = m_byParent.constFind(key);
+        return found == m_byParent.cend() ? nullptr : &found.value();
+    }
+    const SubRow& row(int index) const { return m_rows[std::size_t(index)]; }
+
+private:
+    std::vector<SubRow> m_rows;
+    QHash<QString, QList<int>> m_byParent;
+};
+
+struct Frame {
+    QList<QTreeWidgetItem*> children;
+    qsizetype next = 0;
+    QString key;
+};
+
+} // namespace
+
+ComponentTreeBuilder::ComponentTreeBuilder(QSqlDatabase db, QIcon mainPicture, QIcon subPicture)
+    : m_db(std::move(db)), m_mainPicture(std::move(mainPicture)),
+      m_subPicture(std::move(subPicture)) {}
+
+void ComponentTreeBuilder::fill(QTreeWidget* tree) const {
+    tree->setUpdatesEnabled(false);
+    tree->clear();
+
+    QList<QTreeWidgetItem*> tops;
+    QSqlQuery mains(m_db);
+    mains.setForwardOnly(true);
+    if (sql::exec(mains, QStringLiteral("SELECT CompNr, Navnet FROM HovedComp ORDER BY CompNr"))) {
+        while (mains.next()) {
+            const QString number = mains.value(0).toString();
+            const QString name = mains.value(1).toString();
+            tops.append(new ComponentNode({number, QString(), name, number},
+                                          mainNodeText(number, name), m_mainPicture));
+        }
+    }
+
+    const SubRows subs(m_db);
+    // The nodes are linked while they are still detached from the tree, which is much
+    // cheaper than inserting into a live model; the keys on the path down to a node stop
+    // a number that repeats an ancestor's from being descended into again.
+    auto openNode = [&](QTreeWidgetItem* item, QSet<QString>& path, std::vector<Frame>& stack) {
+        TData* data = nodeData(item);
+        if (data->ChildKey.isEmpty())
+            data->ChildKey = data->MainNr;
+        if (path.contains(data->ChildKey))
+            return;
+        Frame frame;
+        frame.key = data->ChildKey;
+        if (const QList<int>* rows = subs.childrenOf(data->ChildKey)) {
+            frame.children.reserve(rows->size());
+            for (int index : *rows) {
+                const SubRow& row = subs.row(index);
+                frame.children.append(
+                    new ComponentNode({row.mainNr, row.number, row.name, row.number},
+                                      subNodeText(row.number, row.name), m_subPicture));
+            }
+            item->addChildren(frame.children);
+        }
+        path.insert(frame.key);
+        stack.push_back(std::move(frame));
+    };
+
+    QSet<QString> path;
+    std::vector<Frame> stack;
+    for (QTreeWidgetItem* top : std::as_const(tops)) {
+        openNode(top, path, stack);
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            if (frame.next == frame.children.size()) {
+                path.remove(frame.key);
+                stack.pop_back();
+                continue;
+            }
+            openNode(frame.children[frame.next++], path, stack);
+        }
+    }
+
+    tree->addTopLevelItems(tops);
+    tree->setUpdatesEnabled(true);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QIcon>
+#include <QSqlDatabase>
+
+class QTreeWidget;
+
+// Fills a tree with the main components and, below each, its sub components in text
+// order of their numbers. Reads each table once and links the levels in memory. A sub
+// component whose number repeats an ancestor's is shown but not descended into, so bad
+// data cannot make the build run forever; rows whose parent is not in the tree are not
+// shown.
+class ComponentTreeBuilder {
+public:
+    ComponentTreeBuilder(QSqlDatabase db, QIcon mainPicture, QIcon subPicture);
+
+    void fill(QTreeWidget* tree) const;
+
+private:
+    QSqlDatabase m_db;
+    QIcon m_mainPicture;
+    QIcon m_subPicture;
+};

@@ -1,0 +1,79 @@
+#include "Startup.h"
+
+#include "DataFolder.h"
+#include "Dates.h"
+#include "MessageBox.h"
+#include "Settings.h"
+#include "StartupDatabase.h"
+#include "TDataForm.h"
+#include "TMainForm.h"
+#include "TRunningHourFinder.h"
+#include "TSplashForm.h"
+#include "TUpdateDBForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+int refuseStart(const StartupOptions& options, const QString& reason) {
+    if (options.smokeTest)
+        std::fprintf(stderr, "quorvel: %s\n", qPrintable(reason));
+    else
+        ui::error(nullptr, reason);
+    return 1;
+}
+
+} // namespace
+
+int runQuorvel(const StartupOptions& options) {
+    auto splash = std::make_unique<TSplashForm>();
+    splash->show();
+    splash->showProgress(QStringLiteral("Starting..."));
+
+    const QString folder =
+        resolveDataFolder(options.dataDir, QCoreApplication::applicationDirPath());
+    if (!QDir().mkpath(folder)) {
+        splash.reset();
+        return refuseStart(options,
+                           QStringLiteral("The data folder %1 could not be created.").arg(folder));
+    }
+    const Settings settings(folder);
+    dates::setFormat(settings.dateFormat());
+
+    splash->showProgress(QStringLiteral("Opening the database..."));
+    TDataForm data;
+    StartupOutcome outcome;
+    const Status opened = openStartupDatabase(
+        data, folder, &outcome, [&splash](qint64 done, qint64 total, const QString& what) {
+            splash->showProgress(what, done, total);
+        });
+    if (!opened) {
+        splash.reset();
+        return refuseStart(
+            options, QStringLiteral("The database %1 could not be opened.\n\n%2")
+                         .arg(QDir::toNativeSeparators(databaseFile(folder)), opened.message()));
+    }
+
+    splash->showProgress(QStringLiteral("Reading the components..."));
+    TMainForm mainForm(data, settings);
+    mainForm.VesselName = settings.vesselName();
+    if (!outcome.notice.isEmpty())
+        mainForm.showNotice(outcome.notice);
+
+    splash->showProgress(QStringLiteral("Checking the database layout..."));
+    TUpdateDBForm(data, TRunningHourFinder::snapshotLookup(data.db())).Upgrade();
+    splash.reset();
+
+    // Without a window manager a maximise request goes unanswered; the geometry does it.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        mainForm.setGeometry(screen->availableGeometry());
+    mainForm.showMaximized();
+    if (options.smokeTest)
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    return QApplication::exec();
+}

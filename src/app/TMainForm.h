@@ -1,0 +1,193 @@
+#pragma once
+
+#include "Settings.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TDataForm;
+
+// The main window: the component tree on the left, the four detail tabs of the selected
+// component on the right, and every command of the program in its menus, tool bar and
+// buttons. Commands whose windows are not built yet are present and disabled.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    TMainForm(TDataForm& data, const Settings& settings, QWidget* parent = nullptr);
+
+    QString VesselName;
+
+    // Database keys of the rows of the three tab lists, in row order.
+    QStringList JobIds;
+    QStringList HistoryIds;
+    QStringList SparePartIds;
+
+    void BuildTree();
+    // The number at the start of the selected node's text; empty with no selection.
+    QString SelectedNumber() const;
+    // Selects the first node whose SubNr (subNumber) or MainNr equals `number`; the tabs
+    // are left as they are.
+    void SelectNodeByNumber(const QString& number, bool subNumber);
+
+    void ShowSelectedComponent();
+    void ShowSpecification();
+    void ShowJobs();
+    void ShowHistory();
+    void ShowSpareParts();
+
+    // A sentence for the first status panel (what start-up did).
+    void showNotice(const QString& text);
+
+    // Tool bar.
+    QToolBar* Panel1;
+    QToolButton* SpeedButton6; // Send data
+    QToolButton* SpeedButton2; // Reports
+    QToolButton* SpeedButton3; // Running hour list
+    QToolButton* SpeedButton1; // Expired search
+    QToolButton* SpeedButton4; // Comp. List (hidden)
+    QToolButton* SpeedButton5; // Address (hidden)
+
+    // Left pane.
+    QSplitter* Splitter1;
+    QWidget* Panel2;
+    QFrame* Panel5;
+    QFrame* Bevel10;
+    QFrame* Bevel11;
+    QFrame* Bevel12;
+    QFrame* Bevel13;
+    QTreeWidget* TreeView1;
+    QWidget* Panel3;
+    QPushButton* SpeedButton7; // Add..
+    QPushButton* SpeedButton8; // Edit..
+    QPushButton* SpeedButton9; // Delete
+
+    // Right pane.
+    QTabWidget* PageControl1;
+    QLabel* SpecSerial;
+    QLabel* SpecMake;
+    QLabel* SpecCriticalForSafety;
+    QTextEdit* RichEdit1;
+    QPushButton* btnEditSpecification;
+    QTreeWidget* ListView1;
+    QPushButton* btnAddJob;
+    QPushButton* btnEditJob;
+    QPushButton* btnDeleteJob;
+    QPushButton* btnSignOut;
+    QTreeWidget* ListView2;
+    QPushButton* btnHistoryMoreInfo;
+    QPushButton* btnHistoryEdit;
+    QPushButton* btnHistoryDelete;
+    QPushButton* btnAddServiceReport;
+    QTreeWidget* ListView3;
+    QPushButton* btnAddSparePart;
+    QPushButton* btnEditSparePart;
+    QPushButton* btnDeleteSparePart;
+    QPushButton* btnSparePartMoreInfo;
+
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel1;
+    QLabel* StatusPanel2;
+
+    QMenu* PopupMenu1; // "Add.." under the tree
+    QMenu* PopupMenu2; // right click in the tree
+
+    // File
+    QAction* actCreateBackup;
+    QAction* actRestoreBackup;
+    QAction* actSendData;
+    QAction* actExit;
+    // Show
+    QAction* actComponentList; // hidden, answers Ctrl+L
+    QAction* actReports;
+    QAction* actExpiredSearch;
+    QAction* actSupplierList;
+    QAction* actTodaysExpiredJobs;
+    QAction* actExpandAll;
+    QAction* actCollapseAll;
+    // Edit
+    QAction* actNewMainComponent;
+    QAction* actNewSubComponent;
+    QAction* actNewSupplier; // hidden
+    QAction* actNewSparePart;
+    QAction* actNewServiceReport;
+    QAction* actNewJobSpecification;
+    QAction* actSubComponentInfo; // hidden, no shortcut
+    QAction* actSignOutJob;       // hidden
+    QAction* actRunningHourMainList;
+    QAction* actUpdateRunningHourMainList; // hidden
+    QAction* actSettings;                  // hidden
+    // About
+    QAction* actHomepage;
+    QAction* actEmailAuthor;
+    QAction* actPdfManual;
+    QAction* actAboutProgram;
+    // Pop-up menus
+    QAction* actAddMainComponent;
+    QAction* actAddSubComponent;
+    QAction* actEditComponent;
+    QAction* actDeleteComponent;
+
+    static inline const QString kMainExists =
+        QStringLiteral("The component you are trying to add, allready exists. The existing "
+                       "component will now be highlighted in the component list.");
+    static inline const QString kSubExists =
+        QStringLiteral("The sub component you are trying to add, allready exists. The existing "
+                       "component will now be highlighted in the component list.");
+    static inline const QString kConfirmDelete =
+        QStringLiteral("Are you sure you want to delete this component and loose all data "
+                       "related to the component?");
+
+public slots:
+    void TreeView1Click();
+    void Splitter1Moved();
+    void SpeedButton7Click(); // opens PopupMenu1
+    void SpeedButton8Click(); // edit component
+    void SpeedButton9Click(); // delete component
+    void Ad1Click();          // add main component
+    void Addsubcomponent1Click();
+    void reeExpandall2Click();
+    void reeCollapseall1Click();
+    void Exit1Click();
+    void Homepage1Click();
+    void Emailauthor1Click();
+    void PDFmanual1Click();
+    void Forfatter1Click(); // About box
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    QWidget* createLeftPane();
+    QWidget* createRightPane();
+    QWidget* createSpecificationTab();
+    QWidget* createJobsTab();
+    QWidget* createHistoryTab();
+    QWidget* createSparePartsTab();
+    void TreeView1MouseDown(const QPoint& position);
+    void watchHover(QWidget* widget, const QString& text);
+    void placeMainNode(QTreeWidgetItem* node, int number);
+    void highlightExisting(const QString& number, bool subNumber);
+
+    TDataForm& m_data;
+    Settings m_settings;
+    QHash<QObject*, QString> m_hoverTexts;
+    bool m_shownOnce = false;
+};

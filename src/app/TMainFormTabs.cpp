@@ -1,0 +1,234 @@
+#include "ComponentDetails.h"
+#include "TDataForm.h"
+#include "TMainForm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Column {
+    const char* caption;
+    int width; // 0: fills the rest
+};
+
+QTreeWidget* makeList(const QString& name, std::initializer_list<Column> columns, QWidget* parent) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setAllColumnsShowFocus(true);
+    list->header()->setSectionsClickable(false);
+    list->header()->setSectionsMovable(false);
+    list->header()->setStretchLastSection(true);
+    QStringList captions;
+    for (const Column& column : columns)
+        captions << QString::fromLatin1(column.caption);
+    list->setHeaderLabels(captions);
+    int index = 0;
+    for (const Column& column : columns) {
+        if (column.width > 0)
+            list->setColumnWidth(index, column.width);
+        ++index;
+    }
+    QPalette colours = list->palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+    list->setPalette(colours);
+    return list;
+}
+
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent,
+                        bool enabled = false) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setEnabled(enabled);
+    return button;
+}
+
+// A tab page: the content above, a strip of buttons at the bottom.
+QWidget* makePage(QWidget* content, std::initializer_list<QPushButton*> buttons) {
+    auto* page = content->parentWidget();
+    auto* strip = new QHBoxLayout;
+    for (QPushButton* button : buttons)
+        strip->addWidget(button);
+    strip->addStretch();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(content, 1);
+    layout->addLayout(strip);
+    return page;
+}
+
+void fillList(QTreeWidget* list, const details::Rows& rows, QStringList* ids) {
+    list->setUpdatesEnabled(false);
+    list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.cells.size());
+    for (const QStringList& cells : rows.cells)
+        items.append(new QTreeWidgetItem(cells));
+    list->addTopLevelItems(items);
+    *ids = rows.ids;
+    list->setUpdatesEnabled(true);
+}
+
+} // namespace
+
+QWidget* TMainForm::createRightPane() {
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setTabPosition(QTabWidget::West);
+    PageControl1->addTab(createSpecificationTab(), QStringLiteral("Specification"));
+    PageControl1->addTab(createJobsTab(), QStringLiteral("Jobs"));
+    PageControl1->addTab(createHistoryTab(), QStringLiteral("History"));
+    PageControl1->addTab(createSparePartsTab(), QStringLiteral("Spare parts"));
+    PageControl1->setCurrentIndex(0);
+    return PageControl1;
+}
+
+QWidget* TMainForm::createSpecificationTab() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSpecification"));
+    auto* content = new QWidget(page);
+    auto makeValue = [content](const QString& name) {
+        auto* value = new QLabel(content);
+        value->setObjectName(name);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return value;
+    };
+    SpecSerial = makeValue(QStringLiteral("SpecSerial"));
+    SpecMake = makeValue(QStringLiteral("SpecMake"));
+    SpecCriticalForSafety = makeValue(QStringLiteral("SpecCriticalForSafety"));
+    RichEdit1 = new QTextEdit(content);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setFrameShape(QFrame::NoFrame);
+    RichEdit1->setAcceptRichText(false);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    QPalette background = RichEdit1->palette();
+    background.setColor(QPalette::Base, background.color(QPalette::Window));
+    RichEdit1->setPalette(background);
+
+    auto* grid = new QGridLayout(content);
+    grid->addWidget(new QLabel(QStringLiteral("Serial number:"), content), 0, 0);
+    grid->addWidget(SpecSerial, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Make:"), content), 1, 0);
+    grid->addWidget(SpecMake, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Critical for safety onboard:"), content), 2, 0);
+    grid->addWidget(SpecCriticalForSafety, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Misc. information:"), content), 3, 0, 1, 2);
+    grid->addWidget(RichEdit1, 4, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(4, 1);
+
+    btnEditSpecification = makeButton(QStringLiteral("btnEditSpecification"),
+                                      QStringLiteral("Edit specification"), page);
+    return makePage(content, {btnEditSpecification});
+}
+
+QWidget* TMainForm::createJobsTab() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabJobs"));
+    ListView1 = makeList(QStringLiteral("ListView1"),
+                         {{"Job type", 70},
+                          {"Job name", 150},
+                          {"Expire date", 80},
+                          {"(or) expire running hours", 130},
+                          {"Running hours interval", 120},
+                          {"Date interval", 0}},
+                         page);
+    btnAddJob = makeButton(QStringLiteral("btnAddJob"), QStringLiteral("Add job.."), page);
+    btnEditJob = makeButton(QStringLiteral("btnEditJob"), QStringLiteral("Edit.."), page);
+    btnDeleteJob = makeButton(QStringLiteral("btnDeleteJob"), QStringLiteral("Delete"), page);
+    btnSignOut = makeButton(QStringLiteral("btnSignOut"), QStringLiteral("Sign out"), page);
+    // A double click does what "Edit.." does, and nothing while that is disabled.
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, btnEditJob, &QPushButton::click);
+    return makePage(ListView1, {btnAddJob, btnEditJob, btnDeleteJob, btnSignOut});
+}
+
+QWidget* TMainForm::createHistoryTab() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabHistory"));
+    ListView2 = makeList(QStringLiteral("ListView2"),
+                         {{"Description history", 120},
+                          {"Completed by", 90},
+                          {"Date completed", 90},
+                          {"Running hours completed", 140},
+                          {"Job name", 140},
+                          {"Job type", 0}},
+                         page);
+    btnHistoryMoreInfo =
+        makeButton(QStringLiteral("btnHistoryMoreInfo"), QStringLiteral("More information"), page);
+    btnHistoryEdit = makeButton(QStringLiteral("btnHistoryEdit"), QStringLiteral("Edit.."), page);
+    btnHistoryDelete =
+        makeButton(QStringLiteral("btnHistoryDelete"), QStringLiteral("Delete"), page);
+    btnAddServiceReport = makeButton(QStringLiteral("btnAddServiceReport"),
+                                     QStringLiteral("Add service report"), page);
+    for (QPushButton* hidden : {btnHistoryEdit, btnHistoryDelete, btnAddServiceReport})
+        hidden->setVisible(false);
+    connect(ListView2, &QTreeWidget::itemDoubleClicked, btnHistoryMoreInfo, &QPushButton::click);
+    return makePage(ListView2,
+                    {btnHistoryMoreInfo, btnHistoryEdit, btnHistoryDelete, btnAddServiceReport});
+}
+
+QWidget* TMainForm::createSparePartsTab() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSpareParts"));
+    ListView3 = makeList(QStringLiteral("ListView3"),
+                         {{"Spare part name", 180},
+                          {"Serial number", 90},
+                          {"Type", 90},
+                          {"Make", 130},
+                          {"Critical for safety on board", 0}},
+                         page);
+    btnAddSparePart =
+        makeButton(QStringLiteral("btnAddSparePart"), QStringLiteral("Add spare part.."), page);
+    btnEditSparePart =
+        makeButton(QStringLiteral("btnEditSparePart"), QStringLiteral("Edit.."), page);
+    btnDeleteSparePart =
+        makeButton(QStringLiteral("btnDeleteSparePart"), QStringLiteral("Delete"), page);
+    btnSparePartMoreInfo =
+        makeButton(QStringLiteral("btnSparePartMoreInfo"), QStringLiteral("More info"), page);
+    connect(ListView3, &QTreeWidget::itemDoubleClicked, btnEditSparePart, &QPushButton::click);
+    return makePage(ListView3,
+                    {btnAddSparePart, btnEditSparePart, btnDeleteSparePart, btnSparePartMoreInfo});
+}
+
+void TMainForm::ShowSelectedComponent() {
+    ShowSpecification();
+    ShowJobs();
+    ShowHistory();
+    ShowSpareParts();
+}
+
+void TMainForm::ShowSpecification() {
+    const details::Specification spec = details::loadSpecification(m_data.db(), SelectedNumber());
+    SpecSerial->setText(spec.serial);
+    SpecMake->setText(spec.make);
+    SpecCriticalForSafety->setText(spec.critical);
+    RichEdit1->setPlainText(spec.info);
+}
+
+void TMainForm::ShowJobs() {
+    fillList(ListView1, details::loadJobs(m_data.db(), SelectedNumber()), &JobIds);
+}
+
+void TMainForm::ShowHistory() {
+    fillList(ListView2, details::loadHistory(m_data.db(), SelectedNumber()), &HistoryIds);
+}
+
+void TMainForm::ShowSpareParts() {
+    fillList(ListView3, details::loadSpareParts(m_data.db(), SelectedNumber()), &SparePartIds);
+}

@@ -1,0 +1,72 @@
+#include "ComponentNode.h"
+#include "ComponentTreeBuilder.h"
+#include "Pictures.h"
+#include "TDataForm.h"
+#include "TMainForm.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+void setExpandedBelow(QTreeWidgetItem* item, bool expanded) {
+    item->setExpanded(expanded);
+    for (int i = 0; i < item->childCount(); ++i)
+        setExpandedBelow(item->child(i), expanded);
+}
+
+} // namespace
+
+void TMainForm::BuildTree() {
+    ComponentTreeBuilder(m_data.db(), pictures::mainComponent(), pictures::subComponent())
+        .fill(TreeView1);
+}
+
+QString TMainForm::SelectedNumber() const {
+    const QTreeWidgetItem* item = TreeView1->currentItem();
+    if (!item || !item->isSelected())
+        return {};
+    const QString text = item->text(0).trimmed();
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? text : text.left(blank);
+}
+
+void TMainForm::SelectNodeByNumber(const QString& number, bool subNumber) {
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+        const TData* data = nodeData(*it);
+        if (data && (subNumber ? data->SubNr : data->MainNr) == number) {
+            TreeView1->setCurrentItem(*it);
+            TreeView1->scrollToItem(*it);
+            TreeView1->setFocus();
+            return;
+        }
+    }
+}
+
+void TMainForm::TreeView1Click() {
+    ShowSelectedComponent();
+}
+
+void TMainForm::TreeView1MouseDown(const QPoint& position) {
+    if (QTreeWidgetItem* item = TreeView1->itemAt(position)) {
+        TreeView1->setCurrentItem(item);
+        ShowSelectedComponent();
+    }
+    PopupMenu2->popup(TreeView1->viewport()->mapToGlobal(position));
+}
+
+void TMainForm::SpeedButton7Click() {
+    PopupMenu1->popup(SpeedButton7->mapToGlobal(QPoint(-10, -40)));
+}
+
+void TMainForm::reeExpandall2Click() {
+    if (QTreeWidgetItem* item = TreeView1->currentItem())
+        TreeView1->expandRecursively(TreeView1->indexFromItem(item));
+}
+
+void TMainForm::reeCollapseall1Click() {
+    if (QTreeWidgetItem* item = TreeView1->currentItem())
+        setExpandedBelow(item, false);
+}

@@ -1,0 +1,50 @@
+#include "DeleteCascade.h"
+
+#include "Sql.h"
+
+#include <initializer_list>
+
+namespace components {
+
+namespace {
+
+struct Step {
+    QString text;
+    QVariantList params;
+};
+
+Status runAll(const QSqlDatabase& db, std::initializer_list<Step> steps) {
+    sql::Transaction transaction(db);
+    if (!transaction.begun())
+        return transaction.commit();
+    for (const Step& step : steps) {
+        if (Status status = sql::run(db, step.text, step.params); !status)
+            return status;
+    }
+    return transaction.commit();
+}
+
+} // namespace
+
+Status DeleteSubComponent(const QSqlDatabase& db, const QString& subNr) {
+    const sql::DescendantRange below = sql::descendantsOf(subNr);
+    return runAll(db, {{QStringLiteral("DELETE FROM UnderComp WHERE UnderKompNr = ?"
+                                       " OR (UnderKompNr >= ? AND UnderKompNr < ?)"),
+                        {subNr, below.lower, below.upper}},
+                       {QStringLiteral("DELETE FROM Jobber WHERE UNDERCOMPN = ?"
+                                       " OR (UNDERCOMPN >= ? AND UNDERCOMPN < ?)"),
+                        {subNr, below.lower, below.upper}}});
+}
+
+Status DeleteMainComponent(const QSqlDatabase& db, const QString& mainNr) {
+    const sql::DescendantRange below = sql::descendantsOf(mainNr);
+    return runAll(
+        db, {{QStringLiteral("DELETE FROM HovedComp WHERE CompNr = ?"), {mainNr}},
+             {QStringLiteral("DELETE FROM Jobber WHERE UNDERCOMPN = ?"), {mainNr}},
+             {QStringLiteral("DELETE FROM UnderComp WHERE UnderKompNr >= ? AND UnderKompNr < ?"),
+              {below.lower, below.upper}},
+             {QStringLiteral("DELETE FROM Jobber WHERE UNDERCOMPN >= ? AND UNDERCOMPN < ?"),
+              {below.lower, below.upper}}});
+}
+
+} // namespace components

@@ -1,0 +1,90 @@
+#include "TfrmAddComponent.h"
+
+#include "ComponentInput.h"
+#include "MessageBox.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmAddComponent::TfrmAddComponent(QWidget* owner) : QDialog(owner) {
+    setWindowTitle(QStringLiteral("Add component"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    Label1 = new QLabel(QStringLiteral("Component number:"), GroupBox1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    edtCompNr = new QLineEdit(GroupBox1);
+    edtCompNr->setObjectName(QStringLiteral("edtCompNr"));
+    Label2 = new QLabel(QStringLiteral("Component name:"), GroupBox1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    edtCompName = new QLineEdit(GroupBox1);
+    edtCompName->setObjectName(QStringLiteral("edtCompName"));
+    Label1->setBuddy(edtCompNr);
+    Label2->setBuddy(edtCompName);
+
+    auto* fields = new QGridLayout(GroupBox1);
+    fields->addWidget(Label1, 0, 0);
+    fields->addWidget(edtCompNr, 0, 1);
+    fields->addWidget(Label2, 1, 0);
+    fields->addWidget(edtCompName, 1, 1);
+    edtCompName->setMinimumWidth(220);
+
+    btnAdd = new QPushButton(QStringLiteral("Add component"), this);
+    btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    btnAdd->setDefault(true);
+    Button1 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnAdd);
+    buttons->addWidget(Button1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnAdd, &QPushButton::clicked, this, &TfrmAddComponent::btnAddClick);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmAddComponent::SetEditMode() {
+    edtCompNr->setEnabled(false);
+    setWindowTitle(components::kEditCaption);
+    btnAdd->setText(components::kEditCaption);
+}
+
+void TfrmAddComponent::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // In add-sub mode the user goes on typing after the parent's number and full stop.
+    edtCompNr->setCursorPosition(edtCompNr->text().size());
+    if (edtCompNr->isEnabled())
+        edtCompNr->setFocus();
+    else
+        edtCompName->setFocus();
+}
+
+void TfrmAddComponent::btnAddClick() {
+    using components::InputProblem;
+    switch (
+        components::checkComponentInput(windowTitle(), edtCompNr->text(), edtCompName->text())) {
+    case InputProblem::Missing:
+        ui::information(this, components::kNumberAndNameRequired);
+        return;
+    case InputProblem::NotANumber:
+        ui::information(this, components::kNumberNotValid);
+        edtCompNr->clear();
+        edtCompNr->setFocus();
+        return;
+    case InputProblem::None:
+        accept();
+        return;
+    }
+}

@@ -56,8 +56,7 @@ std::optional<Job> load(const QSqlDatabase& db, qint64 id) {
     return job;
 }
 
-Status save(const QSqlDatabase& db, const JobEntry& entry, std::optional<qint64> id,
-            qint64* savedId) {
+Status save(const QSqlDatabase& db, const JobEntry& entry, std::optional<qint64> id) {
     QStringList columns = {"HListGTID", "CompNr",     "UNDERCOMPN", "IsDateJob",
                            "JobbType",  "Jobbordre",  "Jobbdescr",  "ForfDato",
                            "IntrvDato", "Department", "AarMnd"};
@@ -87,23 +86,15 @@ Status save(const QSqlDatabase& db, const JobEntry& entry, std::optional<qint64>
             return status;
         if (query.numRowsAffected() != 1)
             return Status::failure(QStringLiteral("The job no longer exists."));
-        if (savedId)
-            *savedId = *id;
         return Status::success();
     }
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    if (Status status =
-            sql::exec(query,
-                      QStringLiteral("INSERT INTO Jobber (%1) VALUES (%2)")
-                          .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                      values);
-        !status)
-        return status;
-    if (savedId)
-        *savedId = query.lastInsertId().toLongLong();
-    return Status::success();
+    return sql::exec(query,
+                     QStringLiteral("INSERT INTO Jobber (%1) VALUES (%2)")
+                         .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                     values);
 }
 
 Status remove(const QSqlDatabase& db, qint64 id) {

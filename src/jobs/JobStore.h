@@ -41,9 +41,8 @@ struct HistoryEntry {
 namespace jobs {
 
 std::optional<Job> load(const QSqlDatabase& db, qint64 id);
-// Inserts a row when `id` is empty, else updates that row. Gives the row's id.
-Status save(const QSqlDatabase& db, const JobEntry& entry, std::optional<qint64> id,
-            qint64* savedId = nullptr);
+// Inserts a row when `id` is empty, else updates that row.
+Status save(const QSqlDatabase& db, const JobEntry& entry, std::optional<qint64> id);
 Status remove(const QSqlDatabase& db, qint64 id);
 // The history row and the job's advance together: either both are stored or neither.
 Status signOut(QSqlDatabase db, const HistoryEntry& history, const JobAdvance& advance);

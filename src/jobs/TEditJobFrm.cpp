@@ -147,6 +147,12 @@ TEditJobFrm::TEditJobFrm(TDataForm& data, const QString& subCompNr, const QStrin
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TEditJobFrm::setVisible(bool visible) {
+    m_showing = visible;
+    QDialog::setVisible(visible);
+    m_showing = false;
+}
+
 void TEditJobFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_opened)
@@ -158,9 +164,9 @@ void TEditJobFrm::showEvent(QShowEvent* event) {
 }
 
 bool TEditJobFrm::eventFilter(QObject* watched, QEvent* event) {
-    // The user entering the type box (click, tab) reruns the type-box step; focus coming
-    // back with the window does not.
-    if (event->type() == QEvent::FocusIn && m_opened) {
+    // The user entering the type box (click, tab) reruns the type-box step; the focus it
+    // gets while the dialog opens, or back with the window, does not.
+    if (event->type() == QEvent::FocusIn && m_opened && !m_showing) {
         switch (static_cast<QFocusEvent*>(event)->reason()) {
         case Qt::MouseFocusReason:
         case Qt::TabFocusReason:
@@ -336,8 +342,7 @@ void TEditJobFrm::SaveBtnClick() {
             field->setFocus();
         return;
     }
-    if (Status status = jobs::save(m_data.db(), std::get<JobEntry>(checked), m_jobId, &m_savedId);
-        !status) {
+    if (Status status = jobs::save(m_data.db(), std::get<JobEntry>(checked), m_jobId); !status) {
         ui::error(this, QStringLiteral("The job could not be saved.\n%1").arg(status.message()));
         return;
     }

@@ -25,8 +25,8 @@ public:
     bool EditExisting() const { return m_jobId.has_value(); }
     bool DateJobChoice() const { return m_dateJobChoice; }
     QString CurrentHours() const { return m_currentHours; }
-    // The id of the row written by the last successful save.
-    qint64 savedJobId() const { return m_savedId; }
+
+    void setVisible(bool visible) override;
 
     QComboBox* JobTypeBox;
     QLabel* JobTypeCaptionLabel;
@@ -75,7 +75,7 @@ private:
     QString m_certIssuedDate;
     QString m_certAuthority;
     bool m_opened = false;
-    qint64 m_savedId = 0;
+    bool m_showing = false;
     QList<QWidget*> m_runningHourLabels;
     QList<QWidget*> m_dateLabels;
 };

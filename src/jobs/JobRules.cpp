@@ -33,8 +33,19 @@ template <size_t N> QStringList codesOf(const CodeText (&table)[N]) {
     return codes;
 }
 
-template <size_t N> QString longText(const CodeText (&table)[N], const QString& code) {
+// The caption of a known code, else `current`.
+template <size_t N>
+QString captionOf(const CodeText (&table)[N], const QString& code, const QString& current) {
     const CodeText* entry = find(table, code);
+    return entry ? QLatin1String(entry->caption) : current;
+}
+
+// "code (caption)" for a known code; nothing otherwise.
+template <size_t N>
+std::optional<QString> longText(const CodeText (&table)[N], const QString& code) {
+    const CodeText* entry = find(table, code);
+    if (!entry)
+        return std::nullopt;
     return QStringLiteral("%1 (%2)").arg(code, QLatin1String(entry->caption));
 }
 
@@ -61,26 +72,22 @@ const QStringList& IntervalUnits() {
 }
 
 QString JobTypeCaption(const QString& code, const QString& current) {
-    const CodeText* entry = find(kJobTypes, code);
-    return entry ? QLatin1String(entry->caption) : current;
+    return captionOf(kJobTypes, code, current);
 }
 
 QString JobTypeLongText(const QString& code) {
-    if (find(kJobTypes, code))
-        return longText(kJobTypes, code);
-    return code.trimmed().isEmpty() ? QStringLiteral("(No job type selected)") : code;
+    return longText(kJobTypes, code)
+        .value_or(code.trimmed().isEmpty() ? QStringLiteral("(No job type selected)") : code);
 }
 
 QString DepartmentCaption(const QString& code, const QString& current) {
-    const CodeText* entry = find(kDepartments, code);
-    return entry ? QLatin1String(entry->caption) : current;
+    return captionOf(kDepartments, code, current);
 }
 
 QString DepartmentLongText(const QString& code) {
-    if (find(kDepartments, code))
-        return longText(kDepartments, code);
     // Unlike the job type, blanks are not trimmed here.
-    return code.isEmpty() ? QStringLiteral("(No department selected)") : code;
+    return longText(kDepartments, code)
+        .value_or(code.isEmpty() ? QStringLiteral("(No department selected)") : code);
 }
 
 QString MainCompNrOf(const QString& number) {

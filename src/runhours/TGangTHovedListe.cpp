@@ -50,23 +50,24 @@ TGangTHovedListe::TGangTHovedListe(TDataForm& data, QWidget* parent)
     DeleteBtn = named(new QPushButton(QStringLiteral("Delete.."), group), "DeleteBtn");
     CloseBtn = named(new QPushButton(QStringLiteral("Close window"), this), "CloseBtn");
 
+    // Captions above their controls, so they fit the fixed window in any font.
     auto* grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(QStringLiteral("Filter list by:"), group), 0, 0);
-    grid->addWidget(MainComponentsRadio, 0, 1);
-    grid->addWidget(SubComponentsRadio, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Select component:"), group), 1, 0);
-    grid->addWidget(ComponentBox, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Running hours today:"), group), 2, 0);
-    grid->addWidget(RunningHoursToday, 2, 1);
-    grid->addWidget(AddBtn, 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Components already in the list: "), group), 3, 0, 1,
+    grid->addWidget(new QLabel(QStringLiteral("Filter list by:"), group), 0, 0, 1, 2);
+    grid->addWidget(MainComponentsRadio, 1, 0);
+    grid->addWidget(SubComponentsRadio, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Select component:"), group), 2, 0, 1, 2);
+    grid->addWidget(ComponentBox, 3, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Running hours today:"), group), 4, 0, 1, 2);
+    grid->addWidget(RunningHoursToday, 5, 0, 1, 2);
+    grid->addWidget(AddBtn, 5, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Components already in the list: "), group), 6, 0, 1,
                     3);
-    grid->addWidget(RHListView, 4, 0, 1, 3);
+    grid->addWidget(RHListView, 7, 0, 1, 3);
     auto* listButtons = new QHBoxLayout;
     listButtons->addStretch();
     listButtons->addWidget(UpdateBtn);
     listButtons->addWidget(DeleteBtn);
-    grid->addLayout(listButtons, 5, 0, 1, 3);
+    grid->addLayout(listButtons, 8, 0, 1, 3);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);

@@ -63,7 +63,7 @@ TMainForm::TMainForm(TDataForm& data, const Settings& settings, QWidget* parent)
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusPanel1 = new QLabel(StatusBar1);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
-    StatusPanel1->setFixedWidth(250);
+    StatusPanel1->setMinimumWidth(250);
     StatusPanel2 = new QLabel(StatusBar1);
     StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
     StatusPanel2->setFixedWidth(50);
@@ -184,6 +184,11 @@ void TMainForm::showEvent(QShowEvent* event) {
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Enter:
+        // Only the buttons speak on entering; the background clears the text on a move, so
+        // a notice shown at start stays until the pointer really moves there.
+        if (!qobject_cast<QToolButton*>(watched))
+            break;
+        [[fallthrough]];
     case QEvent::MouseMove:
         if (auto hover = m_hoverTexts.constFind(watched); hover != m_hoverTexts.cend())
             StatusPanel1->setText(hover.value());

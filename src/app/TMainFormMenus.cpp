@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -17,17 +16,6 @@ QAction* makeAction(QObject* owner, const QString& name, const QString& caption,
     action->setShortcut(shortcut);
     action->setEnabled(enabled);
     return action;
-}
-
-// A hidden menu item still answers its shortcut while it is enabled; a hidden QAction
-// does not take shortcuts, so a window shortcut stands in for it.
-void answerWhileHidden(QWidget* window, QAction* action) {
-    auto* shortcut = new QShortcut(action->shortcut(), window);
-    shortcut->setObjectName(action->objectName() + QStringLiteral("Shortcut"));
-    QObject::connect(shortcut, &QShortcut::activated, action, [action] {
-        if (action->isEnabled())
-            action->trigger();
-    });
 }
 
 // Of two items with the same shortcut, the first in the menus answers it; the later one
@@ -123,11 +111,6 @@ void TMainForm::createActions() {
     actDeleteComponent =
         makeAction(this, QStringLiteral("actDeleteComponent"), QStringLiteral("Delete component"));
 
-    for (QAction* hidden : {actComponentList, actNewSupplier, actNewSparePart, actNewServiceReport,
-                            actNewJobSpecification, actSubComponentInfo, actSignOutJob,
-                            actUpdateRunningHourMainList, actSettings})
-        hidden->setVisible(false);
-    answerWhileHidden(this, actComponentList);
     showShortcutOnly(actReports);     // Ctrl+R restores a backup
     showShortcutOnly(actNewSupplier); // Ctrl+A opens the supplier list from "Show"
 
@@ -158,17 +141,20 @@ void TMainForm::createMenus() {
     file->addAction(actExit);
 
     QMenu* show = bar->addMenu(QStringLiteral("Show"));
-    show->addActions(
-        {actComponentList, actReports, actExpiredSearch, actSupplierList, actTodaysExpiredJobs});
+    show->addActions({actReports, actExpiredSearch, actSupplierList, actTodaysExpiredJobs});
     show->addSeparator();
     show->addActions({actExpandAll, actCollapseAll});
 
     QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
-    edit->addActions({actNewMainComponent, actNewSubComponent, actNewSupplier, actNewSparePart,
-                      actNewServiceReport, actNewJobSpecification, actSubComponentInfo,
-                      actSignOutJob});
+    edit->addActions({actNewMainComponent, actNewSubComponent});
     edit->addSeparator();
-    edit->addActions({actRunningHourMainList, actUpdateRunningHourMainList, actSettings});
+    edit->addAction(actRunningHourMainList);
+
+    // Items the menus do not show belong to the window itself: a hidden QAction takes no
+    // shortcut, while these still answer theirs as long as they are enabled.
+    addActions({actComponentList, actNewSupplier, actNewSparePart, actNewServiceReport,
+                actNewJobSpecification, actSubComponentInfo, actSignOutJob,
+                actUpdateRunningHourMainList, actSettings});
 
     QMenu* about = bar->addMenu(QStringLiteral("About"));
     about->addAction(actHomepage);

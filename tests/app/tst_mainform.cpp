@@ -1,0 +1,460 @@
+#include "ComponentNode.h"
+#include "MessageBoxRecorder.h"
+#include "ModalDriver.h"
+#include "TAbout.h"
+#include "TMainForm.h"
+#include "TestEnvironment.h"
+#include "TfrmAddComponent.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+// Receives the addresses the program hands to the desktop instead of opening them.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() {
+        for (const char* scheme : {"https", "mailto", "file"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+    }
+    ~UrlCatcher() override {
+        for (const char* scheme : {"https", "mailto", "file"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+// A register with two main components and a small branch under 601.
+struct Register {
+    Register() {
+        t.insert("HovedComp", {"CompNr", "Navnet"}, {3, "Three"});
+        t.insert("HovedComp", {"CompNr", "Navnet"}, {10, "Ten"});
+        t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "Engine"});
+        addSub("601", "601.1", "Pump", "601");
+        addSub("601", "601.2", "Turbo", "601");
+        addSub("601", "601.2.1", "Rotor", "601.2");
+        t.insert("Jobber", {"UNDERCOMPN", "JobbType", "Jobbordre", "GangTForfall"},
+                 {"601.2", "Ser", "Turbo job", 100});
+        t.insert("Jobber", {"UNDERCOMPN", "JobbType", "Jobbordre", "GangTForfall"},
+                 {"601", "Kon", "Engine job", 200});
+    }
+    void addSub(const QString& main, const QString& number, const QString& name,
+                const QString& parent) {
+        t.insert("UnderComp", {"CompNr", "UnderKompNr", "Teksten", "ParentNodeNr"},
+                 {main, number, name, parent});
+    }
+    TestDatabase t;
+};
+
+static QStringList topTexts(const QTreeWidget* tree) {
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        texts << tree->topLevelItem(i)->text(0);
+    return texts;
+}
+
+// Fills the add/edit dialog and presses its OK button.
+static void answerDialog(const QString& number, const QString& name, QString* prefilled = nullptr) {
+    onNextModal([=](QWidget* modal) {
+        auto* dialog = qobject_cast<TfrmAddComponent*>(modal);
+        QVERIFY(dialog);
+        if (prefilled)
+            *prefilled = dialog->edtCompNr->text();
+        if (dialog->edtCompNr->isEnabled())
+            dialog->edtCompNr->setText(number);
+        dialog->edtCompName->setText(name);
+        dialog->btnAdd->click();
+    });
+}
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { pinTestEnvironment(); }
+
+    void selectedNumberIsTheTextUpToTheFirstBlank();
+    void clickAndArrowKeysFillTheTabs();
+    void rightClickSelectsAndOpensPopup();
+    void addMainComponentPlacesByNumber_data();
+    void addMainComponentPlacesByNumber();
+    void addExistingMainComponentHighlightsIt();
+    void addSubComponent();
+    void addExistingSubComponentWritesNothing();
+    void editRenamesNodeAndRow_data();
+    void editRenamesNodeAndRow();
+    void deleteAsksThenRemovesBranch();
+    void expandAndCollapseTheSelectedBranch();
+    void shortcutsReachTheFirstItemIncludingHidden();
+    void laterCommandsArePresentButDisabled();
+    void statusBarHoverTexts();
+    void splitterLaysOutHeaderLines();
+    void aboutBoxAndLinks();
+};
+
+void TestMainForm::selectedNumberIsTheTextUpToTheFirstBlank() {
+    Register r;
+    r.t.insert("HovedComp", {"CompNr", "Navnet"}, {5, "   "});
+    TMainForm form(r.t.data(), Settings(r.t.folder()));
+    QCOMPARE(form.SelectedNumber(), QString());
+    form.SelectNodeByNumber("5", false);
+    QCOMPARE(form.SelectedNumber(), QString("5"));
+    form.SelectNodeByNumber("601.2.1", true);
+    QCOMPARE(form.SelectedNumber(), QString("601.2.1"));
+    // A main number also names its sub components' MainNr; the main node comes first.
+    form.SelectNodeByNumber("601", false);
+    QCOMPARE(form.SelectedNumber(), QString("601"));
+    form.SelectNodeByNumber("no such", true);
+    QCOMPARE(form.SelectedNumber(), QString("601"));
+}
+
+void TestMainForm::clickAndArrowKeysFillTheTabs() {
+    Register r;
+    TMainForm form(r.t.data(), Settings(r.t.folder()));
+    form.show();
+    form.TreeView1->expandAll();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QTreeWidgetItem* turbo = form.TreeView1->topLevelItem(2)->child(1);
+    QTest::mouseClick(form.TreeView1->viewport(), Qt::LeftButton, {},
+                      form.TreeView1->visualItemRect(turbo).center());
+    QCOMPARE(form.SelectedNumber(), QString("601.2"));
+    QCOMPARE(form.ListView1->topLevelItemCount(), 1);
+    QCOMPARE(form.ListView1->topLevelItem(0)->text(1), QString("Turbo job"));
+    QCOMPARE(form.JobIds, QStringList{"1"});
+
+    // Up moves to 601.1, which has no jobs; only the arrow keys refresh the tabs.
+    QTest::keyClick(form.TreeView1, Qt::Key_Up);
+    QCOMPARE(form.SelectedNumber(), QString("601.1"));
+    QCOMPARE(form.ListView1->topLevelItemCount(), 0);
+    QTest::keyClick(form.TreeView1, Qt::Key_Up);
+    QCOMPARE(form.SelectedNumber(), QString("601"));
+    QCOMPARE(form.JobIds, QStringList{"2"});
+    QTest::keyClick(form.TreeView1, Qt::Key_Home);
+    QCOMPARE(form.SelectedNumber(), QString("3"));
+    QCOMPARE(form.JobIds, QStringList{"2"});
+}
+
+void TestMainForm::rightClickSelectsAndOpensPopup() {
+    Register r;
+    TMainForm form(r.t.data(), Settings(r.t.folder()));
+    form.setGeometry(100, 50, 600, 400); // pop-ups are kept on the screen
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.SelectNodeByNumber("3", false);
+
+    const QPoint onTen = form.TreeView1->visualItemRect(form.TreeView1->topLevelItem(1)).center();
+    QTest::mousePress(form.TreeView1->viewport(), Qt::RightButton, {}, onTen);
+    QCOMPARE(form.SelectedNumber(), QString("10"));
+    QTRY_VERIFY(form.PopupMenu2->isVisible());
+    QCOMPARE(form.PopupMenu2->pos(), form.TreeView1->viewport()->mapToGlobal(onTen));
+    form.PopupMenu2->close();
+
+    const QPoint empty(5, form.TreeView1->viewport()->height() - 5);
+    QTest::mousePress(form.TreeView1->viewport(), Qt::RightButton, {}, empty);
+    QCOMPARE(form.SelectedNumber(), QString("10"));
+    QTRY_VERIFY(form.PopupMenu2->isVisible());
+    form.PopupMenu2->close();
+
+    form.SpeedButton7->click();
+    QTRY_VERIFY(form.PopupMenu1->isVisible());
+    QCOMPARE(form.PopupMenu1->pos(), form.SpeedButton7->mapToGlobal(QPoint(-10, -40)));
+    form.PopupMenu1->close();
+}
+
+void TestMainForm::addMainComponentPlacesByNumber_data() {
+    QTest::addColumn<QList<int>>("existing");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("tops");
+    QTest::newRow("between") << QList<int>{3, 10, 20} << " 5 "
+                             << QStringList{"3  A", "5  New", "10  A", "20  A"};
+    QTest::newRow("last") << QList<int>{3, 10, 20} << "25"
+                          << QStringList{"3  A", "10  A", "20  A", "25  New"};
+    QTest::newRow("empty tree") << QList<int>{} << "7" << QStringList{"7  New"};
+    QTest::newRow("leading zero") << QList<int>{3} << "007" << QStringList{"3  A", "7  New"};
+}
+
+void TestMainForm::addMainComponentPlacesByNumber() {
+    QFETCH(QList<int>, existing);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, tops);
+    TestDatabase t;
+    for (int number : existing)
+        t.insert("HovedComp", {"CompNr", "Navnet"}, {number, "A"});
+    TMainForm form(t.data(), Settings(t.folder()));
+    MessageBoxRecorder boxes;
+
+    answerDialog(typed, " New ");
+    form.actNewMainComponent->trigger();
+    QCOMPARE(topTexts(form.TreeView1), tops);
+    QVERIFY(boxes.calls().isEmpty());
+    const int number = typed.trimmed().toInt();
+    QCOMPARE(t.value("SELECT Navnet FROM HovedComp WHERE CompNr = ?", {number}).toString(),
+             QString(" New "));
+    QCOMPARE(form.SelectedNumber(), QString::number(number));
+}
+
+void TestMainForm::addExistingMainComponentHighlightsIt() {
+    Register r;
+    TMainForm form(r.t.data(), Settings(r.t.folder()));
+    form.SelectNodeByNumber("3", false);
+    MessageBoxRecorder boxes;
+
+    answerDialog("0601", "Another engine");
+    form.actAddMainComponent->trigger();
+    QCOMPARE(boxes.single().text, TMainForm::kMainExists);
+    QCOMPARE(boxes.single().caption, QString("Information"));
+    QCOMPARE(r.t.value("SELECT count(*) FROM HovedComp").toInt(), 3);
+    QCOMPARE(form.SelectedNumber(), QString("601"));
+    QVERIFY(form.TreeView1->currentItem()->isExpanded());
+    QCOMPARE(form.JobIds, QStringList{"2"});
+}
+
+void TestMainForm::addSubComponent() {
+    Register r;
+    TMainForm form(r.t.data(), Settings(r.t.folder()));
+    form.SelectNodeByNumber("601.2", true);
+    MessageBoxRecorder boxes;
+
+    QString prefilled;
+    answerDialog("601.2.5", " Blade ", &prefilled);
+    form.actNewSubComponent->trigger();
+    QCOMPARE(prefilled, QString("601.2."));
+    QVERIFY(boxes.calls().isEmpty());
+    QTreeWidgetItem* parent = form.TreeView1->topLevelItem(2)->child(1);
+    QCOMPARE(parent->childCount(), 2);
+    QCOMPARE(parent->child(1)->text(0), QString("601.2.5  Blade"));
+    QVERIFY(parent->isExpanded());
+    QCOMPARE(form.SelectedNumber(), QString("601.2.5"));
+    QCOMPARE(r.t.value("SELECT CompNr || '|' || Teksten || '|' || ParentNodeNr FROM UnderComp"
+                       " WHERE UnderKompNr = '601.2.5'")
+                 .toString(),
+             QString("601| Blade |601.2"));
+
+    // With nothing selected the command does nothing at all.
+    form.TreeView1->setCurrentItem(nullptr);
+    form.actNewSubComponent->trigger();
+    QCOMPARE(r.t.value("SELECT count(*) FROM UnderComp").toInt(), 4);
+}
+
+void TestMainForm::addExistingSubComponentWritesNothing() {
+    Register r;
+    TMainForm form(r.t.data(), Settings(r.t.folder()));
+    form.SelectNodeByNumber("3", false);
+    MessageBoxRecorder boxes;
+
+    answerDialog("601.2", "Again");
+    form.actNewSubComponent->trigger();
+    QCOMPARE(boxes.single().text, TMainForm::kSubExists);
+    QCOMPARE(r.t.value("SELECT count(*) FROM UnderComp").toInt(), 3);
+    QCOMPARE(form.TreeView1->topLevelItem(0)->childCount(), 0);
+    QCOMPARE(form.SelectedNumber(), QString("601.2"));
+    QCOMPARE(form.JobIds, QStringList{"1"});
+}
+
+void TestMainForm::editRenamesNodeAndRow_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("sub");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("main") << "601" << false << "SELECT Navnet FROM HovedComp WHERE CompNr = 601";
+    QTest::newRow("sub") << "601.2" << true
+                         << "SELECT Teksten FROM UnderComp WHERE UnderKompNr = '601.2'";
+}
+
+void TestMainForm::editRenamesNodeAndRow() {
+    QFETCH(QString, number);
+    QFETCH(bool, sub);
+    QFETCH(QString, query);
+    Register r;
+    TMainForm form(r.t.data(), Settings(r.t.folder()));
+    form.SelectNodeByNumber(number, sub);
+
+    QString prefilled;
+    onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TfrmAddComponent*>(modal);
+        QVERIFY(dialog);
+        prefilled = dialog->edtCompNr->text();
+        QVERIFY(!dialog->edtCompNr->isEnabled());
+        QCOMPARE(dialog->windowTitle(), QString("Edit component"));
+        dialog->edtCompName->setText(" Renamed ");
+        dialog->btnAdd->click();
+    });
+    form.actEditComponent->trigger();
+    QCOMPARE(prefilled, number);
+    QCOMPARE(form.TreeView1->currentItem()->text(0), number + "  Renamed");
+    QCOMPARE(nodeData(form.TreeView1->currentItem())->NodeName, QString(" Renamed "));
+    QCOMPARE(r.t.value(query).toString(), QString(" Renamed "));
+}
+
+void TestMainForm::deleteAsksThenRemovesBranch() {
+    Register r;
+    TMainForm form(r.t.data(), Settings(r.t.folder()));
+    form.SelectNodeByNumber("601.2", true);
+    MessageBoxRecorder boxes;
+
+    boxes.expectAnswer(QMessageBox::No);
+    form.SpeedButton9->click();
+    QCOMPARE(boxes.single().text, TMainForm::kConfirmDelete);
+    QCOMPARE(boxes.single().caption, QString("Question"));
+    QCOMPARE(r.t.value("SELECT count(*) FROM UnderComp").toInt(), 3);
+    QCOMPARE(form.TreeView1->topLevelItem(2)->childCount(), 2);
+
+    boxes.clear();
+    boxes.expectAnswer(QMessageBox::Yes);
+    form.actDeleteComponent->trigger();
+    QCOMPARE(r.t.value("SELECT group_concat(UnderKompNr) FROM UnderComp").toString(),
+             QString("601.1"));
+    QCOMPARE(r.t.value("SELECT group_concat(UNDERCOMPN) FROM Jobber").toString(), QString("601"));
+    QCOMPARE(form.TreeView1->topLevelItem(2)->childCount(), 1);
+}
+
+void TestMainForm::expandAndCollapseTheSelectedBranch() {
+    Register r;
+    TMainForm form(r.t.data(), Settings(r.t.folder()));
+    QTreeWidgetItem* engine = form.TreeView1->topLevelItem(2);
+    QTreeWidgetItem* turbo = engine->child(1);
+
+    form.actExpandAll->trigger(); // nothing selected: nothing happens
+    QVERIFY(!engine->isExpanded());
+    form.SelectNodeByNumber("601", false);
+    form.actExpandAll->trigger();
+    QVERIFY(engine->isExpanded() && turbo->isExpanded());
+    form.TreeView1->topLevelItem(0)->setExpanded(true);
+    form.actCollapseAll->trigger();
+    QVERIFY(!engine->isExpanded() && !turbo->isExpanded());
+    QVERIFY(form.TreeView1->topLevelItem(0)->isExpanded());
+}
+
+void TestMainForm::shortcutsReachTheFirstItemIncludingHidden() {
+    TestDatabase t;
+    TMainForm form(t.data(), Settings(t.folder()));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // Stand-ins for the windows of later commands, so that their shortcuts can be seen.
+    const QList<QAction*> later{form.actRestoreBackup, form.actReports, form.actSupplierList,
+                                form.actNewSupplier, form.actComponentList};
+    QList<QSharedPointer<QSignalSpy>> spies;
+    for (QAction* action : later) {
+        action->setEnabled(true);
+        spies << QSharedPointer<QSignalSpy>::create(action, &QAction::triggered);
+    }
+    QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(spies[0]->count(), 1); // Ctrl+R restores
+    QCOMPARE(spies[1]->count(), 0); //   and does not open the reports
+    QCOMPARE(spies[2]->count(), 1); // Ctrl+A: the supplier list from "Show"
+    QCOMPARE(spies[3]->count(), 0);
+    QCOMPARE(spies[4]->count(), 1); // Ctrl+L although its item is hidden
+    for (QAction* menu : form.menuBar()->actions())
+        QVERIFY(!menu->menu()->actions().contains(form.actComponentList));
+
+    // A hidden item that is disabled does not answer.
+    form.actComponentList->setEnabled(false);
+    QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(spies[4]->count(), 1);
+
+    // The component commands built here answer their own shortcuts.
+    onNextModal([](QWidget* modal) {
+        QCOMPARE(modal->windowTitle(), QString("Add main component"));
+        static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::keyClick(&form, Qt::Key_M, Qt::ControlModifier);
+}
+
+void TestMainForm::laterCommandsArePresentButDisabled() {
+    TestDatabase t;
+    TMainForm form(t.data(), Settings(t.folder()));
+    const QList<QAction*> later{form.actCreateBackup,
+                                form.actRestoreBackup,
+                                form.actSendData,
+                                form.actComponentList,
+                                form.actReports,
+                                form.actExpiredSearch,
+                                form.actSupplierList,
+                                form.actTodaysExpiredJobs,
+                                form.actNewSupplier,
+                                form.actSubComponentInfo,
+                                form.actRunningHourMainList};
+    for (QAction* action : later)
+        QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+    for (QPushButton* button :
+         {form.btnEditSpecification, form.btnAddJob, form.btnEditJob, form.btnDeleteJob,
+          form.btnSignOut, form.btnHistoryMoreInfo, form.btnAddSparePart, form.btnEditSparePart})
+        QVERIFY2(!button->isEnabled(), qPrintable(button->text()));
+    // A tool button follows its command, so wiring the command enables the button too.
+    QVERIFY(!form.SpeedButton3->isEnabled());
+    form.actRunningHourMainList->setEnabled(true);
+    QVERIFY(form.SpeedButton3->isEnabled());
+    QCOMPARE(form.actRunningHourMainList->shortcut(), QKeySequence("Ctrl+H"));
+}
+
+void TestMainForm::statusBarHoverTexts() {
+    TestDatabase t;
+    TMainForm form(t.data(), Settings(t.folder()));
+    auto moveOver = [&](QWidget* widget) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+        return form.StatusPanel1->text();
+    };
+    QCOMPARE(moveOver(form.SpeedButton2), QString("Print and view reports."));
+    QCOMPARE(moveOver(form.SpeedButton3), QString("Print and view reports."));
+    QCOMPARE(moveOver(form.SpeedButton1), QString("Search for expired jobs."));
+    QCOMPARE(moveOver(form.SpeedButton4), QString("Component list view."));
+    QCOMPARE(moveOver(form.SpeedButton5), QString("Show supplier adress list."));
+    QCOMPARE(moveOver(form.Panel1), QString(" "));
+}
+
+void TestMainForm::splitterLaysOutHeaderLines() {
+    TestDatabase t;
+    TMainForm form(t.data(), Settings(t.folder()));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Splitter1->setSizes({400, 600});
+    form.Splitter1Moved();
+    const int half = form.Panel5->width() / 2;
+    QCOMPARE(form.Bevel10->width(), half - 55);
+    QCOMPARE(form.Bevel11->width(), half - 55);
+    QCOMPARE(form.Bevel12->width(), half - 56);
+    QCOMPARE(form.Bevel13->x(), half + 50);
+}
+
+void TestMainForm::aboutBoxAndLinks() {
+    TestDatabase t;
+    const Settings settings(t.folder());
+    TMainForm form(t.data(), settings);
+    form.VesselName = QStringLiteral("MV Nordlys");
+    UrlCatcher catcher;
+
+    form.actAboutProgram->trigger();
+    auto* about = form.findChild<TAbout*>();
+    QVERIFY(about && about->isVisible() && !about->isModal());
+    QCOMPARE(about->Label7->text(), QString("Vessel name: MV Nordlys"));
+    QTest::mouseClick(about->Label4, Qt::LeftButton);
+    QTest::mouseClick(about->Label11, Qt::LeftButton);
+    form.actPdfManual->trigger();
+    QCOMPARE(catcher.urls.size(), 3);
+    QCOMPARE(catcher.urls[0], QUrl(settings.homePage()));
+    QCOMPARE(catcher.urls[1].toString(), "mailto:" + settings.supportEmail());
+    QCOMPARE(catcher.urls[2], QUrl::fromLocalFile(settings.manualFile()));
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

@@ -4,9 +4,12 @@
 #include <QCommandLineParser>
 
 int main(int argc, char* argv[]) {
-    // A smoke test must come up on a machine without a display.
+    // A smoke test and the help text must work on a machine without a display.
     for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--smoke-test") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        const QByteArray argument(argv[i]);
+        const bool needsNoDisplay = argument == "--smoke-test" || argument == "--help" ||
+                                    argument == "-h" || argument == "--help-all";
+        if (needsNoDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);

@@ -66,7 +66,20 @@ void ChunkPipeline::submit(ChunkTask task) {
 ChunkSlot& ChunkPipeline::waitOldest() {
     const std::size_t index = consumed_ % slots_.size();
     std::unique_lock lock(mutex_);
-    workDone_.wait(lock, [&] { return done_[index] != 0; });
+    while (done_[index] == 0) {
+        // Rather than sleep while work is queued, the caller takes the next task itself:
+        // with as many workers as cores, waking a worker costs more than doing the chunk.
+        if (taken_ < submitted_) {
+            const std::size_t next = taken_++ % slots_.size();
+            const ChunkTask task = tasks_[next];
+            lock.unlock();
+            callerCodecs_.run(*slots_[next], task);
+            lock.lock();
+            done_[next] = 1;
+        } else {
+            workDone_.wait(lock);
+        }
+    }
     return *slots_[index];
 }
 
@@ -96,7 +109,7 @@ void ChunkPipeline::workerLoop() {
         codecs.run(*slots_[index], task);
         lock.lock();
         done_[index] = 1;
-        workDone_.notify_all();
+        workDone_.notify_one(); // only the caller waits for finished work
     }
 }
 

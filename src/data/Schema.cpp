@@ -33,33 +33,34 @@ const char* const kCreateTables[] = {
     "CREATE TABLE Meta (UpdatedJbRHField INTEGER)",
 };
 
-struct IndexDef {
-    const char* name;
-    const char* table;
-    const char* column;
-};
-
-const IndexDef kIndexes[] = {
-    {"ix_HovedComp_CompNr", "HovedComp", "CompNr"},
-    {"ix_UnderComp_UnderKompNr", "UnderComp", "UnderKompNr"},
-    {"ix_UnderComp_ParentNodeNr", "UnderComp", "ParentNodeNr"},
-    {"ix_UnderComp_CompNr", "UnderComp", "CompNr"},
-    {"ix_Spesifikasjoner_UnderKompNr", "Spesifikasjoner", "UnderKompNr"},
-    {"ix_Jobber_UNDERCOMPN", "Jobber", "UNDERCOMPN"},
-    {"ix_Jobber_CompNr", "Jobber", "CompNr"},
-    {"ix_Jobber_HListGTID", "Jobber", "HListGTID"},
-    {"ix_Jobber_ForfDato", "Jobber", "ForfDato"},
-    {"ix_Historikk_JobbID", "Historikk", "JobbID"},
-    {"ix_Historikk_UNDERCOMPN", "Historikk", "UNDERCOMPN"},
-    {"ix_Historikk_DatoUFRT", "Historikk", "DatoUFRT"},
-    {"ix_ResDeler_UnderCompN", "ResDeler", "UnderCompN"},
-    {"ix_ResDeler_Leverandoer", "ResDeler", "Leverandoer"},
-    {"ix_LagerPlasser_NAVN", "LagerPlasser", "NAVN"},
-    {"ix_Leverandoer_NAVN", "Leverandoer", "NAVN"},
-    {"ix_Gangtimer_CompNr", "Gangtimer", "CompNr"},
-};
-
 } // namespace
+
+const QList<IndexDefinition>& indexDefinitions() {
+    static const QList<IndexDefinition> indexes = {
+        {"ix_HovedComp_CompNr", "HovedComp", "CompNr"},
+        {"ix_UnderComp_UnderKompNr", "UnderComp", "UnderKompNr"},
+        {"ix_UnderComp_ParentNodeNr", "UnderComp", "ParentNodeNr"},
+        {"ix_UnderComp_CompNr", "UnderComp", "CompNr"},
+        {"ix_Spesifikasjoner_UnderKompNr", "Spesifikasjoner", "UnderKompNr"},
+        {"ix_Jobber_UNDERCOMPN", "Jobber", "UNDERCOMPN"},
+        {"ix_Jobber_CompNr", "Jobber", "CompNr"},
+        {"ix_Jobber_HListGTID", "Jobber", "HListGTID"},
+        {"ix_Jobber_ForfDato", "Jobber", "ForfDato"},
+        {"ix_Historikk_JobbID", "Historikk", "JobbID"},
+        {"ix_Historikk_UNDERCOMPN", "Historikk", "UNDERCOMPN"},
+        {"ix_Historikk_DatoUFRT", "Historikk", "DatoUFRT"},
+        {"ix_ResDeler_UnderCompN", "ResDeler", "UnderCompN"},
+        {"ix_ResDeler_Leverandoer", "ResDeler", "Leverandoer"},
+        {"ix_LagerPlasser_NAVN", "LagerPlasser", "NAVN"},
+        {"ix_Leverandoer_NAVN", "Leverandoer", "NAVN"},
+        {"ix_Gangtimer_CompNr", "Gangtimer", "CompNr"},
+    };
+    return indexes;
+}
+
+QString IndexDefinition::createStatement() const {
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(name, table, column);
+}
 
 const QStringList& tableNames() {
     static const QStringList names = {
@@ -83,13 +84,10 @@ Status createCurrent(QSqlDatabase& db) {
 }
 
 Status createIndexes(QSqlDatabase& db) {
-    for (const IndexDef& index : kIndexes) {
-        if (!hasColumn(db, QLatin1String(index.table), QLatin1String(index.column)))
+    for (const IndexDefinition& index : indexDefinitions()) {
+        if (!hasColumn(db, index.table, index.column))
             continue;
-        const QString statement = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                      .arg(QLatin1String(index.name), QLatin1String(index.table),
-                                           QLatin1String(index.column));
-        if (Status status = sql::run(db, statement); !status)
+        if (Status status = sql::run(db, index.createStatement()); !status)
             return status;
     }
     return Status::success();

@@ -14,6 +14,15 @@ const QStringList& tableNames();
 // transaction. New databases carry Meta.UpdatedJbRHField, so no migration runs on them.
 Status createCurrent(QSqlDatabase& db);
 
+// An index of the current layout, on a column the program filters or joins on.
+struct IndexDefinition {
+    QString name;
+    QString table;
+    QString column;
+    QString createStatement() const; // "CREATE INDEX IF NOT EXISTS ..."
+};
+const QList<IndexDefinition>& indexDefinitions();
+
 // Creates the indexes on the columns the program filters and joins on; skips those
 // whose table or column is missing. Safe to run again.
 Status createIndexes(QSqlDatabase& db);

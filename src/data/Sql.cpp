@@ -50,6 +50,12 @@ Status Transaction::commit() {
     return Status::success();
 }
 
+QString quotedName(const QString& name) {
+    QString inner = name;
+    return QLatin1Char('"') + inner.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
 DescendantRange descendantsOf(const QString& number) {
     // '/' follows '.' in every code page, so [n., n/) holds exactly the texts that
     // start with "n.".

@@ -41,6 +41,10 @@ private:
     bool m_done = false;
 };
 
+// A table or column name quoted for SQL text, for names read from a database's own
+// catalogue (never from the user): odd names from an imported file stay intact.
+QString quotedName(const QString& name);
+
 // The bounds of every number below `number` in text order ("601." .. "601/"), so that a
 // `LIKE '601.%'` condition can use an index: col >= lower AND col < upper.
 struct DescendantRange {

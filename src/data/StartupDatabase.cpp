@@ -1,22 +1,46 @@
 #include "StartupDatabase.h"
 
 #include "DataFolder.h"
+#include "LegacyImport.h"
 #include "TDataForm.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+// The crew's register comes over from the earlier program's Access file; the schema
+// upgrade that start-up runs next brings an older release's layout up to date.
+Status importLegacy(TDataForm& data, const QString& dataFolder, StartupOutcome* outcome,
+                    const StartupProgress& progress) {
+    const QString mdb = legacyDatabaseFile(dataFolder);
+    const QString path = databaseFile(dataFolder);
+    LegacyImportSummary summary;
+    if (Status status = importLegacyDatabase(mdb, path, &summary, progress); !status)
+        return status;
+    outcome->source = StartupOutcome::Source::Imported;
+    outcome->notice =
+        QStringLiteral("%1 was imported: %2 components, %3 jobs and %4 history rows were taken "
+                       "over.")
+            .arg(QDir::toNativeSeparators(mdb))
+            .arg(summary.rows(QStringLiteral("HovedComp")) +
+                 summary.rows(QStringLiteral("UnderComp")))
+            .arg(summary.rows(QStringLiteral("Jobber")))
+            .arg(summary.rows(QStringLiteral("Historikk")));
+    return data.open(path);
+}
+
+} // namespace
 
 Status openStartupDatabase(TDataForm& data, const QString& dataFolder, StartupOutcome* outcome,
                            const StartupProgress& progress) {
-    Q_UNUSED(progress);
     const QString path = databaseFile(dataFolder);
     if (QFileInfo::exists(path)) {
         outcome->source = StartupOutcome::Source::Existing;
         return data.open(path);
     }
-    if (QFileInfo::exists(legacyDatabaseFile(dataFolder))) {
-        return Status::failure(
-            QStringLiteral("Reading \"%1\" is not built yet.").arg(legacyDatabaseFile(dataFolder)));
-    }
+    if (QFileInfo::exists(legacyDatabaseFile(dataFolder)))
+        return importLegacy(data, dataFolder, outcome, progress);
     outcome->source = StartupOutcome::Source::Created;
     outcome->notice = QStringLiteral("A new, empty database was created in %1.").arg(path);
     return data.create(path);

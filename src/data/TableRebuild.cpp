@@ -7,13 +7,7 @@
 
 namespace {
 
-// Names come from the database's own catalogue, never from the user; quoting keeps
-// odd names from an imported file intact.
-QString quoted(const QString& name) {
-    QString inner = name;
-    return QLatin1Char('"') + inner.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
+using sql::quotedName;
 
 struct Column {
     QString name;
@@ -80,25 +74,25 @@ Status changeColumnToText(QSqlDatabase& db, const QString& table, const QString&
     for (const Column& c : columns) {
         const bool changed = c.name.compare(column, Qt::CaseInsensitive) == 0;
         QString definition =
-            quoted(c.name) + QLatin1Char(' ') + (changed ? QStringLiteral("TEXT") : c.type);
+            quotedName(c.name) + QLatin1Char(' ') + (changed ? QStringLiteral("TEXT") : c.type);
         if (c.primaryKey && !changed)
             definition += autoIncrement ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT")
                                         : QStringLiteral(" PRIMARY KEY");
         definitions << definition;
-        names << quoted(c.name);
-        selected << (changed ? QStringLiteral("CAST(%1 AS TEXT)").arg(quoted(c.name))
-                             : quoted(c.name));
+        names << quotedName(c.name);
+        selected << (changed ? QStringLiteral("CAST(%1 AS TEXT)").arg(quotedName(c.name))
+                             : quotedName(c.name));
     }
 
-    const QString scratch = quoted(table + QStringLiteral("_rebuild"));
+    const QString scratch = quotedName(table + QStringLiteral("_rebuild"));
     const QStringList statements = {
         QStringLiteral("DROP TABLE IF EXISTS %1").arg(scratch),
         QStringLiteral("CREATE TABLE %1 (%2)").arg(scratch, definitions.join(QStringLiteral(", "))),
         QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
             .arg(scratch, names.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")),
-                 quoted(table)),
-        QStringLiteral("DROP TABLE %1").arg(quoted(table)),
-        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(scratch, quoted(table)),
+                 quotedName(table)),
+        QStringLiteral("DROP TABLE %1").arg(quotedName(table)),
+        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(scratch, quotedName(table)),
     };
     for (const QString& statement : statements + indexes) {
         if (Status status = sql::run(db, statement); !status)

@@ -1,0 +1,189 @@
+#include "LegacyImport.h"
+
+#include "LegacyImportReader.h"
+#include "LegacyImportWriter.h"
+#include "Schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace {
+
+// Progress is reported this often while rows are copied.
+constexpr qint64 kProgressStep = 2000;
+
+class ProgressCounter {
+public:
+    ProgressCounter(const LegacyImportProgress& progress, qint64 total)
+        : m_progress(progress), m_total(total) {}
+
+    void step(const QString& table) {
+        if (++m_done % kProgressStep == 0)
+            report(table);
+    }
+    void report(const QString& table) const {
+        if (m_progress)
+            m_progress(m_done, m_total, table);
+    }
+
+private:
+    const LegacyImportProgress& m_progress;
+    qint64 m_total;
+    qint64 m_done = 0;
+};
+
+// The two files of one import, for messages that name them.
+struct ImportFiles {
+    QString mdb;
+    QString target;
+
+    Status cannotWrite(const QString& reason) const {
+        return Status::failure(QStringLiteral("\"%1\" cannot be imported: \"%2\" cannot be "
+                                              "written: %3")
+                                   .arg(mdb, target, reason));
+    }
+    Status written(const Status& status) const {
+        return status ? status : cannotWrite(status.message());
+    }
+};
+
+// The .mdb's own spelling of each table the program needs; Jet matches names without
+// regard to case.
+Status findTables(const LegacyMdbReader& reader, const QString& mdbPath, QStringList* found) {
+    const QStringList present = reader.tableNames();
+    QStringList missing;
+    for (const QString& wanted : schema::tableNames()) {
+        const auto match = std::find_if(present.begin(), present.end(), [&](const QString& name) {
+            return name.compare(wanted, Qt::CaseInsensitive) == 0;
+        });
+        if (match == present.end())
+            missing << wanted;
+        else
+            *found << *match;
+    }
+    if (!missing.isEmpty())
+        return Status::failure(QStringLiteral("\"%1\" lacks the table(s) %2.")
+                                   .arg(mdbPath, missing.join(QStringLiteral(", "))));
+    return Status::success();
+}
+
+// Only the types of our ten tables and plain extra columns come over; an OLE object or
+// attachment column is refused rather than dropped without a word.
+Status checkColumnTypes(const LegacyTable& table, const QString& mdbPath) {
+    for (const LegacyColumn& column : table.columns) {
+        if (column.type == LegacyType::Unsupported)
+            return Status::failure(
+                QStringLiteral("\"%1\": column %2 of table %3 holds a kind of data that cannot "
+                               "be imported (OLE object or attachment).")
+                    .arg(mdbPath, column.name, table.name));
+    }
+    return Status::success();
+}
+
+Status copyRows(LegacyImportWriter& writer, const LegacyMdbReader& reader, const LegacyTable& table,
+                const ImportFiles& files, ProgressCounter& progress, qint64* copied) {
+    if (Status status = files.written(writer.startTable(table)); !status)
+        return status;
+    *copied = 0;
+    return reader.readRows(table, [&](const QVariantList& values) {
+        if (Status status = writer.insert(values); !status)
+            return files.cannotWrite(QStringLiteral("row %1 of table %2: %3")
+                                         .arg(*copied + 1)
+                                         .arg(table.name, status.message()));
+        ++*copied;
+        progress.step(table.name);
+        return Status::success();
+    });
+}
+
+// Copies every row into the scratch file and indexes it, in one transaction.
+Status copyDatabase(const QString& scratchPath, const LegacyMdbReader& reader,
+                    const QList<LegacyTable>& tables, const ImportFiles& files,
+                    const LegacyImportProgress& progress, LegacyImportSummary* summary) {
+    qint64 total = 0;
+    for (const LegacyTable& table : tables)
+        total += table.rowCount;
+    ProgressCounter counter(progress, total);
+    counter.report(QString());
+
+    LegacyImportWriter writer;
+    if (Status status = files.written(writer.begin(scratchPath)); !status)
+        return status;
+    for (const LegacyTable& table : tables) {
+        qint64 copied = 0;
+        if (Status status = copyRows(writer, reader, table, files, counter, &copied); !status)
+            return status;
+        if (Status status = files.written(writer.createIndexes(table)); !status)
+            return status;
+        if (Status status = files.written(writer.keepAutoNumberCounter(table)); !status)
+            return status;
+        summary->tables.append({table.name, copied});
+        counter.report(table.name);
+    }
+    return files.written(writer.commit());
+}
+
+} // namespace
+
+qint64 LegacyImportSummary::rows(const QString& table) const {
+    for (const TableRows& entry : tables) {
+        if (entry.table.compare(table, Qt::CaseInsensitive) == 0)
+            return entry.rows;
+    }
+    return 0;
+}
+
+qint64 LegacyImportSummary::totalRows() const {
+    qint64 total = 0;
+    for (const TableRows& entry : tables)
+        total += entry.rows;
+    return total;
+}
+
+Status importLegacyDatabase(const QString& mdbPath, const QString& targetDbPath,
+                            LegacyImportSummary* summary, const LegacyImportProgress& progress) {
+    if (QFileInfo::exists(targetDbPath))
+        return Status::failure(
+            QStringLiteral("\"%1\" already exists; it is not overwritten.").arg(targetDbPath));
+    LegacyMdbReader reader;
+    if (Status status = reader.open(mdbPath); !status)
+        return status;
+    QStringList names;
+    if (Status status = findTables(reader, mdbPath, &names); !status)
+        return status;
+    QList<LegacyTable> tables;
+    for (const QString& name : names) {
+        LegacyTable table;
+        if (Status status = reader.describe(name, &table); !status)
+            return status;
+        if (Status status = checkColumnTypes(table, mdbPath); !status)
+            return status;
+        tables.append(table);
+    }
+
+    const ImportFiles files{mdbPath, targetDbPath};
+    const QFileInfo target(targetDbPath);
+    QTemporaryFile scratch(
+        target.dir().filePath(target.fileName() + QStringLiteral(".XXXXXX.part")));
+    if (!scratch.open())
+        return files.cannotWrite(scratch.errorString());
+    // Readable like any database file the program creates, not private to the owner.
+    scratch.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup |
+                           QFileDevice::ReadOther);
+    scratch.close();
+
+    LegacyImportSummary copied;
+    Status status = copyDatabase(scratch.fileName(), reader, tables, files, progress, &copied);
+    if (status && !scratch.rename(targetDbPath))
+        status = files.cannotWrite(scratch.errorString());
+    if (!status)
+        return status;
+    // A closed temporary file renames as a plain file and would still remove itself,
+    // now under the new name.
+    scratch.setAutoRemove(false);
+    if (summary)
+        *summary = copied;
+    return Status::success();
+}

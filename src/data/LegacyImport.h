@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Status.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// Rows taken over from an Access database, per table, in the order they were copied.
+struct LegacyImportSummary {
+    struct TableRows {
+        QString table;
+        qint64 rows = 0;
+    };
+    QList<TableRows> tables;
+
+    qint64 rows(const QString& table) const; // 0 for a table not copied
+    qint64 totalRows() const;
+};
+
+// Progress of an import: rows copied so far of all rows, and the table being copied.
+using LegacyImportProgress = std::function<void(qint64 done, qint64 total, const QString& table)>;
+
+// Copies the ten tables of an Access database of the earlier Windows program into a new
+// SQLite database at `targetDbPath`: every row, id and extra column, the AutoNumber
+// counters, then the indexes. The new file is written under a temporary name in the
+// target folder and renamed into place only when complete, so a failure leaves no
+// target behind; the .mdb is only read. Refuses an existing target. The layout comes
+// over as the .mdb has it: the caller runs the schema upgrade on the result.
+Status importLegacyDatabase(const QString& mdbPath, const QString& targetDbPath,
+                            LegacyImportSummary* summary = nullptr,
+                            const LegacyImportProgress& progress = {});

@@ -15,8 +15,15 @@ Status importLegacy(TDataForm& data, const QString& dataFolder, StartupOutcome* 
                     const StartupProgress& progress) {
     const QString mdb = legacyDatabaseFile(dataFolder);
     const QString path = databaseFile(dataFolder);
+    const QString mdbName = QFileInfo(mdb).fileName();
+    const auto reading = [&progress, &mdbName](qint64 done, qint64 total, const QString& table) {
+        if (progress)
+            progress(done, total,
+                     table.isEmpty() ? QStringLiteral("Importing %1...").arg(mdbName)
+                                     : QStringLiteral("Importing %1 (%2)...").arg(mdbName, table));
+    };
     LegacyImportSummary summary;
-    if (Status status = importLegacyDatabase(mdb, path, &summary, progress); !status)
+    if (Status status = importLegacyDatabase(mdb, path, &summary, reading); !status)
         return status;
     outcome->source = StartupOutcome::Source::Imported;
     outcome->notice =

@@ -408,13 +408,15 @@ void TestImport::startupImportsLegacyDatabase() {
 
     QList<qint64> done;
     qint64 total = 0;
+    QString lastStep;
+    const auto progress = [&](qint64 d, qint64 t, const QString& what) {
+        done << d;
+        total = t;
+        lastStep = what;
+    };
     TDataForm data;
     StartupOutcome outcome;
-    const Status status =
-        openStartupDatabase(data, folder.path(), &outcome, [&](qint64 d, qint64 t, const QString&) {
-            done << d;
-            total = t;
-        });
+    const Status status = openStartupDatabase(data, folder.path(), &outcome, progress);
     QVERIFY2(status.ok(), qPrintable(status.message()));
     QCOMPARE(outcome.source, StartupOutcome::Source::Imported);
     QVERIFY2(outcome.notice.contains("24 components, 22 jobs and 12 history rows"),
@@ -426,6 +428,7 @@ void TestImport::startupImportsLegacyDatabase() {
     QVERIFY(!done.isEmpty());
     QCOMPARE(done.last(), total);
     QVERIFY(std::is_sorted(done.begin(), done.end()));
+    QCOMPARE(lastStep, QString("Importing Quorvel.mdb (Meta)..."));
     QCOMPARE(bytesOf(mdb), before);
     QVERIFY(QFile::exists(folder.filePath("Quorvel.db")));
 

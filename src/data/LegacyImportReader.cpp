@@ -4,8 +4,8 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QTime>
 #include <cmath>
+#include <cstdio>
 #include <mdbtools.h>
 
 namespace {
@@ -72,13 +72,15 @@ QByteArray dateText(double stored) {
         date = date.addDays(1);
         seconds -= 86400;
     }
-    QByteArray text = date.toString(Qt::ISODate).toLatin1();
-    if (seconds == 0)
-        return text;
-    return text + ' ' +
-           QTime::fromMSecsSinceStartOfDay(static_cast<int>(seconds * 1000))
-               .toString(Qt::ISODate)
-               .toLatin1();
+    // Formatted by hand: a large register holds hundreds of thousands of dates.
+    char text[64];
+    const int length =
+        seconds == 0 ? std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(),
+                                     date.day())
+                     : std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d",
+                                     date.year(), date.month(), date.day(), int(seconds / 3600),
+                                     int(seconds / 60 % 60), int(seconds % 60));
+    return QByteArray(text, qBound(0, length, int(sizeof text) - 1));
 }
 
 // libmdb hands back text in a g_malloc'd UTF-8 buffer.

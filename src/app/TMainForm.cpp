@@ -58,6 +58,7 @@ TMainForm::TMainForm(TDataForm& data, const Settings& settings, QWidget* parent)
     Splitter1->setSizes({294, 700});
     setCentralWidget(Splitter1);
     connect(Splitter1, &QSplitter::splitterMoved, this, &TMainForm::Splitter1Moved);
+    connectJobCommands();
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -19,6 +20,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDataForm;
+struct JobsTabResult;
 
 // The main window: the component tree on the left, the four detail tabs of the selected
 // component on the right, and every command of the program in its menus, tool bar and
@@ -166,6 +168,11 @@ public slots:
     void Emailauthor1Click();
     void PDFmanual1Click();
     void Forfatter1Click(); // About box
+    void AddJobClick();
+    void EditJobClick(bool fromDoubleClick);
+    void DeleteJobClick();
+    void SignOutClick();
+    void Nyttelementihovedlisteforgangtimer1Click(); // running-hour main list
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -185,6 +192,11 @@ private:
     void watchHover(QWidget* widget, const QString& text);
     void placeMainNode(QTreeWidgetItem* node, int number);
     void highlightExisting(const QString& number, bool subNumber);
+    void connectJobCommands();
+    std::optional<qint64> selectedJobId() const;
+    int selectedJobRow() const;
+    std::optional<QString> selectedComponent() const;
+    void applyJobsResult(const JobsTabResult& result, int rowBefore);
 
     TDataForm& m_data;
     Settings m_settings;

@@ -153,8 +153,6 @@ QWidget* TMainForm::createJobsTab() {
     btnEditJob = makeButton(QStringLiteral("btnEditJob"), QStringLiteral("Edit.."), page);
     btnDeleteJob = makeButton(QStringLiteral("btnDeleteJob"), QStringLiteral("Delete"), page);
     btnSignOut = makeButton(QStringLiteral("btnSignOut"), QStringLiteral("Sign out"), page);
-    // A double click does what "Edit.." does, and nothing while that is disabled.
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, btnEditJob, &QPushButton::click);
     return makePage(ListView1, {btnAddJob, btnEditJob, btnDeleteJob, btnSignOut});
 }
 

@@ -101,6 +101,7 @@ private slots:
     void expandAndCollapseTheSelectedBranch();
     void shortcutsReachTheFirstItemIncludingHidden();
     void laterCommandsArePresentButDisabled();
+    void jobCommandsRefreshTheJobsTab();
     void statusBarHoverTexts();
     void splitterLaysOutHeaderLines();
     void aboutBoxAndLinks();
@@ -381,28 +382,54 @@ void TestMainForm::shortcutsReachTheFirstItemIncludingHidden() {
 void TestMainForm::laterCommandsArePresentButDisabled() {
     TestDatabase t;
     TMainForm form(t.data(), Settings(t.folder()));
-    const QList<QAction*> later{form.actCreateBackup,
-                                form.actRestoreBackup,
-                                form.actSendData,
-                                form.actComponentList,
-                                form.actReports,
-                                form.actExpiredSearch,
-                                form.actSupplierList,
-                                form.actTodaysExpiredJobs,
-                                form.actNewSupplier,
-                                form.actSubComponentInfo,
-                                form.actRunningHourMainList};
+    const QList<QAction*> later{form.actCreateBackup, form.actRestoreBackup,
+                                form.actSendData,     form.actComponentList,
+                                form.actReports,      form.actExpiredSearch,
+                                form.actSupplierList, form.actTodaysExpiredJobs,
+                                form.actNewSupplier,  form.actSubComponentInfo};
     for (QAction* action : later)
         QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
-    for (QPushButton* button :
-         {form.btnEditSpecification, form.btnAddJob, form.btnEditJob, form.btnDeleteJob,
-          form.btnSignOut, form.btnHistoryMoreInfo, form.btnAddSparePart, form.btnEditSparePart})
+    for (QPushButton* button : {form.btnEditSpecification, form.btnHistoryMoreInfo,
+                                form.btnAddSparePart, form.btnEditSparePart})
         QVERIFY2(!button->isEnabled(), qPrintable(button->text()));
-    // A tool button follows its command, so wiring the command enables the button too.
-    QVERIFY(!form.SpeedButton3->isEnabled());
-    form.actRunningHourMainList->setEnabled(true);
+    // A tool button follows its command, so the wired running-hour list enables its button.
+    QVERIFY(!form.SpeedButton4->isEnabled());
     QVERIFY(form.SpeedButton3->isEnabled());
     QCOMPARE(form.actRunningHourMainList->shortcut(), QKeySequence("Ctrl+H"));
+}
+
+void TestMainForm::jobCommandsRefreshTheJobsTab() {
+    Register r;
+    MessageBoxRecorder boxes;
+    TMainForm form(r.t.data(), Settings(r.t.folder()));
+    form.SelectNodeByNumber("601.2", true);
+    form.ShowSelectedComponent();
+    QCOMPARE(form.JobIds.size(), 1);
+
+    // Without a selected row each job command refuses with its own message.
+    form.btnDeleteJob->click();
+    QCOMPARE(boxes.single().text, QString("Please select a job to delete!"));
+
+    // Delete drops the row and its key; the database agrees.
+    form.ListView1->setCurrentItem(form.ListView1->topLevelItem(0));
+    boxes.clear();
+    boxes.expectAnswer(QMessageBox::Yes);
+    form.btnDeleteJob->click();
+    QCOMPARE(form.ListView1->topLevelItemCount(), 0);
+    QVERIFY(form.JobIds.isEmpty());
+    QCOMPARE(r.t.value("SELECT count(*) FROM Jobber WHERE UNDERCOMPN = '601.2'").toInt(), 0);
+
+    // Ctrl+H opens the running-hour list over the main window.
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QString title;
+    onNextModal([&title](QWidget* modal) {
+        title = modal->windowTitle();
+        modal->close();
+    });
+    QTest::keyClick(&form, Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(title, QString("Add running hour mainlist element"));
 }
 
 void TestMainForm::statusBarHoverTexts() {

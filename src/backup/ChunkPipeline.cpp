@@ -42,9 +42,10 @@ ChunkPipeline::~ChunkPipeline() {
         worker.join();
 }
 
+// The caller takes queued chunks itself while it waits, so one core is its share.
 unsigned ChunkPipeline::defaultThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : cores;
+    return cores <= 1 ? 1 : cores - 1;
 }
 
 void ChunkPipeline::submit(ChunkTask task) {

@@ -44,7 +44,8 @@ public:
     bool SetArchiveFlag = true;
     bool RestoreFullPath = false;
     bool SaveFileID = true;
-    // Worker threads that compress and inflate chunks; 0 works on the caller's thread.
+    // Worker threads that compress and inflate chunks beside the caller, which helps while it
+    // waits (default: one less than the cores); 0 works on the caller's thread alone.
     // The archive's bytes do not depend on it.
     unsigned Threads;
 

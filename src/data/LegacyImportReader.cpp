@@ -21,6 +21,8 @@ constexpr quint32 kMemoLengthMask = 0x3fffffff;
 size_t bindSizeFor(quint32 storedBytes) {
     return size_t(storedBytes) * 2 + 1;
 }
+// A bound on the pages of one memo's chain, so that a damaged chain cannot loop.
+constexpr int kMaxMemoPages = 1 << 20;
 // An index of this type is the table's primary key.
 constexpr int kPrimaryKeyIndex = 1;
 
@@ -141,9 +143,10 @@ struct LegacyMdbReader::Handle {
         case MDB_BINARY:
             return QByteArray(reinterpret_cast<const char*>(mdb->pg_buf) + start, field.siz);
         case MDB_MEMO: {
-            const quint32 stored = quint32(mdb_get_int32(page, start)) & kMemoLengthMask;
+            const quint32 header = quint32(mdb_get_int32(page, start));
+            const quint32 stored = header & kMemoLengthMask;
             QByteArray memo = text(column, start, field.siz, stored);
-            if (stored > 0 && memo.isEmpty())
+            if (stored > 0 && (memo.isEmpty() || !memoChainComplete(header, start)))
                 memoLost = true;
             return memo;
         }
@@ -152,6 +155,28 @@ struct LegacyMdbReader::Handle {
         default:
             return text(column, start, field.siz, quint32(field.siz));
         }
+    }
+
+    // A memo longer than a page is a chain of pages. libmdb stops at a broken link and
+    // hands back what it got, so the chain is walked again and its pieces measured.
+    bool memoChainComplete(quint32 header, int start) const {
+        if ((header & ~kMemoLengthMask) != 0) // kept in the row, or on one page
+            return true;
+        const quint32 stored = header & kMemoLengthMask;
+        quint64 collected = 0;
+        int pageRow = int(mdb_get_int32(mdb->pg_buf, start + 4));
+        for (int hops = 0; pageRow != 0 && collected < stored && hops < kMaxMemoPages; ++hops) {
+            void* buffer = nullptr;
+            int rowStart = 0;
+            size_t length = 0;
+            if (mdb_find_pg_row(mdb, pageRow, &buffer, &rowStart, &length) != 0 || length < 4)
+                return false;
+            collected += length - 4; // each piece starts with the link to the next
+            if (collected > stored)  // the pieces add up to the stored length exactly
+                return false;
+            pageRow = int(mdb_get_int32(buffer, rowStart));
+        }
+        return collected == stored;
     }
 
     QByteArray text(const MdbColumn& column, int start, int size, quint32 storedBytes) const {

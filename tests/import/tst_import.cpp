@@ -465,6 +465,13 @@ void TestImport::refusesBadInput_data() {
     noMeta[noMeta.indexOf(meta)] = 'X';
     QTest::newRow("lacks Meta") << noMeta << ""
                                 << "lacks the table(s) Meta";
+    // Page 66 holds the middle of the 4,554-character memo of history row 8.
+    QByteArray memoPageLost = current;
+    QCOMPARE(memoPageLost.mid(66 * 4096 + 4, 4), QByteArray("LVAL"));
+    memoPageLost.replace(66 * 4096, 4096, QByteArray(4096, '\0'));
+    QTest::newRow("a page of a long memo lost")
+        << memoPageLost << ""
+        << "a memo in row 8 of table Historikk cannot be read";
     QTest::newRow("missing") << QByteArray() << "missing"
                              << "does not exist";
     QTest::newRow("a folder, not a file") << QByteArray() << "folder"

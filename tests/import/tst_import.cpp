@@ -63,11 +63,12 @@ struct Imported {
     QTemporaryDir dir;
     TDataForm data;
     LegacyImportSummary summary;
+    QString source;
     QByteArray sourceBytes;
     Status status = Status::success();
 
     explicit Imported(const QString& fixtureName) {
-        const QString source = dir.filePath(fixtureName);
+        source = dir.filePath(fixtureName);
         QFile::copy(fixture(fixtureName), source);
         sourceBytes = bytesOf(source);
         status = importLegacyDatabase(source, dir.filePath("Quorvel.db"), &summary);
@@ -120,6 +121,12 @@ void TestImport::initTestCase() {
     while (names.next())
         m_oldStoredNames.insert(names.value(0).toInt(), names.value(1));
     TUpdateDBForm(m_old->data, TRunningHourFinder::snapshotLookup(m_old->data.db())).Upgrade();
+
+    // The .mdb files are only read, and no scratch file is left beside the result.
+    for (const Imported* imported : {m_current.get(), m_old.get()}) {
+        QCOMPARE(bytesOf(imported->source), imported->sourceBytes);
+        QCOMPARE(QDir(imported->dir.path()).entryList({"*.part"}, QDir::Files), QStringList());
+    }
 }
 
 void TestImport::importsEveryRowAndId_data() {

@@ -100,6 +100,7 @@ private slots:
     void refusesBadInput_data();
     void refusesBadInput();
     void refusesExistingTarget();
+    void exceptionLeavesNoDatabase();
     void commandLineTool();
 
 private:
@@ -536,6 +537,21 @@ void TestImport::refusesExistingTarget() {
     QVERIFY2(status.message().contains("already exists"), qPrintable(status.message()));
     QCOMPARE(bytesOf(target), QByteArray("someone's database"));
     QCOMPARE(filesIn(folder.path()), QStringList{"Quorvel.db"});
+}
+
+void TestImport::exceptionLeavesNoDatabase() {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("Quorvel.mdb");
+    QVERIFY(QFile::copy(fixture("current.mdb"), source));
+    const QString target = folder.filePath("Quorvel.db");
+    // Thrown once the jobs are written, halfway through the copy.
+    const auto throwAfterJobs = [](qint64, qint64, const QString& table) {
+        if (table == "Jobber")
+            throw std::runtime_error("stopped");
+    };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             importLegacyDatabase(source, target, nullptr, throwAfterJobs));
+    QCOMPARE(filesIn(folder.path()), QStringList{"Quorvel.mdb"});
 }
 
 void TestImport::commandLineTool() {

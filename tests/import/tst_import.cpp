@@ -15,7 +15,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
-#include <unistd.h>
 
 namespace {
 
@@ -492,16 +491,17 @@ void TestImport::refusesBadInput() {
     QFETCH(QByteArray, content);
     QFETCH(QString, special);
     QFETCH(QString, expected);
-    if (special == "no permission" && geteuid() == 0)
-        QSKIP("root reads every file");
     QTemporaryDir folder;
     const QString source = folder.filePath("Quorvel.mdb");
     if (special == "folder")
         QVERIFY(QDir(folder.path()).mkdir("Quorvel.mdb"));
     else if (special != "missing")
         QVERIFY(writeFile(source, content));
-    if (special == "no permission")
+    if (special == "no permission") {
         QVERIFY(QFile::setPermissions(source, QFileDevice::Permissions()));
+        if (QFile probe(source); probe.open(QIODevice::ReadOnly))
+            QSKIP("this user reads files without permission (root)");
+    }
     const QStringList filesBefore = filesIn(folder.path());
 
     const QString target = folder.filePath("Quorvel.db");

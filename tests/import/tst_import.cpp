@@ -19,7 +19,7 @@
 namespace {
 
 QString fixture(const QString& name) {
-    return qEnvironmentVariable("QUORVEL_SOURCE_DIR") + "/../shared/fixtures/legacy/" + name;
+    return qEnvironmentVariable("QUORVEL_SOURCE_DIR") + "/tests/import/fixtures/" + name;
 }
 
 QByteArray bytesOf(const QString& path) {

@@ -62,24 +62,23 @@ Register& makeRegister(std::unique_ptr<Register>& slot, const RegisterSize& size
     return *slot;
 }
 
+RegisterSize sized(int components, int jobs, int history) {
+    RegisterSize size;
+    size.components = components;
+    size.jobs = jobs;
+    size.history = history;
+    size.spareParts = components * 3 / 2;
+    return size;
+}
+
 Register& largeRegister() {
     static std::unique_ptr<Register> slot;
-    RegisterSize size;
-    size.components = 20000;
-    size.jobs = 100000;
-    size.history = 300000;
-    size.spareParts = 30000;
-    return makeRegister(slot, size);
+    return makeRegister(slot, sized(20000, 100000, 300000));
 }
 
 Register& smallRegister() {
     static std::unique_ptr<Register> slot;
-    RegisterSize size;
-    size.components = 200;
-    size.jobs = 1000;
-    size.history = 3000;
-    size.spareParts = 300;
-    return makeRegister(slot, size);
+    return makeRegister(slot, sized(200, 1000, 3000));
 }
 
 // The finished tree, read back into plain memory: what filling the widget costs when

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QTreeWidget>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -18,18 +19,24 @@ struct SubRow {
 };
 
 // Every UnderComp row, grouped by the parent it names, each group in number order.
+// The rows are read in table order and each group is sorted here: ordering through the
+// number index would cost one random table lookup per row.
 class SubRows {
 public:
     explicit SubRows(const QSqlDatabase& db) {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (!sql::exec(query, QStringLiteral("SELECT CompNr, UnderKompNr, Teksten, ParentNodeNr"
-                                             " FROM UnderComp ORDER BY UnderKompNr")))
-            return;
-        while (query.next()) {
-            m_byParent[query.value(3).toString()].append(static_cast<int>(m_rows.size()));
-            m_rows.push_back(
-                {query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+        sql::forEachTextRow(db,
+                            QStringLiteral("SELECT CompNr, UnderKompNr, Teksten, ParentNodeNr"
+                                           " FROM UnderComp"),
+                            4, [this](const QString* values) {
+                                m_byParent[values[3]].append(static_cast<int>(m_rows.size()));
+                                m_rows.push_back({values[0], values[1], values[2]});
+                            });
+        // Text order of the numbers as the database compares them; equal numbers keep
+        // the order in which they were stored.
+        for (QList<int>& group : m_byParent) {
+            std::stable_sort(group.begin(), group.end(), [this](int a, int b) {
+                return m_rows[std::size_t(a)].number < m_rows[std::size_t(b)].number;
+            });
         }
     }
 

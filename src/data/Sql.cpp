@@ -1,6 +1,9 @@
 #include "Sql.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+#include <sqlite3.h>
+#include <vector>
 
 namespace sql {
 
@@ -28,6 +31,37 @@ QVariant scalar(const QSqlDatabase& db, const QString& text, const QVariantList&
 
 int count(const QSqlDatabase& db, const QString& text, const QVariantList& params) {
     return scalar(db, text, params).toInt();
+}
+
+Status forEachTextRow(const QSqlDatabase& db, const QString& text, int columns,
+                      const std::function<void(const QString* values)>& row) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    sqlite3* connection = qstrcmp(handle.typeName(), "sqlite3*") == 0
+                              ? *static_cast<sqlite3* const*>(handle.data())
+                              : nullptr;
+    if (!connection)
+        return Status::failure(QStringLiteral("The database is not open."));
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare16_v2(connection, text.utf16(), -1, &statement, nullptr) != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(connection));
+        sqlite3_finalize(statement);
+        return Status::failure(reason);
+    }
+    std::vector<QString> values(std::size_t(std::max(columns, 0)));
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (int column = 0; column < columns; ++column) {
+            const void* chars = sqlite3_column_text16(statement, column);
+            values[std::size_t(column)] =
+                chars ? QString(static_cast<const QChar*>(chars),
+                                sqlite3_column_bytes16(statement, column) / int(sizeof(QChar)))
+                      : QString();
+        }
+        row(values.data());
+    }
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(connection));
+    sqlite3_finalize(statement);
+    return step == SQLITE_DONE ? Status::success() : Status::failure(reason);
 }
 
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db)) {

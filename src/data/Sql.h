@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <functional>
 
 namespace sql {
 
@@ -21,6 +22,12 @@ QVariant scalar(const QSqlDatabase& db, const QString& text, const QVariantList&
 
 // Number of rows matching; the usual `select count(*) as Antall ...` existence check.
 int count(const QSqlDatabase& db, const QString& text, const QVariantList& params = {});
+
+// Reads every row of `text` (a statement without parameters) straight from SQLite as
+// texts, NULL as a null QString, without a QVariant per value: for reads of tens of
+// thousands of rows, such as the component tree. `row` gets `columns` values.
+Status forEachTextRow(const QSqlDatabase& db, const QString& text, int columns,
+                      const std::function<void(const QString* values)>& row);
 
 // One user command's writes: begun on construction, rolled back on destruction unless
 // commit() succeeded, so an early return or a failed statement leaves nothing half

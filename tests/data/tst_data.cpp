@@ -20,6 +20,7 @@ private slots:
     void openRefusesWhatIsNotOurs();
     void runStatementSwallowsFailure();
     void transactionRollsBackUnlessCommitted();
+    void forEachTextRowKeepsTextsAndNulls();
     void datesAreStrict_data();
     void datesAreStrict();
     void findCounterNr_data();
@@ -107,6 +108,25 @@ void TestData::transactionRollsBackUnlessCommitted() {
         QVERIFY(transaction.commit().ok());
     }
     QCOMPARE(t.value("SELECT Navnet FROM HovedComp").toString(), QString("kept"));
+}
+
+void TestData::forEachTextRowKeepsTextsAndNulls() {
+    TestDatabase t;
+    t.insert("UnderComp", {"CompNr", "UnderKompNr", "Teksten"},
+             {"601", "601.1", "Kjøle- og fryseanlegg"});
+    t.insert("UnderComp", {"CompNr", "UnderKompNr", "Teksten"}, {"601", "", QVariant()});
+    QList<QStringList> rows;
+    const Status status =
+        sql::forEachTextRow(t.db(), "SELECT UnderKompNr, Teksten FROM UnderComp ORDER BY rowid", 2,
+                            [&rows](const QString* values) {
+                                rows.append({values[0], values[1]});
+                            });
+    QVERIFY(status.ok());
+    QCOMPARE(rows, (QList<QStringList>{{"601.1", "Kjøle- og fryseanlegg"}, {"", QString()}}));
+    QVERIFY(!rows[1][0].isNull());
+    QVERIFY(rows[1][1].isNull());
+    QVERIFY(
+        !sql::forEachTextRow(t.db(), "SELECT nope FROM UnderComp", 1, [](const QString*) {}).ok());
 }
 
 void TestData::datesAreStrict_data() {

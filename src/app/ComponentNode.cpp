@@ -17,7 +17,11 @@ QString mainNodeText(const QString& number, const QString& name) {
 }
 
 QString subNodeText(const QString& number, const QString& name) {
-    return number + QLatin1Char(' ') + name;
+    // One allocation: the tree build makes tens of thousands of these.
+    QString text;
+    text.reserve(number.size() + 1 + name.size());
+    text.append(number).append(QLatin1Char(' ')).append(name);
+    return text;
 }
 
 QString editedNodeText(const QString& number, const QString& name) {

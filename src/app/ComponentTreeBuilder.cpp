@@ -4,7 +4,6 @@
 #include "Sql.h"
 
 #include <QHash>
-#include <QSet>
 #include <QSqlQuery>
 #include <QTreeWidget>
 #include <algorithm>
@@ -81,13 +80,16 @@ void ComponentTreeBuilder::fill(QTreeWidget* tree) const {
 
     const SubRows subs(m_db);
     // The nodes are linked while they are still detached from the tree, which is much
-    // cheaper than inserting into a live model; the keys on the path down to a node stop
-    // a number that repeats an ancestor's from being descended into again.
-    auto openNode = [&](QTreeWidgetItem* item, QSet<QString>& path, std::vector<Frame>& stack) {
+    // cheaper than inserting into a live model. The stack holds the open ancestors of a
+    // node; a number that repeats one of theirs is not descended into again.
+    auto openNode = [&](QTreeWidgetItem* item, std::vector<Frame>& stack) {
         TData* data = nodeData(item);
         if (data->ChildKey.isEmpty())
             data->ChildKey = data->MainNr;
-        if (path.contains(data->ChildKey))
+        const auto repeats = [data](const Frame& ancestor) {
+            return ancestor.key == data->ChildKey;
+        };
+        if (std::any_of(stack.cbegin(), stack.cend(), repeats))
             return;
         Frame frame;
         frame.key = data->ChildKey;
@@ -101,22 +103,19 @@ void ComponentTreeBuilder::fill(QTreeWidget* tree) const {
             }
             item->addChildren(frame.children);
         }
-        path.insert(frame.key);
         stack.push_back(std::move(frame));
     };
 
-    QSet<QString> path;
     std::vector<Frame> stack;
     for (QTreeWidgetItem* top : std::as_const(tops)) {
-        openNode(top, path, stack);
+        openNode(top, stack);
         while (!stack.empty()) {
             Frame& frame = stack.back();
             if (frame.next == frame.children.size()) {
-                path.remove(frame.key);
                 stack.pop_back();
                 continue;
             }
-            openNode(frame.children[frame.next++], path, stack);
+            openNode(frame.children[frame.next++], stack);
         }
     }
 

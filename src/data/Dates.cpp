@@ -12,8 +12,12 @@ QString g_custom;
 QDate g_pinnedToday;
 
 // The locale's short format, with every year field widened to four digits so that
-// dates typed and shown are never ambiguous across centuries.
+// dates typed and shown are never ambiguous across centuries. Without a real locale
+// (LANG unset, the "C" locale) Qt's short format spells the month's name, which is
+// awkward to type: then the numeric day.month.year form the messages use is taken.
 QString localeShortFormat() {
+    if (QLocale().language() == QLocale::C)
+        return QStringLiteral("dd.MM.yyyy");
     QString fmt = QLocale().dateFormat(QLocale::ShortFormat);
     static const QRegularExpression years(QStringLiteral("y+"));
     fmt.replace(years, QStringLiteral("yyyy"));

@@ -21,6 +21,8 @@ private slots:
     void runStatementSwallowsFailure();
     void transactionRollsBackUnlessCommitted();
     void forEachTextRowKeepsTextsAndNulls();
+    void dateFormatFollowsLocaleWithFourDigitYears_data();
+    void dateFormatFollowsLocaleWithFourDigitYears();
     void datesAreStrict_data();
     void datesAreStrict();
     void findCounterNr_data();
@@ -127,6 +129,36 @@ void TestData::forEachTextRowKeepsTextsAndNulls() {
     QVERIFY(rows[1][1].isNull());
     QVERIFY(
         !sql::forEachTextRow(t.db(), "SELECT nope FROM UnderComp", 1, [](const QString*) {}).ok());
+}
+
+void TestData::dateFormatFollowsLocaleWithFourDigitYears_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("US") << QLocale(QLocale::English, QLocale::UnitedStates) << ""
+                        << "4/21/2027";
+    QTest::newRow("Norway") << QLocale(QLocale::NorwegianBokmal, QLocale::Norway) << ""
+                            << "21.04.2027";
+    QTest::newRow("no locale") << QLocale::c() << ""
+                               << "21.04.2027";
+    QTest::newRow("setting wins") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                  << "yyyy-MM-dd"
+                                  << "2027-04-21";
+}
+
+void TestData::dateFormatFollowsLocaleWithFourDigitYears() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, setting);
+    QFETCH(QString, shown);
+    const QLocale pinned;
+    QLocale::setDefault(locale);
+    dates::setFormat(setting);
+    const QString text = dates::toText(QDate(2027, 4, 21));
+    const QDate back = dates::fromText(text);
+    QLocale::setDefault(pinned);
+    dates::setFormat(QStringLiteral("dd.MM.yyyy"));
+    QCOMPARE(text, shown);
+    QCOMPARE(back, QDate(2027, 4, 21));
 }
 
 void TestData::datesAreStrict_data() {

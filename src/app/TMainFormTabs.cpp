@@ -212,11 +212,12 @@ void TMainForm::ShowSelectedComponent() {
 }
 
 void TMainForm::ShowSpecification() {
-    const details::Specification spec = details::loadSpecification(m_data.db(), SelectedNumber());
-    SpecSerial->setText(spec.serial);
-    SpecMake->setText(spec.make);
-    SpecCriticalForSafety->setText(spec.critical);
-    RichEdit1->setPlainText(spec.info);
+    const details::Specification specification =
+        details::loadSpecification(m_data.db(), SelectedNumber());
+    SpecSerial->setText(specification.serial);
+    SpecMake->setText(specification.make);
+    SpecCriticalForSafety->setText(specification.critical);
+    RichEdit1->setPlainText(specification.info);
 }
 
 void TMainForm::ShowJobs() {

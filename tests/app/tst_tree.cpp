@@ -140,11 +140,11 @@ void TestTree::specificationAndSpareParts() {
     t.insert("Spesifikasjoner",
              {"UnderKompNr", "SerieNr", "Fabrikat", "KriftiskFSikkerhet", "DivInfo"},
              {"601.2", "S-1", "ABB", 1, "line one\nline two"});
-    const details::Specification spec = details::loadSpecification(t.db(), "601.2");
-    QCOMPARE(spec.serial, QString("S-1"));
-    QCOMPARE(spec.make, QString("ABB"));
-    QCOMPARE(spec.critical, QString("Yes"));
-    QCOMPARE(spec.info, QString("line one\nline two"));
+    const details::Specification specification = details::loadSpecification(t.db(), "601.2");
+    QCOMPARE(specification.serial, QString("S-1"));
+    QCOMPARE(specification.make, QString("ABB"));
+    QCOMPARE(specification.critical, QString("Yes"));
+    QCOMPARE(specification.info, QString("line one\nline two"));
 
     const QStringList columns{"UnderCompN", "Navn", "SerieNr", "Type", "Fabrikat", "KFSikkerhet"};
     t.insert("ResDeler", columns, {"601.2", "Gasket", "G1", "Rubber", "ABB", 0});

@@ -1,13 +1,11 @@
 #include "ComponentInput.h"
 
+#include "WholeNumber.h"
+
 namespace components {
 
 std::optional<int> parseMainNumber(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return wholeNumber(text);
 }
 
 int NumberValue(const QString& text) {

@@ -1,6 +1,7 @@
 #include "RegisterGenerator.h"
 
 #include "Dates.h"
+#include "JobRules.h"
 #include "Sql.h"
 #include "TRunningHourFinder.h"
 
@@ -133,8 +134,7 @@ private:
         for (int i = 0; i < m_size.jobs; ++i) {
             const auto& [number, main] = m_numbers.at(m_random.bounded(m_numbers.size()));
             const QString counter = findCounter(number);
-            const QString mainNr =
-                number.trimmed().left(3).size() == 3 ? number.trimmed().left(3) : QString();
+            const QString mainNr = MainCompNrOf(number);
             const bool certificate = main == QLatin1String("112");
             const bool runningHours = counter != QLatin1String("0") && m_random.bounded(3) == 0;
             const QString name = pick(kJobNames) + QStringLiteral(" ") + QString::number(i);

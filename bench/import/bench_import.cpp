@@ -5,7 +5,6 @@
 #include "LegacyImport.h"
 #include "LegacyImportReader.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -92,11 +91,3 @@ BENCHMARK(BM_MdbExportAllTables)->Unit(benchmark::kMillisecond)->UseRealTime()->
 BENCHMARK(BM_ImportLarge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

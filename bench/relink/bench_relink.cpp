@@ -5,7 +5,6 @@
 #include "Sql.h"
 #include "TDataForm.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -78,11 +77,3 @@ void AddAndDeleteCounter(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(AddAndDeleteCounter)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,7 +8,6 @@
 #include "TDataForm.h"
 #include "TMainForm.h"
 
-#include <QApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -187,12 +186,3 @@ BENCHMARK(BM_ShowSelectedComponent_Small)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowSelectedComponent_Large)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

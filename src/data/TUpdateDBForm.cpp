@@ -68,10 +68,10 @@ void TUpdateDBForm::AddCounterChangeDate() {
 
 void TUpdateDBForm::widenToText(const QString& table, const QString& column) {
     QSqlDatabase db = m_data.db();
-    // Whole-number columns of older releases: declared INTEGER here, or SMALLINT/LONG
-    // when the table came from an imported .mdb. Every such declaration contains INT.
+    // Whole-number columns of older releases: declared INTEGER here, or SMALLINT when the
+    // table came from an imported .mdb. Every such declaration contains INT.
     const QString type = schema::columnType(db, table, column);
-    if (!type.contains(QLatin1String("INT")) && type != QLatin1String("LONG"))
+    if (!type.contains(QLatin1String("INT")))
         return;
     sql::Transaction transaction(db);
     if (changeColumnToText(db, table, column))

@@ -2,8 +2,8 @@
 // the same run: the import reads every value as mdb-export does and also writes the
 // SQLite file and its indexes. Target: at most 1.5 times mdb-export.
 
-#include "LegacyImport.h"
-#include "LegacyImportReader.h"
+#include "data/LegacyImport.h"
+#include "data/LegacyImportReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Adding and deleting a counter on a sub component with 50 jobs below it must not cost
 // more on a large register than on a small one: relinking touches only the branch.
-#include "CounterStore.h"
 #include "RegisterGenerator.h"
-#include "Sql.h"
-#include "TDataForm.h"
+#include "data/Sql.h"
+#include "data/TDataForm.h"
+#include "runhours/CounterStore.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

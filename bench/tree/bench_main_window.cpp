@@ -1,12 +1,12 @@
 // The main window on a large register: building the component tree, and filling the
 // four tabs for one component with 50 jobs.
-#include "ComponentNode.h"
-#include "ComponentTreeBuilder.h"
 #include "RegisterGenerator.h"
-#include "Settings.h"
-#include "Sql.h"
-#include "TDataForm.h"
-#include "TMainForm.h"
+#include "app/ComponentNode.h"
+#include "app/ComponentTreeBuilder.h"
+#include "app/TMainForm.h"
+#include "data/Settings.h"
+#include "data/Sql.h"
+#include "data/TDataForm.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "ComponentDetails.h"
+#include "app/ComponentDetails.h"
 
-#include "Dates.h"
-#include "Sql.h"
+#include "data/Dates.h"
+#include "data/Sql.h"
 
 #include <QSqlQuery>
 #include <QTime>

@@ -1,4 +1,4 @@
-#include "ComponentNode.h"
+#include "app/ComponentNode.h"
 
 ComponentNode::ComponentNode(TData data, const QString& text, const QIcon& icon)
     : QTreeWidgetItem(NodeType), tdata(std::move(data)) {

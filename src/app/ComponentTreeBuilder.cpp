@@ -1,7 +1,7 @@
-#include "ComponentTreeBuilder.h"
+#include "app/ComponentTreeBuilder.h"
 
-#include "ComponentNode.h"
-#include "Sql.h"
+#include "app/ComponentNode.h"
+#include "data/Sql.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
-#include "ShellLinks.h"
+#include "app/ShellLinks.h"
 
-#include "Settings.h"
+#include "data/Settings.h"
 
 #include <QDesktopServices>
 #include <QUrl>

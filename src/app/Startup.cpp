@@ -1,15 +1,15 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
-#include "DataFolder.h"
-#include "Dates.h"
-#include "MessageBox.h"
-#include "Settings.h"
-#include "StartupDatabase.h"
-#include "TDataForm.h"
-#include "TMainForm.h"
-#include "TRunningHourFinder.h"
-#include "TSplashForm.h"
-#include "TUpdateDBForm.h"
+#include "app/TMainForm.h"
+#include "app/TSplashForm.h"
+#include "data/DataFolder.h"
+#include "data/Dates.h"
+#include "data/Settings.h"
+#include "data/StartupDatabase.h"
+#include "data/TDataForm.h"
+#include "data/TUpdateDBForm.h"
+#include "runhours/TRunningHourFinder.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>

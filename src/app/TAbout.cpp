@@ -1,6 +1,6 @@
-#include "TAbout.h"
+#include "app/TAbout.h"
 
-#include "ShellLinks.h"
+#include "app/ShellLinks.h"
 
 #include <QEvent>
 #include <QGroupBox>

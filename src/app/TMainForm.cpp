@@ -1,7 +1,7 @@
-#include "TMainForm.h"
+#include "app/TMainForm.h"
 
-#include "Pictures.h"
-#include "TDataForm.h"
+#include "app/Pictures.h"
+#include "data/TDataForm.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

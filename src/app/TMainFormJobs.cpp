@@ -1,6 +1,6 @@
-#include "JobsTabCommands.h"
-#include "TGangTHovedListe.h"
-#include "TMainForm.h"
+#include "app/TMainForm.h"
+#include "jobs/JobsTabCommands.h"
+#include "runhours/TGangTHovedListe.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,5 +1,5 @@
-#include "Pictures.h"
-#include "TMainForm.h"
+#include "app/Pictures.h"
+#include "app/TMainForm.h"
 
 #include <QAction>
 #include <QMenuBar>

@@ -1,6 +1,6 @@
-#include "ComponentDetails.h"
-#include "TDataForm.h"
-#include "TMainForm.h"
+#include "app/ComponentDetails.h"
+#include "app/TMainForm.h"
+#include "data/TDataForm.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "ComponentNode.h"
-#include "ComponentTreeBuilder.h"
-#include "Pictures.h"
-#include "TDataForm.h"
-#include "TMainForm.h"
+#include "app/ComponentNode.h"
+#include "app/ComponentTreeBuilder.h"
+#include "app/Pictures.h"
+#include "app/TMainForm.h"
+#include "data/TDataForm.h"
 
 #include <QMenu>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "TSplashForm.h"
+#include "app/TSplashForm.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
-#include "ComponentInput.h"
+#include "components/ComponentInput.h"
 
-#include "WholeNumber.h"
+#include "data/WholeNumber.h"
 
 namespace components {
 

@@ -1,6 +1,6 @@
-#include "ComponentStore.h"
+#include "components/ComponentStore.h"
 
-#include "Sql.h"
+#include "data/Sql.h"
 
 #include <QSqlQuery>
 

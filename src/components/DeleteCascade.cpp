@@ -1,6 +1,6 @@
-#include "DeleteCascade.h"
+#include "components/DeleteCascade.h"
 
-#include "Sql.h"
+#include "data/Sql.h"
 
 #include <initializer_list>
 

@@ -1,8 +1,8 @@
-#include "TNyttHovedKomp.h"
+#include "components/TNyttHovedKomp.h"
 
-#include "ComponentInput.h"
-#include "ComponentStore.h"
-#include "MessageBox.h"
+#include "components/ComponentInput.h"
+#include "components/ComponentStore.h"
+#include "ui/MessageBox.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "TSlettHovedCompFrm.h"
+#include "components/TSlettHovedCompFrm.h"
 
-#include "ComponentStore.h"
-#include "DeleteCascade.h"
-#include "MessageBox.h"
+#include "components/ComponentStore.h"
+#include "components/DeleteCascade.h"
+#include "ui/MessageBox.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

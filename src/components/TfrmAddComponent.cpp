@@ -1,7 +1,7 @@
-#include "TfrmAddComponent.h"
+#include "components/TfrmAddComponent.h"
 
-#include "ComponentInput.h"
-#include "MessageBox.h"
+#include "components/ComponentInput.h"
+#include "ui/MessageBox.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

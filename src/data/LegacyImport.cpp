@@ -1,8 +1,8 @@
-#include "LegacyImport.h"
+#include "data/LegacyImport.h"
 
-#include "LegacyImportReader.h"
-#include "LegacyImportWriter.h"
-#include "Schema.h"
+#include "data/LegacyImportReader.h"
+#include "data/LegacyImportWriter.h"
+#include "data/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>

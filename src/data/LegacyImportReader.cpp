@@ -1,4 +1,4 @@
-#include "LegacyImportReader.h"
+#include "data/LegacyImportReader.h"
 
 #include <QByteArray>
 #include <QDate>

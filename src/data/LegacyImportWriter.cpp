@@ -1,7 +1,7 @@
-#include "LegacyImportWriter.h"
+#include "data/LegacyImportWriter.h"
 
-#include "Schema.h"
-#include "Sql.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
 
 #include <QByteArray>
 #include <QStringList>

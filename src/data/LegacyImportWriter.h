@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LegacyImportReader.h"
-#include "Status.h"
+#include "data/LegacyImportReader.h"
+#include "data/Status.h"
 
 #include <QString>
 #include <QVariantList>

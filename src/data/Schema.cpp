@@ -1,6 +1,6 @@
-#include "Schema.h"
+#include "data/Schema.h"
 
-#include "Sql.h"
+#include "data/Sql.h"
 
 #include <QSqlQuery>
 

@@ -1,8 +1,8 @@
-#include "StartupDatabase.h"
+#include "data/StartupDatabase.h"
 
-#include "DataFolder.h"
-#include "LegacyImport.h"
-#include "TDataForm.h"
+#include "data/DataFolder.h"
+#include "data/LegacyImport.h"
+#include "data/TDataForm.h"
 
 #include <QDir>
 #include <QFileInfo>

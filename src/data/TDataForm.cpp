@@ -1,7 +1,7 @@
-#include "TDataForm.h"
+#include "data/TDataForm.h"
 
-#include "Schema.h"
-#include "Sql.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>

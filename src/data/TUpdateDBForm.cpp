@@ -1,9 +1,9 @@
-#include "TUpdateDBForm.h"
+#include "data/TUpdateDBForm.h"
 
-#include "Schema.h"
-#include "Sql.h"
-#include "TDataForm.h"
-#include "TableRebuild.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+#include "data/TDataForm.h"
+#include "data/TableRebuild.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
-#include "TableRebuild.h"
+#include "data/TableRebuild.h"
 
-#include "Sql.h"
+#include "data/Sql.h"
 
 #include <QSqlQuery>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "WholeNumber.h"
+#include "data/WholeNumber.h"
 
 #include <limits>
 

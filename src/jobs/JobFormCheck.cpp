@@ -1,8 +1,8 @@
-#include "JobFormCheck.h"
+#include "jobs/JobFormCheck.h"
 
-#include "Dates.h"
-#include "JobRules.h"
-#include "WholeNumber.h"
+#include "data/Dates.h"
+#include "data/WholeNumber.h"
+#include "jobs/JobRules.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JobStore.h"
+#include "jobs/JobStore.h"
 
 #include <QString>
 #include <variant>

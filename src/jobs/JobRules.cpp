@@ -1,6 +1,6 @@
-#include "JobRules.h"
+#include "jobs/JobRules.h"
 
-#include "WholeNumber.h"
+#include "data/WholeNumber.h"
 
 #include <limits>
 

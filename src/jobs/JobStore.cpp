@@ -1,8 +1,8 @@
-#include "JobStore.h"
+#include "jobs/JobStore.h"
 
-#include "Dates.h"
-#include "Sql.h"
-#include "WholeNumber.h"
+#include "data/Dates.h"
+#include "data/Sql.h"
+#include "data/WholeNumber.h"
 
 #include <QSqlQuery>
 #include <QStringList>

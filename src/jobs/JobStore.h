@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Job.h"
-#include "JobRules.h"
-#include "Status.h"
+#include "data/Status.h"
+#include "jobs/Job.h"
+#include "jobs/JobRules.h"
 
 #include <QSqlDatabase>
 #include <optional>

@@ -1,11 +1,11 @@
-#include "JobsTabCommands.h"
+#include "jobs/JobsTabCommands.h"
 
-#include "JobStore.h"
-#include "MessageBox.h"
-#include "TDataForm.h"
-#include "TEditJobFrm.h"
-#include "TNyHistorikkFKomp.h"
-#include "TRunningHourFinder.h"
+#include "data/TDataForm.h"
+#include "jobs/JobStore.h"
+#include "jobs/TEditJobFrm.h"
+#include "jobs/TNyHistorikkFKomp.h"
+#include "runhours/TRunningHourFinder.h"
+#include "ui/MessageBox.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
-#include "TDatoForm1.h"
+#include "jobs/TDatoForm1.h"
 
-#include "DialogLayout.h"
+#include "ui/DialogLayout.h"
 
 #include <QCalendarWidget>
 #include <QPushButton>

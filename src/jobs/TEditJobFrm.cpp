@@ -1,16 +1,16 @@
-#include "TEditJobFrm.h"
+#include "jobs/TEditJobFrm.h"
 
-#include "Dates.h"
-#include "DialogLayout.h"
-#include "JobFormCheck.h"
-#include "JobRules.h"
-#include "JobStore.h"
-#include "MessageBox.h"
-#include "TDataForm.h"
-#include "TDatoForm1.h"
-#include "TRunningHourFinder.h"
-#include "TSertMerInfoFrm.h"
-#include "WholeNumber.h"
+#include "data/Dates.h"
+#include "data/TDataForm.h"
+#include "data/WholeNumber.h"
+#include "jobs/JobFormCheck.h"
+#include "jobs/JobRules.h"
+#include "jobs/JobStore.h"
+#include "jobs/TDatoForm1.h"
+#include "jobs/TSertMerInfoFrm.h"
+#include "runhours/TRunningHourFinder.h"
+#include "ui/DialogLayout.h"
+#include "ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -1,8 +1,8 @@
-#include "TJobInfoFrm.h"
+#include "jobs/TJobInfoFrm.h"
 
-#include "DialogLayout.h"
-#include "Job.h"
-#include "JobRules.h"
+#include "jobs/Job.h"
+#include "jobs/JobRules.h"
+#include "ui/DialogLayout.h"
 
 #include <QFormLayout>
 #include <QLabel>

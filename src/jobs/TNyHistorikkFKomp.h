@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Job.h"
+#include "jobs/Job.h"
 
 #include <QDialog>
 

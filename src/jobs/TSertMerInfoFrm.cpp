@@ -1,9 +1,9 @@
-#include "TSertMerInfoFrm.h"
+#include "jobs/TSertMerInfoFrm.h"
 
-#include "Dates.h"
-#include "DialogLayout.h"
-#include "MessageBox.h"
-#include "TDatoForm1.h"
+#include "data/Dates.h"
+#include "jobs/TDatoForm1.h"
+#include "ui/DialogLayout.h"
+#include "ui/MessageBox.h"
 
 #include <QGridLayout>
 #include <QLabel>

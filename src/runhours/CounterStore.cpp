@@ -1,8 +1,8 @@
-#include "CounterStore.h"
+#include "runhours/CounterStore.h"
 
-#include "Dates.h"
-#include "RelinkCounterJobs.h"
-#include "Sql.h"
+#include "data/Dates.h"
+#include "data/Sql.h"
+#include "runhours/RelinkCounterJobs.h"
 
 #include <QSqlQuery>
 

@@ -1,8 +1,8 @@
-#include "RelinkCounterJobs.h"
+#include "runhours/RelinkCounterJobs.h"
 
-#include "ComponentNumber.h"
-#include "Sql.h"
-#include "TRunningHourFinder.h"
+#include "data/ComponentNumber.h"
+#include "data/Sql.h"
+#include "runhours/TRunningHourFinder.h"
 
 #include <QSqlQuery>
 

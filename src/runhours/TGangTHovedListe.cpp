@@ -1,13 +1,13 @@
-#include "TGangTHovedListe.h"
+#include "runhours/TGangTHovedListe.h"
 
-#include "CounterStore.h"
-#include "DialogLayout.h"
-#include "MessageBox.h"
-#include "Sql.h"
-#include "TDataForm.h"
-#include "TNyeGTimerPHListeFrm.h"
-#include "TRunningHourItem.h"
-#include "WholeNumber.h"
+#include "data/Sql.h"
+#include "data/TDataForm.h"
+#include "data/WholeNumber.h"
+#include "runhours/CounterStore.h"
+#include "runhours/TNyeGTimerPHListeFrm.h"
+#include "runhours/TRunningHourItem.h"
+#include "ui/DialogLayout.h"
+#include "ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>

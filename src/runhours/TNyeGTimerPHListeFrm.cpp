@@ -1,10 +1,10 @@
-#include "TNyeGTimerPHListeFrm.h"
+#include "runhours/TNyeGTimerPHListeFrm.h"
 
-#include "CounterStore.h"
-#include "DialogLayout.h"
-#include "MessageBox.h"
-#include "TDataForm.h"
-#include "WholeNumber.h"
+#include "data/TDataForm.h"
+#include "data/WholeNumber.h"
+#include "runhours/CounterStore.h"
+#include "ui/DialogLayout.h"
+#include "ui/MessageBox.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

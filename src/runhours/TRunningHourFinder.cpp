@@ -1,6 +1,6 @@
-#include "TRunningHourFinder.h"
+#include "runhours/TRunningHourFinder.h"
 
-#include "Sql.h"
+#include "data/Sql.h"
 
 #include <QSqlQuery>
 

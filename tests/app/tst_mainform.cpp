@@ -1,10 +1,10 @@
-#include "ComponentNode.h"
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
-#include "TAbout.h"
-#include "TMainForm.h"
 #include "TestEnvironment.h"
-#include "TfrmAddComponent.h"
+#include "app/ComponentNode.h"
+#include "app/TAbout.h"
+#include "app/TMainForm.h"
+#include "components/TfrmAddComponent.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #include "MessageBoxRecorder.h"
-#include "Startup.h"
 #include "TestEnvironment.h"
+#include "app/Startup.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "ComponentDetails.h"
-#include "ComponentNode.h"
-#include "ComponentTreeBuilder.h"
 #include "TestEnvironment.h"
+#include "app/ComponentDetails.h"
+#include "app/ComponentNode.h"
+#include "app/ComponentTreeBuilder.h"
 
 #include <QTest>
 #include <QTreeWidget>

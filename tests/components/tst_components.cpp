@@ -1,11 +1,11 @@
-#include "ComponentInput.h"
-#include "DeleteCascade.h"
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
-#include "TNyttHovedKomp.h"
-#include "TSlettHovedCompFrm.h"
 #include "TestEnvironment.h"
-#include "TfrmAddComponent.h"
+#include "components/ComponentInput.h"
+#include "components/DeleteCascade.h"
+#include "components/TNyttHovedKomp.h"
+#include "components/TSlettHovedCompFrm.h"
+#include "components/TfrmAddComponent.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,9 +1,9 @@
-#include "Dates.h"
-#include "Schema.h"
-#include "Sql.h"
-#include "TRunningHourFinder.h"
-#include "TUpdateDBForm.h"
 #include "TestEnvironment.h"
+#include "data/Dates.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+#include "data/TUpdateDBForm.h"
+#include "runhours/TRunningHourFinder.h"
 
 #include <QFile>
 #include <QSqlQuery>

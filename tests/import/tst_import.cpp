@@ -1,11 +1,11 @@
-#include "LegacyImport.h"
-#include "Schema.h"
-#include "Sql.h"
-#include "StartupDatabase.h"
-#include "TDataForm.h"
-#include "TRunningHourFinder.h"
-#include "TUpdateDBForm.h"
 #include "TestEnvironment.h"
+#include "data/LegacyImport.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+#include "data/StartupDatabase.h"
+#include "data/TDataForm.h"
+#include "data/TUpdateDBForm.h"
+#include "runhours/TRunningHourFinder.h"
 
 #include <QDir>
 #include <QFile>

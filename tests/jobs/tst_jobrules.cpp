@@ -1,4 +1,4 @@
-#include "JobRules.h"
+#include "jobs/JobRules.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
-#include "CounterStore.h"
-#include "Dates.h"
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
-#include "TGangTHovedListe.h"
-#include "TNyeGTimerPHListeFrm.h"
-#include "TRunningHourFinder.h"
 #include "TestEnvironment.h"
-#include "WholeNumber.h"
+#include "data/Dates.h"
+#include "data/WholeNumber.h"
+#include "runhours/CounterStore.h"
+#include "runhours/TGangTHovedListe.h"
+#include "runhours/TNyeGTimerPHListeFrm.h"
+#include "runhours/TRunningHourFinder.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileChooser.h"
-#include "MessageBox.h"
+#include "ui/FileChooser.h"
+#include "ui/MessageBox.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,7 +1,7 @@
 #include "TestEnvironment.h"
 
-#include "Dates.h"
-#include "Sql.h"
+#include "data/Dates.h"
+#include "data/Sql.h"
 
 #include <QLocale>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDataForm.h"
+#include "data/TDataForm.h"
 
 #include <QDate>
 #include <QTemporaryDir>

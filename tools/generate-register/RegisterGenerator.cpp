@@ -1,9 +1,9 @@
 #include "RegisterGenerator.h"
 
-#include "Dates.h"
-#include "JobRules.h"
-#include "Sql.h"
-#include "TRunningHourFinder.h"
+#include "data/Dates.h"
+#include "data/Sql.h"
+#include "jobs/JobRules.h"
+#include "runhours/TRunningHourFinder.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>

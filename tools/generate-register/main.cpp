@@ -1,7 +1,7 @@
 // quorvel-generate: writes a new database holding a generated register of a chosen size,
 // for demos and benchmarks.
 #include "RegisterGenerator.h"
-#include "TDataForm.h"
+#include "data/TDataForm.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

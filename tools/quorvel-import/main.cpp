@@ -2,10 +2,10 @@
 // program over into a new Quorvel database, brought to the current layout, and prints
 // the rows taken over per table.
 
-#include "LegacyImport.h"
-#include "TDataForm.h"
-#include "TRunningHourFinder.h"
-#include "TUpdateDBForm.h"
+#include "data/LegacyImport.h"
+#include "data/TDataForm.h"
+#include "data/TUpdateDBForm.h"
+#include "runhours/TRunningHourFinder.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

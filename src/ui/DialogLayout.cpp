@@ -1,4 +1,4 @@
-#include "DialogLayout.h"
+#include "ui/DialogLayout.h"
 
 QHBoxLayout* okCancelRow(QWidget* parent, QPushButton** ok, QPushButton** cancel,
                          const QString& okText) {

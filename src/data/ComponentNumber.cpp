@@ -1,4 +1,4 @@
-#include "ComponentNumber.h"
+#include "data/ComponentNumber.h"
 
 namespace component {
 

@@ -1,0 +1,65 @@
+#include "search/HistoryFilter.h"
+
+#include "data/Dates.h"
+#include "data/WholeNumber.h"
+
+const QString kWrongHistoryDateFormat = QStringLiteral(
+    "The from or to date that you have entered is reported to be the wrong format! Please type "
+    "a valid date (e.g dd.mm.yyyy) in this field!");
+const QString kWrongMainComponentFormat = QStringLiteral(
+    "The main component number from or to that you have entered is reported to be the wrong "
+    "format. Please type a valid number. Note that sub components are not supperted.");
+
+HistoryFilter::Condition HistoryFilter::condition() const {
+    Condition result;
+    result.where = QStringLiteral("DatoUFRT >= ? AND DatoUFRT < ?");
+    result.params << dates::toIso(from) << dates::toIso(to.addDays(1));
+    if (mainComponents) {
+        result.where += QStringLiteral(" AND CAST(CompNr AS INTEGER) >= ?");
+        result.params << mainComponents->from;
+        if (mainComponents->to) {
+            result.where += QStringLiteral(" AND CAST(CompNr AS INTEGER) <= ?");
+            result.params << *mainComponents->to;
+        }
+    }
+    return result;
+}
+
+HistoryFilterTexts DefaultHistoryFilterTexts(const QDate& today) {
+    return {dates::toText(today.addDays(-180)), dates::toText(today), QString(), QString()};
+}
+
+bool HistoryDateTextPasses(const QString& text) {
+    return dates::fromText(text).isValid();
+}
+
+bool MainComponentTextPasses(const QString& text) {
+    return text.trimmed().isEmpty() || wholeNumber(text).has_value();
+}
+
+std::variant<HistoryFilter, HistoryFilterProblem>
+CheckHistoryFilter(const HistoryFilterTexts& texts) {
+    using Field = HistoryFilterProblem::Field;
+    if (!HistoryDateTextPasses(texts.fromDate))
+        return HistoryFilterProblem{Field::FromDate, kWrongHistoryDateFormat};
+    if (!HistoryDateTextPasses(texts.toDate))
+        return HistoryFilterProblem{Field::ToDate, kWrongHistoryDateFormat};
+    if (!MainComponentTextPasses(texts.mainFrom))
+        return HistoryFilterProblem{Field::MainFrom, kWrongMainComponentFormat};
+    if (!MainComponentTextPasses(texts.mainTo))
+        return HistoryFilterProblem{Field::MainTo, kWrongMainComponentFormat};
+
+    HistoryFilter filter;
+    filter.from = dates::fromText(texts.fromDate);
+    filter.to = dates::fromText(texts.toDate);
+    filter.fromText = texts.fromDate;
+    filter.toText = texts.toDate;
+    // "0" in the from box means every component, as a blank does.
+    if (!texts.mainFrom.trimmed().isEmpty() && texts.mainFrom != QLatin1String("0")) {
+        MainComponentRange range;
+        range.from = *wholeNumber(texts.mainFrom);
+        range.to = wholeNumber(texts.mainTo); // blank: open-ended
+        filter.mainComponents = range;
+    }
+    return filter;
+}

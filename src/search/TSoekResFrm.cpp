@@ -1,0 +1,133 @@
+#include "search/TSoekResFrm.h"
+
+#include "data/TDataForm.h"
+#include "jobs/JobStore.h"
+#include "jobs/TJobInfoFrm.h"
+#include "jobs/TNyHistorikkFKomp.h"
+#include "ui/DialogLayout.h"
+#include "ui/KeyedList.h"
+#include "ui/MessageBox.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
+    : QDialog(parent, fixedDialogFlags()), m_data(data) {
+    setWindowTitle(QStringLiteral("Searchresult window"));
+    resize(619, 311);
+
+    auto* group = new QGroupBox(QStringLiteral("Expired jobs:"), this);
+    CloseBtn = named(new QPushButton(QStringLiteral("Close window"), group), "CloseBtn");
+    SignOutBtn = named(new QPushButton(QStringLiteral("Sign out job.."), group), "SignOutBtn");
+    MoreInfoBtn = named(new QPushButton(QStringLiteral("More job info.."), group), "MoreInfoBtn");
+    SignOutBtn->setEnabled(false);
+    MoreInfoBtn->setEnabled(false);
+    JobsListView = ui::makeKeyedList(group, QStringLiteral("JobsListView"),
+                                     {{"Comp. nr.", 70},
+                                      {"Type", 40},
+                                      {"Job name", 220},
+                                      {"Dep.", 40},
+                                      {"Date expired", 80},
+                                      {"R.H. Expired", 80}});
+    JobsListView->setSortingEnabled(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CloseBtn);
+    buttons->addStretch();
+    buttons->addWidget(SignOutBtn);
+    buttons->addWidget(MoreInfoBtn);
+    auto* inner = new QVBoxLayout(group);
+    inner->addLayout(buttons);
+    inner->addWidget(JobsListView);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+
+    QWidget::setTabOrder(CloseBtn, SignOutBtn);
+    QWidget::setTabOrder(SignOutBtn, MoreInfoBtn);
+    QWidget::setTabOrder(MoreInfoBtn, JobsListView);
+
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(SignOutBtn, &QPushButton::clicked, this, &TSoekResFrm::SignOutBtnClick);
+    connect(MoreInfoBtn, &QPushButton::clicked, this, &TSoekResFrm::MoreInfoBtnClick);
+    connect(JobsListView, &QTreeWidget::itemSelectionChanged, this, &TSoekResFrm::UpdateButtons);
+}
+
+void TSoekResFrm::FillFromQuery(const ExpiredJobRows& rows) {
+    QList<ui::KeyedRow> listRows;
+    listRows.reserve(rows.size());
+    for (const ExpiredJobRow& row : rows)
+        listRows.append({QString::number(row.id),
+                         {row.underCompN, row.jobbType, row.jobbordre, row.department, row.forfDato,
+                          row.gangTForfall}});
+    ui::fillKeyedList(JobsListView, listRows);
+    UpdateButtons();
+}
+
+void TSoekResFrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_activated) {
+        m_activated = true;
+        FormActivate();
+    }
+}
+
+void TSoekResFrm::FormActivate() {
+    if (JobsListView->topLevelItemCount() == 0)
+        return;
+    ui::selectRow(JobsListView, 0);
+    JobsListView->setFocus();
+}
+
+void TSoekResFrm::UpdateButtons() {
+    const bool selected = ui::selectedRow(JobsListView) >= 0;
+    MoreInfoBtn->setEnabled(selected);
+    SignOutBtn->setEnabled(selected);
+}
+
+std::optional<Job> TSoekResFrm::FilterSelectedJob() {
+    const std::optional<QString> key = ui::selectedKey(JobsListView);
+    if (!key)
+        return std::nullopt;
+    const Result<std::optional<Job>> job = jobs::load(m_data.db(), key->toLongLong());
+    if (!job) {
+        ui::error(this, QStringLiteral("The job could not be read."));
+        return std::nullopt;
+    }
+    if (!*job) {
+        // Deleted since the search: the row shows a job that is no longer there.
+        removeRow(ui::selectedRow(JobsListView));
+        return std::nullopt;
+    }
+    return **job;
+}
+
+void TSoekResFrm::removeRow(int row) {
+    delete JobsListView->takeTopLevelItem(row);
+    const int remaining = JobsListView->topLevelItemCount();
+    if (remaining > 0)
+        ui::selectRow(JobsListView, std::min(row, remaining - 1));
+    else
+        ui::clearSelection(JobsListView);
+    UpdateButtons();
+}
+
+void TSoekResFrm::SignOutBtnClick() {
+    const int row = ui::selectedRow(JobsListView);
+    if (const std::optional<Job> job = FilterSelectedJob()) {
+        TNyHistorikkFKomp dialog(m_data, *job, this);
+        if (dialog.exec() == QDialog::Accepted)
+            removeRow(row);
+    }
+    JobsListView->setFocus();
+}
+
+void TSoekResFrm::MoreInfoBtnClick() {
+    if (const std::optional<Job> job = FilterSelectedJob()) {
+        TJobInfoFrm view(*job, this);
+        view.exec();
+    }
+    JobsListView->setFocus();
+}

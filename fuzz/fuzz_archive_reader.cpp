@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the archive reader: as an archive, optionally followed by a second
 // volume (after the separator below), read by Test and by Restore into a scratch folder.
-// Any crash, sanitizer report, unexpected exception or file written outside the target
-// folder is a finding.
+// The last byte chooses the options: bit 0 RestoreFullPath, bits 1-2 the number of worker
+// threads (0 to 3), so the threaded read path is fuzzed too.
+// Any crash, sanitizer report, unexpected exception, file written outside the target
+// folder, temporary file left behind, or a restore that succeeds where the test failed is
+// a finding.
 
 #include "TBackupFile.h"
 
@@ -33,14 +36,23 @@ void writeFile(const fs::path& path, const std::uint8_t* data, std::size_t size)
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), long(size));
 }
 
-void runReader(TBackupFile& file, bool restore, const fs::path& archive, const fs::path& target) {
+bool runReader(TBackupFile& file, bool restore, const fs::path& archive, const fs::path& target) {
     try {
-        if (restore)
-            file.Restore(archive.string(), target.string());
-        else
-            file.Test(archive.string());
+        return restore ? file.Restore(archive.string(), target.string())
+                       : file.Test(archive.string());
     } catch (const EBackupError&) {
+        return false;
     }
+}
+
+// Restored files replace their targets whole: no temporary file (named after this process)
+// may stay behind.
+bool holdsTemporaryFiles(const fs::path& folder) {
+    const std::string prefix = ".qvr-" + std::to_string(getpid()) + "-";
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(prefix))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -56,14 +68,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         writeFile(box / "a.002", data + split + kVolumeSeparator.size(),
                   size - split - kVolumeSeparator.size());
 
+    const std::uint8_t options = size > 0 ? data[size - 1] : 0;
     TBackupFile file;
-    file.Threads = 0;
+    file.Threads = (options >> 1) & 3;
+    file.SyncRestoredFiles = false; // the scratch folder need not reach the disk
     file.OnNeedDisk = [&](std::uint16_t disk, bool& continueWork) {
         continueWork = disk == 2 && fs::exists(box / "a.002");
     };
-    runReader(file, false, box / "a.bak", target);
-    file.RestoreFullPath = size > 0 && (data[size - 1] & 1);
-    runReader(file, true, box / "a.bak", target);
+    const bool tested = runReader(file, false, box / "a.bak", target);
+    file.RestoreFullPath = options & 1;
+    const bool restored = runReader(file, true, box / "a.bak", target);
+    // Restore inflates what Test inflates (all but the file-ID list, which it skips) and
+    // refuses every name Test refuses.
+    if (restored && !tested && bytes.find("FILE:LIST") == std::string_view::npos)
+        std::abort();
+    if (holdsTemporaryFiles(target))
+        std::abort();
 
     for (const auto& entry : fs::directory_iterator(scratch()))
         if (entry.path().filename() != "box")

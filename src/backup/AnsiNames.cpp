@@ -77,6 +77,18 @@ std::string toAnsi(std::string_view utf8) {
     return out;
 }
 
+bool isValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t code = 0;
+        const std::size_t length =
+            static_cast<unsigned char>(text[i]) < 0x80 ? 1 : decodeUtf8(text, i, code);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string fromAnsi(std::string_view ansi) {
     std::string out;
     out.reserve(ansi.size());

@@ -11,6 +11,7 @@ namespace quorvel::backup {
 // UTF-8 to code page 1252; characters the code page lacks become '?', bytes that are not
 // valid UTF-8 are taken as code page 1252 characters already.
 std::string toAnsi(std::string_view utf8);
+bool isValidUtf8(std::string_view text);
 std::string fromAnsi(std::string_view ansi);
 // Lower case as the code page defines it (A-Z, the accented capitals, and the few letters
 // at 0x8A..0x9F).

@@ -2,6 +2,7 @@
 
 #include "AnsiNames.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace quorvel::backup {
@@ -38,22 +39,9 @@ std::optional<std::vector<std::string>> safeComponents(std::string_view name) {
     return parts;
 }
 
-// `name` inside `folder` as the folder spells it: stored names are lower case, the files
-// they came from may not be.
-std::string existingSpelling(const fs::path& folder, const std::string& name) {
-    std::error_code error;
-    if (fs::exists(folder / name, error))
-        return name;
-    const std::string wanted = ansiLower(name);
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (ansiLower(it->path().filename().string()) == wanted)
-            return it->path().filename().string();
-    return name;
-}
-
-fs::path joinBelow(fs::path base, const std::vector<std::string>& parts) {
+fs::path joinBelow(fs::path base, const std::vector<std::string>& parts, FolderIndex& names) {
     for (const auto& part : parts)
-        base /= existingSpelling(base, part);
+        base /= names.spelling(base, part);
     return base;
 }
 
@@ -64,31 +52,58 @@ std::string storedFilePart(std::string_view stored) {
     return std::string(cut == std::string_view::npos ? stored : stored.substr(cut + 1));
 }
 
-std::optional<fs::path> restoreTarget(std::string_view stored, const fs::path& targetFolder,
-                                      bool fullPath) {
+std::string unsafeNameReason(std::string_view stored) {
     // A zero byte would cut the name short when the system sees it, past every check here.
     if (stored.find('\0') != std::string_view::npos)
+        return "the stored name holds a zero byte";
+    if (!safeComponents(stored))
+        return "the stored name climbs with \"..\"";
+    const std::string part = storedFilePart(stored);
+    if (part.empty() || part == "." || (hasDrive(stored) && part.size() == stored.size()))
+        return "the stored name names no file";
+    return {};
+}
+
+std::optional<fs::path> restoreTarget(std::string_view stored, const fs::path& targetFolder,
+                                      bool fullPath, FolderIndex& names, std::string& reason) {
+    reason = unsafeNameReason(stored);
+    if (!reason.empty())
         return std::nullopt;
-    if (!targetFolder.empty() && !fullPath) {
-        const std::string part = storedFilePart(stored);
-        if (part.empty() || part == "." || part == "..")
-            return std::nullopt;
-        return targetFolder / existingSpelling(targetFolder, part);
-    }
-    if (hasDrive(stored)) {
+    if (!targetFolder.empty() && !fullPath)
+        return targetFolder / names.spelling(targetFolder, storedFilePart(stored));
+    const bool computerName =
+        stored.size() >= 2 && isSeparator(stored[0]) && isSeparator(stored[1]);
+    if (targetFolder.empty() && (hasDrive(stored) || computerName)) {
 #ifndef _WIN32
-        if (targetFolder.empty())
-            return std::nullopt; // a drive means nothing here
-#endif
-        stored.remove_prefix(2);
-    }
-    const auto parts = safeComponents(stored);
-    if (!parts || parts->empty())
+        reason = "the stored name names a drive or another computer; give a target folder";
         return std::nullopt;
+#endif
+    }
+    if (hasDrive(stored))
+        stored.remove_prefix(2);
+    const auto parts = safeComponents(stored);
     if (!targetFolder.empty())
-        return joinBelow(targetFolder, *parts);
+        return joinBelow(targetFolder, *parts, names);
     const bool absolute = !stored.empty() && isSeparator(stored.front());
-    return joinBelow(absolute ? fs::path("/") : fs::path(), *parts);
+    return joinBelow(absolute ? fs::path("/") : fs::path(), *parts, names);
+}
+
+bool isArchiveVolume(const fs::path& archive, const fs::path& target) {
+    std::error_code error;
+    if (fs::equivalent(archive, target, error))
+        return true;
+    const std::string name = target.filename().string();
+    const std::string stem = archive.stem().string();
+    const auto folded = [](std::string_view text) { return ansiLower(toAnsi(text)); };
+    const bool sameFolder = fs::equivalent(fs::absolute(archive).parent_path(),
+                                           fs::absolute(target).parent_path(), error);
+    if (!sameFolder)
+        return false;
+    if (folded(name) == folded(archive.filename().string()))
+        return true;
+    return name.size() == stem.size() + 4 && folded(name.substr(0, stem.size())) == folded(stem) &&
+           name[stem.size()] == '.' &&
+           std::all_of(name.end() - 3, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string volumeDigits(int volume) {

@@ -4,9 +4,13 @@
 #include "ArchiveFormat.h"
 #include "ArchivePaths.h"
 #include "DosDateTime.h"
+#include "RestoreFolders.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quorvel::backup {
 
@@ -14,11 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kTargetBuffer = 1 << 18;
-
 bool restoreWanted(TRestoreMode mode, const fs::path& target, std::int32_t fileDate) {
     std::error_code error;
-    const bool exists = fs::exists(target, error);
+    const bool exists = fs::exists(fs::symlink_status(target, error));
     // Dates compare as signed 32-bit numbers, as the archives of the other platform do.
     const bool older = exists && fileDosDateTime(target).value_or(0) < fileDate;
     switch (mode) {
@@ -48,7 +50,7 @@ ArchiveReader::ArchiveReader(TBackupFile& owner, Mode mode)
 bool ArchiveReader::run(const std::string& archive, const std::string& targetFolder,
                         std::vector<TArchiveEntryInfo>* entries) {
     TBackupFile& o = owner_;
-    o.errorCode_ = beNone;
+    o.clearError();
     o.filesDone_ = 0;
     o.continue_ = true;
     o.diskNumber_ = 1;
@@ -67,6 +69,7 @@ bool ArchiveReader::run(const std::string& archive, const std::string& targetFol
     } busy(o);
 
     targetFolder_ = targetFolder;
+    archivePath_ = archive;
     volumePath_ = archive;
     std::int32_t titleLen = 0;
     if (!in_.open(volumePath_) || !in_.readInt32(titleLen) || !in_.skip(titleLen) ||
@@ -74,6 +77,9 @@ bool ArchiveReader::run(const std::string& archive, const std::string& targetFol
         damaged(beCannotReadArchive);
     readLoop();
     in_.close();
+    // Cancelled or failed while a file was being restored: the old file stays.
+    restored_.discard();
+    syncRestoredFiles();
 
     const bool result = o.errorCode_ == beNone && o.continue_;
     o.currentFile_.clear();
@@ -105,17 +111,25 @@ void ArchiveReader::readLoop() {
         std::int32_t nameLen = 0;
         if (!in_.readInt32(nameLen))
             damaged(beCannotReadArchive);
-        if (nameLen == 0)
+        if (nameLen == 0) {
+            // Bytes after the end would be data that nothing reads.
+            if (in_.remaining() != 0)
+                damaged(beCannotReadArchive);
+            finishRestoredFile();
             return;
+        }
         if (nameLen < 0 || nameLen > kMaxNameLen || nameLen > in_.remaining())
             damaged(beCannotReadArchive);
         std::string name(std::size_t(nameLen), '\0');
         if (!in_.readBytes(name.data(), name.size()))
             damaged(beCannotReadArchive);
-        if (isVolumeSwitch(name))
+        if (isVolumeSwitch(name)) {
             readVolumeSwitch(name);
-        else
-            readFileEntry(name);
+        } else {
+            finishRestoredFile();
+            if (owner_.continue_)
+                readFileEntry(name);
+        }
         if (!owner_.continue_)
             return;
     }
@@ -127,6 +141,7 @@ void ArchiveReader::readFileEntry(const std::string& storedName) {
     if (!in_.readInt32(fileDate))
         damaged(beCannotReadArchive);
     const std::string stored = fromAnsi(storedName);
+    const bool fileList = storedName == kFileListName;
     current_ = CurrentFile{};
     current_->fileDate = fileDate;
 
@@ -138,29 +153,38 @@ void ArchiveReader::readFileEntry(const std::string& storedName) {
             sink.info = &entries_->back();
         }
         o.currentFile_ = stored;
+        // What a restore would refuse, a test refuses too.
+        if (const std::string reason = fileList ? std::string() : unsafeNameReason(stored);
+            !reason.empty()) {
+            o.fail(beCannotReadFile, stored, reason);
+            return;
+        }
         readDataBlock(sink);
         return;
     }
-    const auto target =
-        storedName == kFileListName ? std::nullopt : restoreDecision(stored, fileDate);
+    const auto target = fileList ? std::nullopt : restoreDecision(stored, fileDate);
     if (!target) {
         Sink skip;
         readDataBlock(skip);
         return;
     }
-    current_->target = *target;
-    current_->restoring = true;
-    restoreInto("wb");
+    std::string reason;
+    if (!restored_.open(*target, reason)) {
+        o.fail(beCannotReadFile, target->string(), reason);
+        return;
+    }
+    o.currentFile_ = target->string();
+    readRestoredPart();
 }
 
-std::optional<std::string> ArchiveReader::restoreDecision(const std::string& stored,
-                                                          std::int32_t fileDate) {
+std::optional<fs::path> ArchiveReader::restoreDecision(const std::string& stored,
+                                                       std::int32_t fileDate) {
     TBackupFile& o = owner_;
-    const auto target = restoreTarget(stored, targetFolder_, o.RestoreFullPath);
+    std::string reason;
+    const auto target = restoreTarget(stored, targetFolder_, o.RestoreFullPath, names_, reason);
     if (!target) {
         // A name that would leave the target folder is a file that cannot be created there.
-        o.currentFile_ = stored;
-        o.fail(beCannotReadFile);
+        o.fail(beCannotReadFile, stored, reason);
         return std::nullopt;
     }
     std::string name = target->string();
@@ -169,41 +193,65 @@ std::optional<std::string> ArchiveReader::restoreDecision(const std::string& sto
         o.OnRestoreFile(name, fileDate, doRestore);
     if (!doRestore)
         return std::nullopt;
-    const fs::path folder = fs::path(name).parent_path();
-    std::error_code error;
-    if (!folder.empty()) {
-        fs::create_directories(folder, error);
-        if (!fs::is_directory(folder, error))
-            return std::nullopt;
+    const fs::path path(name);
+    if (isArchiveVolume(archivePath_, path)) {
+        o.fail(beCannotReadFile, name, "it would overwrite the archive or one of its volumes");
+        return std::nullopt;
     }
-    return name;
+    if (path.filename().empty()) {
+        o.fail(beCannotReadFile, name, "the name names no file");
+        return std::nullopt;
+    }
+    if (!createRestoreFolders(targetFolder_, path.parent_path(), names_, reason)) {
+        o.fail(beCannotReadFile, name, reason);
+        return std::nullopt;
+    }
+    return path;
 }
 
-void ArchiveReader::restoreInto(const char* openMode) {
+// Reads the part of the file's data on the current volume into its temporary file.
+void ArchiveReader::readRestoredPart() {
     TBackupFile& o = owner_;
-    std::FILE* file = std::fopen(current_->target.c_str(), openMode);
-    if (!file) {
-        o.fail(beCannotReadFile);
+    Sink sink{restored_.stream(), nullptr, true};
+    readDataBlock(sink);
+    std::string name = restored_.target().string();
+    if (o.OnFileRestored)
+        o.OnFileRestored(name, restored_.stream());
+}
+
+// The restored file's data is complete and checked: it takes the target's place.
+void ArchiveReader::finishRestoredFile() {
+    TBackupFile& o = owner_;
+    if (!restored_.isOpen())
+        return;
+    if (!o.continue_) {
+        restored_.discard();
         return;
     }
-    std::setvbuf(file, nullptr, _IOFBF, kTargetBuffer);
-    if (std::strcmp(openMode, "wb") == 0)
-        ++o.filesDone_;
-    o.currentFile_ = current_->target;
-    Sink sink{file, nullptr, true};
-    try {
-        readDataBlock(sink);
-    } catch (...) {
-        std::fclose(file);
-        throw;
+    const fs::path target = restored_.target();
+    std::string reason;
+    if (!restored_.commit(current_->fileDate, reason)) {
+        o.fail(beCannotReadFile, target.string(), reason);
+        return;
     }
-    std::string name = current_->target;
-    if (o.OnFileRestored)
-        o.OnFileRestored(name, file);
-    // Closing writes out what is buffered, so the date is set afterwards.
-    if (std::fclose(file) != 0)
-        o.fail(beCannotReadFile);
-    setFileDosDateTime(current_->target, current_->fileDate);
+    names_.added(target.parent_path(), target.filename().string());
+    lastRestoredFolder_ = target.parent_path();
+    ++o.filesDone_;
+}
+
+// Files are not synced one by one; one sync at the end puts them all on disk before the
+// restore reports success.
+void ArchiveReader::syncRestoredFiles() {
+    if (owner_.filesDone_ == 0 || !owner_.SyncRestoredFiles)
+        return;
+    const fs::path folder = targetFolder_.empty() ? lastRestoredFolder_ : targetFolder_;
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (::syncfs(fd) != 0)
+        owner_.fail(beCannotReadFile, folder.string(), std::strerror(errno));
+    ::close(fd);
 }
 
 void ArchiveReader::readVolumeSwitch(const std::string& name) {
@@ -215,6 +263,9 @@ void ArchiveReader::readVolumeSwitch(const std::string& name) {
     // Volumes follow each other in order; anything else (a volume naming itself, say) would
     // make the restore go round in circles.
     if (!wellFormed || std::stoi(digits) != o.diskNumber_ + 1)
+        damaged(beCannotReadArchive);
+    // A volume continues the data of a file; before the first file there is none.
+    if (!current_)
         damaged(beCannotReadArchive);
     const int volume = o.diskNumber_ + 1;
     in_.close();
@@ -232,12 +283,12 @@ void ArchiveReader::readVolumeSwitch(const std::string& name) {
     if (!in_.open(volumePath_))
         damaged(beCannotReadArchive);
 
-    if (current_ && current_->restoring) {
-        restoreInto("ab");
+    if (restored_.isOpen()) {
+        readRestoredPart();
         return;
     }
     Sink sink;
-    if (mode_ == Mode::Test && current_) {
+    if (mode_ == Mode::Test) {
         sink.inflate = true;
         if (entries_) {
             sink.info = &(*entries_)[current_->infoIndex];
@@ -294,10 +345,10 @@ bool ArchiveReader::writeOldest(Sink& sink) {
     const std::int32_t produced = slot.result;
     bool written = false;
     if (produced <= 0)
-        o.fail(beCompressionError);
+        o.fail(beCompressionError, o.currentFile_, "a compressed chunk is damaged");
     else if (sink.file && std::fwrite(slot.out.data(), 1, std::size_t(produced), sink.file) !=
                               std::size_t(produced))
-        o.fail(beCannotReadFile);
+        o.fail(beCannotReadFile, o.currentFile_, std::strerror(errno));
     else
         written = true;
     pipeline_.releaseOldest();

@@ -6,6 +6,8 @@
 
 #include "ArchiveInput.h"
 #include "ChunkPipeline.h"
+#include "FolderIndex.h"
+#include "RestoredFile.h"
 #include "TBackupFile.h"
 
 #include <cstdio>
@@ -26,24 +28,24 @@ public:
 private:
     // Where the chunks of the current data block go.
     struct Sink {
-        std::FILE* file = nullptr;         // restoring: the target file
+        std::FILE* file = nullptr;         // restoring: the temporary file of the target
         TArchiveEntryInfo* info = nullptr; // testing: what is learnt about the file
         bool inflate = false;              // false: chunks are skipped unread
     };
     // The file whose data the last entry began; a volume switch continues it.
     struct CurrentFile {
-        std::string target;
         std::int32_t fileDate = 0;
-        bool restoring = false;
         std::size_t infoIndex = 0;
     };
 
     void readLoop();
     void readFileEntry(const std::string& storedName);
     void readVolumeSwitch(const std::string& name);
-    std::optional<std::string> restoreDecision(const std::string& storedName,
-                                               std::int32_t fileDate);
-    void restoreInto(const char* openMode);
+    std::optional<std::filesystem::path> restoreDecision(const std::string& storedName,
+                                                         std::int32_t fileDate);
+    void readRestoredPart();
+    void finishRestoredFile();
+    void syncRestoredFiles();
     void readDataBlock(Sink& sink);
     void readChunk(Sink& sink, std::int32_t chunkLen);
     bool writeOldest(Sink& sink);
@@ -54,10 +56,16 @@ private:
     Mode mode_;
     ArchiveInput in_;
     ChunkPipeline pipeline_;
+    std::filesystem::path archivePath_;
     std::filesystem::path volumePath_;
     std::filesystem::path targetFolder_;
     std::vector<TArchiveEntryInfo>* entries_ = nullptr;
     std::optional<CurrentFile> current_;
+    FolderIndex names_;
+    // The file being restored; it takes the target's place once its data block ends for
+    // good (the next entry is not a volume switch).
+    RestoredFile restored_;
+    std::filesystem::path lastRestoredFolder_;
     std::uint64_t processed_ = 0;
 };
 

@@ -4,8 +4,11 @@
 #include "ArchiveFormat.h"
 #include "ArchivePaths.h"
 #include "DosDateTime.h"
+#include "StoredNames.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace quorvel::backup {
@@ -54,8 +57,8 @@ fs::path writeTemporaryFile(const std::string& text) {
 
 bool ArchiveWriter::run(const std::vector<std::string>& entries, const std::string& archive) {
     TBackupFile& o = owner_;
-    const auto files = collectFiles(entries, archive);
-    o.errorCode_ = beNone;
+    auto files = collectFiles(entries, archive);
+    o.clearError();
     o.busy_ = true;
     o.continue_ = true;
     o.filesDone_ = 0;
@@ -63,11 +66,22 @@ bool ArchiveWriter::run(const std::vector<std::string>& entries, const std::stri
     o.currentFile_.clear();
     if (o.OnProgress)
         o.OnProgress({}, 0, o.continue_);
+    // A set that cannot be stored whole is refused before anything is written.
+    const auto problem = settleStoredNames(files, o.RenameCollidingNames, [&](const auto& file) {
+        if (o.OnStoredRenamed)
+            o.OnStoredRenamed(file.path.string(), fromAnsi(file.storedName));
+    });
+    if (problem) {
+        o.fail(beCannotReadFile, problem->file, problem->reason);
+        o.busy_ = false;
+        o.reportError();
+        return false;
+    }
 
     auto items = listItems(files);
     o.fileCount_ = static_cast<std::int32_t>(files.size());
     if (o.SaveFileID && !writeFileIdList(files, items))
-        o.fail(beCannotCreateTempFile);
+        o.fail(beCannotCreateTempFile, {}, std::strerror(errno));
 
     bool complete = false;
     if (writeHeader(archive)) {
@@ -80,11 +94,11 @@ bool ArchiveWriter::run(const std::vector<std::string>& entries, const std::stri
         if (o.continue_) {
             complete = out_.writeInt32(0);
             if (!complete)
-                o.fail(beCannotWriteArchive);
+                archiveFailed();
         }
     }
     if (!out_.close() && complete) {
-        o.fail(beCannotWriteArchive);
+        archiveFailed();
         complete = false;
     }
     if (!fileIdList_.empty()) {
@@ -137,7 +151,7 @@ bool ArchiveWriter::writeHeader(const fs::path& archive) {
     const bool written = out_.create(archive) && out_.writeText(toAnsi(owner_.BackupTitle)) &&
                          out_.writeInt32(owner_.totalSize_) && out_.writeInt32(owner_.fileCount_);
     if (!written)
-        owner_.fail(beCannotWriteArchive);
+        archiveFailed();
     return written;
 }
 
@@ -147,22 +161,22 @@ void ArchiveWriter::writeEntry(const Item& item, ChunkPipeline& pipeline) {
     if (!fs::exists(item.path, error))
         return;
     if (!out_.writeText(item.storedName)) {
-        o.fail(beCannotWriteArchive);
-        return;
-    }
-    std::FILE* source = std::fopen(item.path.c_str(), "rb");
-    if (!source) {
-        o.fail(beCannotReadFile);
+        archiveFailed();
         return;
     }
     o.currentFile_ = item.path.string();
+    std::FILE* source = std::fopen(item.path.c_str(), "rb");
+    if (!source) {
+        o.fail(beCannotReadFile, o.currentFile_, std::strerror(errno));
+        return;
+    }
     long size = -1;
     if (std::fseek(source, 0, SEEK_END) == 0)
         size = std::ftell(source);
     if (size < 0 || std::fseek(source, 0, SEEK_SET) != 0) {
-        o.fail(beCannotReadFile);
+        o.fail(beCannotReadFile, o.currentFile_, std::strerror(errno));
     } else if (!out_.writeInt32(fileDosDateTime(item.path).value_or(0))) {
-        o.fail(beCannotWriteArchive);
+        archiveFailed();
     } else {
         writeFileData(source, static_cast<std::uint64_t>(size), pipeline);
         if (o.continue_ && item.path != fileIdList_)
@@ -180,7 +194,7 @@ void ArchiveWriter::writeFileData(std::FILE* source, std::uint64_t size, ChunkPi
     bool newVolume = false;
     for (;;) {
         if (!out_.writeBytes(kDataMarker.data(), kDataMarker.size())) {
-            o.fail(beCannotWriteArchive);
+            archiveFailed();
             break;
         }
         bool tookChunk = false;
@@ -202,13 +216,14 @@ void ArchiveWriter::writeFileData(std::FILE* source, std::uint64_t size, ChunkPi
                 pipeline.submit(ChunkTask::Deflate);
             }
             if (!pipeline.hasPending()) {
-                o.fail(beCannotReadFile);
+                o.fail(beCannotReadFile, o.currentFile_,
+                       std::ferror(source) ? std::strerror(errno) : "the file became shorter");
                 break;
             }
             tookChunk = writeChunk(pipeline, done) || tookChunk;
         }
         if (!out_.writeInt32(0))
-            o.fail(beCannotWriteArchive);
+            archiveFailed();
         if (done >= size || !o.continue_ || !switchVolume())
             break;
         newVolume = true;
@@ -226,7 +241,7 @@ bool ArchiveWriter::writeChunk(ChunkPipeline& pipeline, std::uint64_t& done) {
     } else if (!out_.writeInt32(chunkLen) ||
                !out_.writeBytes(chunkLen > 0 ? slot.out.data() : slot.in.data(),
                                 std::size_t(chunkLen > 0 ? chunkLen : -chunkLen))) {
-        o.fail(beCannotWriteArchive);
+        archiveFailed();
     } else {
         done += slot.inLength;
         processed_ += slot.inLength;
@@ -240,16 +255,20 @@ bool ArchiveWriter::writeChunk(ChunkPipeline& pipeline, std::uint64_t& done) {
     return written;
 }
 
+void ArchiveWriter::archiveFailed() {
+    owner_.fail(beCannotWriteArchive, volumePath_.string(), std::strerror(errno));
+}
+
 bool ArchiveWriter::switchVolume() {
     TBackupFile& o = owner_;
     const int next = o.diskNumber_ + 1;
     // Past volume 999 the three digits would repeat and overwrite an earlier volume.
     if (next > kMaxVolumes) {
-        o.fail(beCannotWriteArchive);
+        o.fail(beCannotWriteArchive, volumePath_.string(), "an archive has at most 999 volumes");
         return false;
     }
     if (!out_.writeText(std::string(kVolumeSwitchPrefix) + volumeDigits(next)) || !out_.close()) {
-        o.fail(beCannotWriteArchive);
+        archiveFailed();
         return false;
     }
     o.diskNumber_ = next;
@@ -259,7 +278,7 @@ bool ArchiveWriter::switchVolume() {
     }
     volumePath_ = volumeFileName(volumePath_, next);
     if (!out_.create(volumePath_)) {
-        o.fail(beCannotWriteArchive);
+        archiveFailed();
         return false;
     }
     return true;

@@ -31,6 +31,8 @@ private:
     void writeFileData(std::FILE* source, std::uint64_t size, ChunkPipeline& pipeline);
     bool writeChunk(ChunkPipeline& pipeline, std::uint64_t& done);
     bool switchVolume();
+    // The archive or a volume could not be created or written: names it and the reason.
+    void archiveFailed();
 
     TBackupFile& owner_;
     ArchiveOutput out_;

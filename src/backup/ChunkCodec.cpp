@@ -49,6 +49,9 @@ int ChunkInflater::inflate(const unsigned char* chunk, std::size_t length, unsig
     // A stream that has not ended within the area is damaged: a writer never produces one.
     if (::inflate(&stream_, Z_NO_FLUSH) != Z_STREAM_END)
         return -1;
+    // Bytes after the stream's end (junk, or a second stream) would be data dropped unseen.
+    if (stream_.avail_in != 0)
+        return -1;
     const auto produced = static_cast<int>(kChunkSize - stream_.avail_out);
     return produced > 0 ? produced : -1;
 }

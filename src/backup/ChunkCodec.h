@@ -36,7 +36,8 @@ public:
     ChunkInflater& operator=(const ChunkInflater&) = delete;
 
     // Inflates one complete stream into out (kChunkSize bytes). Returns the piece length,
-    // or -1 when the stream is damaged, incomplete or inflates to more than kChunkSize bytes.
+    // or -1 when the stream is damaged, incomplete, inflates to more than kChunkSize bytes or
+    // is followed by further bytes in the chunk.
     int inflate(const unsigned char* chunk, std::size_t length, unsigned char* out);
 
 private:

@@ -34,8 +34,20 @@ bool TBackupFile::Test(const std::string& archive, std::vector<TArchiveEntryInfo
 }
 
 void TBackupFile::fail(std::int32_t code) {
+    fail(code, currentFile_, {});
+}
+
+void TBackupFile::fail(std::int32_t code, const std::string& file, const std::string& reason) {
     errorCode_ = code;
+    errorFile_ = file;
+    errorReason_ = reason;
     continue_ = false;
+}
+
+void TBackupFile::clearError() {
+    errorCode_ = beNone;
+    errorFile_.clear();
+    errorReason_.clear();
 }
 
 void TBackupFile::progress(const std::string& fileName, std::uint64_t done) {
@@ -69,10 +81,14 @@ void TBackupFile::reportError() {
     if (errorCode_ == beNone)
         return;
     const std::string text = backupErrorText(errorCode_);
-    if (OnError)
+    if (OnError) {
         OnError(errorCode_, text);
-    else if (OnErrorBox)
-        OnErrorBox(text);
+    } else if (OnErrorBox) {
+        std::string detail = errorFile_;
+        if (!errorReason_.empty())
+            detail += (detail.empty() ? "" : ": ") + errorReason_;
+        OnErrorBox(detail.empty() ? text : text + "\n" + detail);
+    }
 }
 
 } // namespace quorvel::backup

@@ -44,6 +44,13 @@ public:
     bool SetArchiveFlag = true;
     bool RestoreFullPath = false;
     bool SaveFileID = true;
+    // Restore puts what it restored on disk with one sync of the file system at the end
+    // before it answers; a caller restoring into scratch space may do without.
+    bool SyncRestoredFiles = true;
+    // Backup: when two listed files would be stored under one name (names differ only in
+    // case, or in characters the 8-bit code page lacks), store the later one under a
+    // distinct name and tell OnStoredRenamed, instead of refusing the whole set.
+    bool RenameCollidingNames = false;
     // Worker threads that compress and inflate chunks beside the caller, which helps while it
     // waits (default: one less than the cores); 0 works on the caller's thread alone.
     // The archive's bytes do not depend on it.
@@ -60,17 +67,25 @@ public:
         OnRestoreFile;
     std::function<void(std::string& fileName, std::FILE* stream)> OnFileRestored;
     std::function<void(std::int32_t error, const std::string& errorText)> OnError;
+    // Backup with RenameCollidingNames: the file and the name it is stored under instead.
+    std::function<void(const std::string& fileName, const std::string& storedName)> OnStoredRenamed;
     // Lets the user interface handle pending events between chunks.
     std::function<void()> OnProcessMessages;
     // The volume prompt when OnNeedDisk is not set: shows the text with OK and Cancel and
     // answers whether OK was pressed. Without it a backup goes on and a restore goes on only
     // when the volume file is there.
     std::function<bool(const std::string& text)> OnVolumePrompt;
-    // The error box when OnError is not set (caption "Error", error icon, OK).
+    // The error box when OnError is not set (caption "Error", error icon, OK); the text names
+    // the file and the problem below the error text.
     std::function<void(const std::string& text)> OnErrorBox;
 
+    // Refuses, writing nothing, a set in which two files would be stored under one name
+    // (unless RenameCollidingNames) or a name that is not valid UTF-8.
     bool Backup(const std::vector<std::string>& files, const std::string& archive);
-    // Throws EBackupError when the archive's structure cannot be read.
+    // Each file is written to a temporary file beside its target and renamed over it only
+    // when all its data was read and checked, so a failed restore leaves the old file as it
+    // was. Never writes over the archive or its volumes, nor through links below the target
+    // folder. Throws EBackupError when the archive's structure cannot be read.
     bool Restore(const std::string& archive, const std::string& targetFolder);
     // Reads every entry and chunk and inflates every stream without writing anything; fills
     // entries when given. Throws EBackupError like Restore.
@@ -83,12 +98,18 @@ public:
     int DiskNumber() const { return diskNumber_; }
     bool Busy() const { return busy_; }
     const std::string& CurrentFile() const { return currentFile_; }
+    // The file the last operation's error concerns, and what went wrong with it beyond the
+    // error text (the system's reason, say); empty when there was no error.
+    const std::string& ErrorFile() const { return errorFile_; }
+    const std::string& ErrorReason() const { return errorReason_; }
 
 private:
     friend class ArchiveWriter;
     friend class ArchiveReader;
 
     void fail(std::int32_t code);
+    void fail(std::int32_t code, const std::string& file, const std::string& reason);
+    void clearError();
     void progress(const std::string& fileName, std::uint64_t done);
     void processMessages();
     bool askForVolume(int volume, bool answerWithoutPrompt);
@@ -103,6 +124,8 @@ private:
     bool busy_ = false;
     bool continue_ = true;
     std::string currentFile_;
+    std::string errorFile_;
+    std::string errorReason_;
 };
 
 } // namespace quorvel::backup

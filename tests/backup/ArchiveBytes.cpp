@@ -2,6 +2,7 @@
 
 #include "DosDateTime.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QtTest>
 #include <random>
@@ -64,6 +65,24 @@ ArchiveBytes& ArchiveBytes::volumeSwitch(int volume) {
 
 void ArchiveBytes::save(const QString& path) const {
     writeFile(path, bytes_);
+}
+
+QByteArray oneFileArchive(const QByteArray& storedName, const QByteArray& data, std::int32_t date) {
+    return ArchiveBytes()
+        .header("", std::int32_t(data.size()), 1)
+        .entry(storedName, date)
+        .dataBlock(data)
+        .end()
+        .bytes();
+}
+
+QStringList entriesBelow(const QString& folder, QDir::Filters filters) {
+    QStringList entries;
+    QDirIterator it(folder, filters | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(folder).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
 }
 
 QByteArray zlibStream(const QByteArray& piece, int level) {

@@ -4,7 +4,9 @@
 // writer, and small file helpers for the archive tests.
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +38,10 @@ private:
     QByteArray bytes_;
 };
 
+// An archive holding one file.
+QByteArray oneFileArchive(const QByteArray& storedName, const QByteArray& data, std::int32_t date);
+// The entries below a folder that match the filters, relative to it, sorted.
+QStringList entriesBelow(const QString& folder, QDir::Filters filters);
 QByteArray zlibStream(const QByteArray& piece, int level);
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);

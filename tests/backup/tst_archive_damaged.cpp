@@ -108,6 +108,23 @@ void TestArchiveDamaged::endsWithAnErrorText_data() {
     QTest::newRow("volume without marker")
         << fileStart().marker().int32(0).volumeSwitch(2).bytes()
         << ArchiveBytes().int32(0).end().bytes() << "Invalid archive type" << 0;
+    // Data the reader would otherwise drop unseen.
+    QTest::newRow("junk after a stream")
+        << fileStart().marker().text(stream + "junk").int32(0).end().bytes() << QByteArray()
+        << QString() << 6;
+    QTest::newRow("two streams in one chunk")
+        << fileStart().marker().text(stream + zlibStream("lost", 9)).int32(0).end().bytes()
+        << QByteArray() << QString() << 6;
+    QTest::newRow("bytes after the end")
+        << fileStart().dataBlock(good).end().raw("tail").bytes() << QByteArray() << cannotRead << 0;
+    QTest::newRow("zero bytes after the end")
+        << fileStart().dataBlock(good).end().int32(0).bytes() << QByteArray() << cannotRead << 0;
+    QTest::newRow("bytes after the end of the last volume")
+        << fileStart().marker().int32(0).volumeSwitch(2).bytes()
+        << ArchiveBytes().dataBlock(good).end().raw("x").bytes() << cannotRead << 0;
+    QTest::newRow("volume switch before any file")
+        << ArchiveBytes().header("t", 10, 1).volumeSwitch(2).bytes()
+        << ArchiveBytes().dataBlock(good).end().bytes() << cannotRead << 0;
     QTest::newRow("climbing name")
         << ArchiveBytes().header("", 1, 1).entry("../../x", kDate).dataBlock("x").end().bytes()
         << QByteArray() << QString() << 1;
@@ -127,8 +144,6 @@ void TestArchiveDamaged::endsWithAnErrorText() {
 
     for (unsigned threads : {0u, 2u}) {
         for (bool restoring : {true, false}) {
-            if (!restoring && errorCode == 1)
-                continue; // names matter only where files are written
             TBackupFile file;
             file.Threads = threads;
             file.RestoreFullPath = true;

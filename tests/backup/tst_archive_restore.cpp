@@ -4,7 +4,6 @@
 #include "TBackupFile.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,21 +16,11 @@ const std::int32_t kStoredDate = dosDate(2022, 6, 15, 12, 0, 0);
 
 // Every file below folder, relative to it.
 QStringList filesBelow(const QString& folder) {
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
+    return entriesBelow(folder, QDir::Files | QDir::Hidden);
 }
 
 QByteArray oneFileArchive(const QByteArray& storedName, const QByteArray& data) {
-    return ArchiveBytes()
-        .header("Test", std::int32_t(data.size()), 1)
-        .entry(storedName, kStoredDate)
-        .dataBlock(data)
-        .end()
-        .bytes();
+    return archive_test::oneFileArchive(storedName, data, kStoredDate);
 }
 
 } // namespace
@@ -84,7 +73,8 @@ void TestArchiveRestore::placesStoredNames_data() {
     QTest::newRow("dot parts") << QByteArray("c:\\a\\.\\b\\f") << true << "a/b/f";
     QTest::newRow("8-bit name") << QByteArray("c:\\d\\\xf8l.txt") << false
                                 << QString::fromUtf8("\xc3\xb8l.txt");
-    QTest::newRow("climbing, name only") << QByteArray("c:\\a\\..\\..\\evil") << false << "evil";
+    // No writer stores a climbing name: it is refused even where only the file part is used.
+    QTest::newRow("climbing, name only") << QByteArray("c:\\a\\..\\..\\evil") << false << "";
     QTest::newRow("climbing full") << QByteArray("c:\\a\\..\\..\\evil") << true << "";
     QTest::newRow("relative climb") << QByteArray("../../evil") << true << "";
     QTest::newRow("mixed separators") << QByteArray("a/..\\../evil") << true << "";
@@ -92,6 +82,8 @@ void TestArchiveRestore::placesStoredNames_data() {
     QTest::newRow("folder only") << QByteArray("c:\\dir\\") << false << "";
     QTest::newRow("drive only") << QByteArray("c:") << true << "";
     QTest::newRow("zero byte") << QByteArray("c:\\..\0x", 7) << false << "";
+    QTest::newRow("computer name, full")
+        << QByteArray("\\\\server\\share\\e.txt") << true << "server/share/e.txt";
 }
 
 void TestArchiveRestore::placesStoredNames() {
@@ -105,9 +97,14 @@ void TestArchiveRestore::placesStoredNames() {
     QList<int> errors;
     restore.OnError = [&](std::int32_t code, const std::string&) { errors << code; };
     const bool restored = restore.Restore(str(archive), str(target_));
+    // Test refuses every name a restore refuses.
+    TBackupFile test;
+    test.OnError = [](std::int32_t, const std::string&) {};
+    QCOMPARE(test.Test(str(archive)), !expected.isEmpty());
     if (expected.isEmpty()) {
         QVERIFY(!restored);
         QCOMPARE(errors, QList<int>{1});
+        QCOMPARE(test.ErrorCode(), 1);
         QCOMPARE(filesBelow(sandbox_), QStringList{"a.bak"});
     } else {
         QVERIFY(restored);
@@ -129,9 +126,15 @@ void TestArchiveRestore::restoresFullNamesWithoutTargetFolder() {
     QCOMPARE(filesBelow(target_), QStringList{"Mixed/Case/Data.DB"});
     QCOMPARE(readFile(target_ + "/Mixed/Case/Data.DB"), QByteArray("new"));
 
-    writeFile(sandbox_ + "/b.bak", oneFileArchive("c:\\windows\\f.txt", "x"));
-    QVERIFY(!restore.Restore(str(sandbox_ + "/b.bak"), "")); // a drive means nothing here
-    QCOMPARE(restore.ErrorCode(), 1);
+    // A drive or another computer means nothing here.
+    for (const QByteArray& stored :
+         {QByteArray("c:\\windows\\f.txt"), QByteArray("\\\\server\\share\\f.txt")}) {
+        writeFile(sandbox_ + "/b.bak", oneFileArchive(stored, "x"));
+        QVERIFY(!restore.Restore(str(sandbox_ + "/b.bak"), ""));
+        QCOMPARE(restore.ErrorCode(), 1);
+        QCOMPARE(restore.ErrorFile(), stored.toStdString());
+    }
+    QVERIFY(!QFile::exists("/server/share/f.txt"));
 }
 
 // Chunks as the other platform writes them: 16384 bytes in one chunk, 16385 in two, stored

@@ -40,6 +40,9 @@ private slots:
     void collectsPatternsAndSubfolders();
     void convertsDatesToDosLocalTime();
     void reportsErrors();
+    void errorsNameTheFile();
+    void refusesNamesThatCollide_data();
+    void refusesNamesThatCollide();
     void cancelLeavesTheArchiveOpenEnded();
 
 private:
@@ -235,23 +238,95 @@ void TestArchiveWriter::reportsErrors() {
     QCOMPARE(reported, (QList<QPair<int, QString>>{{4, "Cannot write to archive"}}));
 
     // No temporary folder for the file-ID list: the archive gets its header and nothing else.
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
     const QByteArray tmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(folder + "/no-such-folder"));
     reported.clear();
     const bool written = backup.Backup({str(folder + "/f.txt")}, str(folder + "/b.bak"));
-    qputenv("TMPDIR", tmp);
+    if (hadTmp)
+        qputenv("TMPDIR", tmp);
+    else
+        qunsetenv("TMPDIR");
     QVERIFY(!written);
     QCOMPARE(reported, (QList<QPair<int, QString>>{
                            {7, "Cannot create temporary file to save the file IDs"}}));
     QCOMPARE(readFile(folder + "/b.bak"), ArchiveBytes().header("", 4, 1).bytes());
 
-    // Without OnError the text goes to the error box.
+    // Without OnError the text goes to the error box, with the file and the reason below it.
     QStringList boxes;
     backup.OnError = nullptr;
     backup.OnErrorBox = [&](const std::string& text) { boxes << QString::fromStdString(text); };
     QVERIFY(!backup.Backup({str(folder + "/f.txt")}, str(folder + "/missing/c.bak")));
-    QCOMPARE(boxes, QStringList{"Cannot write to archive"});
+    QCOMPARE(boxes, QStringList{"Cannot write to archive\n" + folder +
+                                "/missing/c.bak: No such file or directory"});
     QVERIFY(!backup.Busy());
+}
+
+// A file that cannot be read whole (here it shrinks while it is stored): the error names it.
+void TestArchiveWriter::errorsNameTheFile() {
+    const QString folder = dir_.filePath("named");
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(folder + "/a.txt", "first");
+    writeFile(folder + "/b.txt", textBytes(60000));
+    TBackupFile backup;
+    backup.Threads = 0; // reads one piece at a time, so the file shrinks between reads
+    backup.OnProgress = [&](const std::string& name, int, bool&) {
+        if (QString::fromStdString(name).endsWith("b.txt"))
+            QFile::resize(folder + "/b.txt", 0);
+    };
+    QString box;
+    backup.OnErrorBox = [&](const std::string& text) { box = QString::fromStdString(text); };
+    QVERIFY(!backup.Backup({str(folder + "/*.txt")}, str(folder + "/x.bak")));
+    QCOMPARE(backup.ErrorCode(), 1);
+    QCOMPARE(QString::fromStdString(backup.ErrorFile()), folder + "/b.txt");
+    QCOMPARE(box, "Cannot read file\n" + folder + "/b.txt: the file became shorter");
+}
+
+void TestArchiveWriter::refusesNamesThatCollide_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("refused");   // the later file of the pair
+    QTest::addColumn<QString>("renamedTo"); // its stored file part with rename
+    QTest::newRow("case") << QStringList{"README.txt", "readme.txt"} << "readme.txt"
+                          << "readme~2.txt";
+    // Both become "??.txt" in the 8-bit code page.
+    QTest::newRow("outside the code page")
+        << QStringList{QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87.txt"),
+                       QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac.txt")}
+        << QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac.txt") << "??~2.txt";
+    QTest::newRow("taken numbered name") << QStringList{"Notes", "NOTES", "notes~2"} << "Notes"
+                                         << "notes~3";
+}
+
+// Two files that would be stored under one name: refused with both names, nothing written;
+// with RenameCollidingNames the later one gets a distinct name and both restore.
+void TestArchiveWriter::refusesNamesThatCollide() {
+    QFETCH(QStringList, names);
+    QFETCH(QString, refused);
+    QFETCH(QString, renamedTo);
+    const QString folder = dir_.filePath(QString("collide-%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(folder + "/in"));
+    for (int i = 0; i < names.size(); ++i)
+        writeFile(folder + "/in/" + names[i], QByteArray::number(i));
+    TBackupFile backup;
+    backup.OnError = [](std::int32_t, const std::string&) {};
+    QVERIFY(!backup.Backup({str(folder + "/in/*")}, str(folder + "/x.bak")));
+    QCOMPARE(backup.ErrorCode(), 1);
+    QCOMPARE(QString::fromStdString(backup.ErrorFile()), folder + "/in/" + refused);
+    const QString reason = QString::fromStdString(backup.ErrorReason());
+    QVERIFY2(reason.contains("same name as " + folder + "/in/"), qPrintable(reason));
+    QVERIFY(!QFile::exists(folder + "/x.bak"));
+
+    backup.RenameCollidingNames = true;
+    QStringList renamed;
+    backup.OnStoredRenamed = [&](const std::string& file, const std::string& stored) {
+        renamed << QString::fromStdString(file) + " > " + QString::fromStdString(stored);
+    };
+    QVERIFY(backup.Backup({str(folder + "/in/*")}, str(folder + "/x.bak")));
+    QCOMPARE(renamed,
+             QStringList{folder + "/in/" + refused + " > " +
+                         QString::fromUtf8(storedNameOf(str(folder + "/in/" + renamedTo)))});
+    QVERIFY(backup.Restore(str(folder + "/x.bak"), str(folder + "/out")));
+    QCOMPARE(QDir(folder + "/out").entryList(QDir::Files).size(), names.size());
 }
 
 void TestArchiveWriter::cancelLeavesTheArchiveOpenEnded() {

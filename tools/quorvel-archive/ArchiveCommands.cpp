@@ -1,7 +1,8 @@
 #include "ArchiveCommands.h"
 
-#include "ArchivePaths.h"
-#include "TBackupFile.h"
+#include "ShownText.h"
+#include "backup/ArchivePaths.h"
+#include "backup/TBackupFile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +23,7 @@ public:
         if (isatty(STDERR_FILENO)) {
             file.OnProgress = [this](const std::string& name, int percent, bool&) {
                 if (percent != lastPercent_ || name != lastName_)
-                    std::fprintf(stderr, "\r\033[K%3d%% %s", percent, name.c_str());
+                    std::fprintf(stderr, "\r\033[K%3d%% %s", percent, shownText(name).c_str());
                 lastPercent_ = percent;
                 lastName_ = name;
             };
@@ -51,8 +52,10 @@ public:
             return complain(missing_), exitMissing;
         if (error_.empty())
             return complain("stopped"), exitFailed;
-        const std::string where = file.CurrentFile();
-        complain(error_ + (where.empty() ? "" : ": " + where));
+        const std::string& where = file.ErrorFile();
+        const std::string& reason = file.ErrorReason();
+        complain((where.empty() ? "" : where + ": ") + error_ +
+                 (reason.empty() ? "" : " (" + reason + ")"));
         return exitFailed;
     }
 
@@ -62,8 +65,10 @@ public:
         return exitFailed;
     }
 
+    // Names in the text may come from the archive: they are shown with controls escaped.
     void complain(const std::string& text) const {
-        std::fprintf(stderr, "quorvel-archive: %s: %s\n", archive_.c_str(), text.c_str());
+        std::fprintf(stderr, "quorvel-archive: %s: %s\n", shownText(archive_).c_str(),
+                     shownText(text).c_str());
     }
 
     TBackupFile file;
@@ -131,6 +136,11 @@ int createArchive(const std::string& archive, const std::vector<std::string>& fi
         }
     }
     Session session(archive);
+    session.file.RenameCollidingNames = options.renameCollisions;
+    session.file.OnStoredRenamed = [](const std::string& file, const std::string& stored) {
+        std::fprintf(stderr, "quorvel-archive: %s: stored as %s, since another file has its name\n",
+                     shownText(file).c_str(), shownText(stored).c_str());
+    };
     session.file.CompressionLevel = level->second;
     session.file.MaxSize = static_cast<std::int32_t>(options.volumeSize);
     session.file.BackupTitle = options.title;
@@ -152,7 +162,7 @@ int listArchive(const std::string& archive) {
                 : std::to_string(entry.firstVolume) + "-" + std::to_string(entry.lastVolume);
         std::printf("%-19s %12llu %6u %7s  %s\n", dosDateText(entry.fileDate).c_str(),
                     static_cast<unsigned long long>(entry.size), entry.chunks, volumes.c_str(),
-                    entry.storedName.c_str());
+                    shownText(entry.storedName).c_str());
     }
     std::printf("%zu entries, %d volume(s)\n", entries.size(), session.file.DiskNumber());
     return code;
@@ -177,11 +187,9 @@ int extractArchive(const std::string& archive, const std::string& folder,
     session.expectVolumesOnDisk();
     session.file.RestoreMode = mode->second;
     session.file.RestoreFullPath = options.fullPaths;
-    // Without a folder only an explicit --full-paths writes to the stored paths; otherwise
-    // the files land in the current folder by their names.
-    const std::string target = folder.empty() && !options.fullPaths ? "." : folder;
+    // Without a folder the files land in the current folder by their names.
     try {
-        return session.finish(session.file.Restore(archive, target));
+        return session.finish(session.file.Restore(archive, folder.empty() ? "." : folder));
     } catch (const EBackupError& error) {
         return session.damaged(error);
     }

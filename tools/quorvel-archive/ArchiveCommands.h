@@ -18,6 +18,7 @@ struct CreateOptions {
     std::string level = "max";
     long long volumeSize = 0;
     std::string title;
+    bool renameCollisions = false; // store a later file whose name is taken under a new name
 };
 
 struct ExtractOptions {

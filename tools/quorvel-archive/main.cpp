@@ -13,14 +13,16 @@ namespace {
 
 const char* const kUsage =
     "usage: quorvel-archive create [--level fastest|none|default|max] [--volume-size BYTES]\n"
-    "                              [--title T] ARCHIVE FILE...\n"
+    "                              [--title T] [--rename] ARCHIVE FILE...\n"
     "       quorvel-archive list ARCHIVE\n"
     "       quorvel-archive extract [--full-paths] [--mode all|no-overwrite|newer|existing|\n"
     "                               existing-newer] ARCHIVE [DIR]\n"
     "       quorvel-archive test ARCHIVE\n"
     "FILE may be a folder (stored with its subfolders) or a pattern with * and ?.\n"
+    "create refuses files that would be stored under one name (names that differ only in\n"
+    "case); --rename stores the later one under a distinct name instead.\n"
     "extract writes only file names into DIR (default: the current folder); --full-paths\n"
-    "keeps the stored paths below DIR, or without DIR restores to the stored paths.\n"
+    "keeps the stored paths below DIR and needs DIR.\n"
     "exit codes: 0 done, 1 failed or damaged archive, 2 usage, 3 file, archive or volume\n"
     "missing\n";
 
@@ -40,15 +42,23 @@ bool parseSize(const std::string& text, long long& size) {
 int runCreate(const std::vector<std::string>& args) {
     CreateOptions options;
     std::size_t i = 0;
-    for (; i + 1 < args.size() && args[i].rfind("--", 0) == 0; i += 2) {
-        if (args[i] == "--level")
-            options.level = args[i + 1];
-        else if (args[i] == "--volume-size" && !parseSize(args[i + 1], options.volumeSize))
+    for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
+        const std::string& option = args[i];
+        if (option == "--rename") {
+            options.renameCollisions = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return usage(option + " needs a value");
+        const std::string& value = args[++i];
+        if (option == "--level")
+            options.level = value;
+        else if (option == "--volume-size" && !parseSize(value, options.volumeSize))
             return usage("--volume-size takes a number of bytes up to 2147483647");
-        else if (args[i] == "--title")
-            options.title = args[i + 1];
-        else if (args[i] != "--volume-size")
-            return usage("unknown option " + args[i]);
+        else if (option == "--title")
+            options.title = value;
+        else if (option != "--volume-size")
+            return usage("unknown option " + option);
     }
     if (args.size() < i + 2)
         return usage("create needs an archive and at least one file");
@@ -70,6 +80,9 @@ int runExtract(const std::vector<std::string>& args) {
     }
     if (names.empty() || names.size() > 2)
         return usage("extract needs an archive and at most one folder");
+    // Stored full paths name places on another computer; they go below a chosen folder only.
+    if (options.fullPaths && names.size() < 2)
+        return usage("--full-paths needs a target folder");
     return extractArchive(names[0], names.size() == 2 ? names[1] : std::string(), options);
 }
 

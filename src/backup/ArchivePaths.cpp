@@ -89,21 +89,20 @@ std::optional<fs::path> restoreTarget(std::string_view stored, const fs::path& t
 }
 
 bool isArchiveVolume(const fs::path& archive, const fs::path& target) {
-    std::error_code error;
-    if (fs::equivalent(archive, target, error))
-        return true;
-    const std::string name = target.filename().string();
-    const std::string stem = archive.stem().string();
-    const auto folded = [](std::string_view text) { return ansiLower(toAnsi(text)); };
-    const bool sameFolder = fs::equivalent(fs::absolute(archive).parent_path(),
-                                           fs::absolute(target).parent_path(), error);
-    if (!sameFolder)
+    const auto folded = [](const fs::path& name) { return ansiLower(toAnsi(name.string())); };
+    const std::string name = folded(target.filename());
+    const std::string stem = folded(archive.stem());
+    const bool volumeName =
+        name == folded(archive.filename()) ||
+        (name.size() == stem.size() + 4 && name.starts_with(stem) && name[stem.size()] == '.' &&
+         std::all_of(name.end() - 3, name.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    if (!volumeName)
         return false;
-    if (folded(name) == folded(archive.filename().string()))
-        return true;
-    return name.size() == stem.size() + 4 && folded(name.substr(0, stem.size())) == folded(stem) &&
-           name[stem.size()] == '.' &&
-           std::all_of(name.end() - 3, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const auto folderOf = [](const fs::path& path) {
+        return path.has_parent_path() ? path.parent_path() : fs::path(".");
+    };
+    std::error_code error;
+    return fs::equivalent(folderOf(archive), folderOf(target), error);
 }
 
 std::string volumeDigits(int volume) {

@@ -30,8 +30,9 @@ std::optional<std::filesystem::path> restoreTarget(std::string_view stored,
                                                    bool fullPath, FolderIndex& names,
                                                    std::string& reason);
 
-// Whether `target` is the archive or would be one of its volumes (the archive's name with any
-// three digits as extension, beside it).
+// Whether `target` names the archive or one of its volumes (the archive's name with any three
+// digits as extension, beside it), ignoring case. A restore replaces names and never writes
+// into an existing file, so the names are what needs guarding.
 bool isArchiveVolume(const std::filesystem::path& archive, const std::filesystem::path& target);
 
 // The last three digits of a volume number, with leading zeros.

@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool restoreWanted(TRestoreMode mode, const fs::path& target, std::int32_t fileDate) {
+    if (mode == TRestoreMode::rmAll)
+        return true;
     std::error_code error;
     const bool exists = fs::exists(fs::symlink_status(target, error));
     // Dates compare as signed 32-bit numbers, as the archives of the other platform do.
@@ -69,6 +71,7 @@ bool ArchiveReader::run(const std::string& archive, const std::string& targetFol
     } busy(o);
 
     targetFolder_ = targetFolder;
+    folders_.emplace(targetFolder_, names_);
     archivePath_ = archive;
     volumePath_ = archive;
     std::int32_t titleLen = 0;
@@ -202,7 +205,7 @@ std::optional<fs::path> ArchiveReader::restoreDecision(const std::string& stored
         o.fail(beCannotReadFile, name, "the name names no file");
         return std::nullopt;
     }
-    if (!createRestoreFolders(targetFolder_, path.parent_path(), names_, reason)) {
+    if (!folders_->create(path.parent_path(), reason)) {
         o.fail(beCannotReadFile, name, reason);
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include "ArchiveInput.h"
 #include "ChunkPipeline.h"
 #include "FolderIndex.h"
+#include "RestoreFolders.h"
 #include "RestoredFile.h"
 #include "TBackupFile.h"
 
@@ -62,6 +63,7 @@ private:
     std::vector<TArchiveEntryInfo>* entries_ = nullptr;
     std::optional<CurrentFile> current_;
     FolderIndex names_;
+    std::optional<RestoreFolders> folders_;
     // The file being restored; it takes the target's place once its data block ends for
     // good (the next entry is not a volume switch).
     RestoredFile restored_;

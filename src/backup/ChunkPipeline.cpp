@@ -56,12 +56,17 @@ void ChunkPipeline::submit(ChunkTask task) {
         ++submitted_;
         return;
     }
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         tasks_[index] = task;
         ++submitted_;
+        // The caller takes the oldest queued task itself when it waits, so a worker is woken
+        // only for work beyond that one: a file of one chunk costs no thread switch.
+        wake = submitted_ - taken_ >= 2;
     }
-    workAvailable_.notify_one();
+    if (wake)
+        workAvailable_.notify_one();
 }
 
 ChunkSlot& ChunkPipeline::waitOldest() {

@@ -20,9 +20,10 @@ bool createFolders(const fs::path& folder, std::string& reason) {
     return false;
 }
 
+} // namespace
+
 // One step below a checked folder: a folder that is really there, or a new one.
-bool enterFolder(const fs::path& parent, const fs::path& part, FolderIndex& names,
-                 std::string& reason) {
+bool RestoreFolders::enter(const fs::path& parent, const fs::path& part, std::string& reason) {
     const fs::path path = parent / part;
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) {
@@ -34,28 +35,26 @@ bool enterFolder(const fs::path& parent, const fs::path& part, FolderIndex& name
         return false;
     }
     if (errno == ENOENT && ::mkdir(path.c_str(), 0777) == 0) {
-        names.added(parent, part.string());
+        names_.added(parent, part.string());
         return true;
     }
     reason = "cannot create the folder " + path.string() + ": " + std::strerror(errno);
     return false;
 }
 
-} // namespace
-
-bool createRestoreFolders(const fs::path& targetFolder, const fs::path& folder, FolderIndex& names,
-                          std::string& reason) {
-    const fs::path below = folder.lexically_relative(targetFolder);
-    const bool inside = !targetFolder.empty() && !below.empty() && *below.begin() != "..";
+bool RestoreFolders::create(const fs::path& folder, std::string& reason) {
+    const fs::path below = folder.lexically_relative(targetFolder_);
+    const bool inside = !targetFolder_.empty() && !below.empty() && *below.begin() != "..";
     if (!inside)
         return folder.empty() || createFolders(folder, reason);
-    if (!createFolders(targetFolder, reason))
+    if (!targetFolderMade_ && !createFolders(targetFolder_, reason))
         return false;
-    fs::path current = targetFolder;
+    targetFolderMade_ = true;
+    fs::path current = targetFolder_;
     for (const auto& part : below) {
         if (part == ".")
             continue;
-        if (!enterFolder(current, part, names, reason))
+        if (!enter(current, part, reason))
             return false;
         current /= part;
     }

@@ -25,9 +25,9 @@ std::string systemReason() {
 // gets a temporary file; O_EXCL never opens an existing file or follows a link.
 int createTemporary(const fs::path& folder, fs::path& path) {
     static std::atomic<unsigned> counter{0};
+    static const std::string prefix = ".qvr-" + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path = folder /
-               (".qvr-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp");
+        path = folder / (prefix + std::to_string(++counter) + ".tmp");
         const int fd =
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "reports/BandLayout.h"
+#include "reports/ReportRows.h"
+#include "reports/ReportTemplate.h"
+
+// The completed jobs of a period, grouped by component.
+class TCompletedJobsRptFrm : public ReportTemplate<HistoryRow> {
+public:
+    using ReportTemplate::ReportTemplate;
+
+    report::Document layOut(const report::Progress& progress = {}) const;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "reports/ReportCatalogue.h"
+
+#include <QStringList>
+#include <variant>
+
+// What quorvel-report was asked to do.
+struct ReportArguments {
+    QString dataDir; // empty: the usual data folder
+    QString pdf;
+    ReportRequest request;
+};
+
+// Why the arguments are refused: wrong usage, or a filter value the report's dialog would
+// refuse (with that dialog's message). Both end with exit code 2.
+struct ArgumentProblem {
+    QString message;
+    bool showUsage = true;
+};
+
+std::variant<ReportArguments, ArgumentProblem> parseReportArguments(const QStringList& args);
+
+QString reportUsage();

@@ -1,0 +1,84 @@
+// quorvel-report [--data-dir DIR] REPORT --pdf OUT.pdf [FILTER]: writes one of the seven
+// reports as a PDF, with the same pages the print preview shows.
+
+#include "ReportArguments.h"
+#include "data/DataFolder.h"
+#include "data/Dates.h"
+#include "data/Settings.h"
+#include "data/TDataForm.h"
+#include "reports/PdfOutput.h"
+#include "reports/ReportFonts.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+
+namespace {
+
+enum ExitCode { Done = 0, Failed = 1, BadInput = 2, NothingToDo = 3 };
+
+// The PDF needs fonts, hence a Gui application, but never a display.
+void chooseOffscreenPlatform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The date format comes from the data folder's settings, so dates read as the program reads
+// them; it must be known before the arguments are checked.
+QString dataDirArgument(const QStringList& args) {
+    const qsizetype at = args.indexOf(QStringLiteral("--data-dir"));
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    chooseOffscreenPlatform();
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments().mid(1);
+
+    const QString folder =
+        resolveDataFolder(dataDirArgument(args), QCoreApplication::applicationDirPath()).path;
+    dates::setFormat(Settings(folder).dateFormat());
+
+    const auto parsed = parseReportArguments(args);
+    if (const auto* problem = std::get_if<ArgumentProblem>(&parsed)) {
+        err << "quorvel-report: " << problem->message << "\n";
+        if (problem->showUsage)
+            err << reportUsage();
+        return BadInput;
+    }
+    const ReportArguments& arguments = std::get<ReportArguments>(parsed);
+
+    const QString database = databaseFile(folder);
+    if (!QFileInfo::exists(database)) {
+        err << "quorvel-report: there is no database \"" << database << "\".\n";
+        return NothingToDo;
+    }
+    TDataForm data;
+    if (Status status = data.open(database); !status) {
+        err << "quorvel-report: " << status.message() << "\n";
+        return Failed;
+    }
+    if (!report::loadReportFonts())
+        err << "quorvel-report: the DejaVu fonts were not found; another font is used.\n";
+
+    const ReportOutcome outcome =
+        buildReport(data.db(), arguments.request, dates::toText(dates::today()));
+    if (!outcome.status) {
+        err << "quorvel-report: \"" << database << "\": " << outcome.status.message() << "\n";
+        return Failed;
+    }
+    if (!outcome.emptyMessage.isEmpty()) {
+        err << outcome.emptyMessage << "\n";
+        return NothingToDo;
+    }
+    if (Status status = report::writePdf(outcome.document, arguments.pdf); !status) {
+        err << "quorvel-report: " << status.message() << "\n";
+        return Failed;
+    }
+    out << "Wrote " << outcome.document.pages.size() << " page(s) to " << arguments.pdf << "\n";
+    return Done;
+}

@@ -3,6 +3,7 @@
 #include "app/TMainForm.h"
 #include "app/TSplashForm.h"
 #include "data/DataFolder.h"
+#include "data/DataFolderLock.h"
 #include "data/Dates.h"
 #include "data/Settings.h"
 #include "data/StartupDatabase.h"
@@ -35,12 +36,19 @@ int runQuorvel(const StartupOptions& options) {
     splash->show();
     splash->showProgress(QStringLiteral("Starting..."));
 
-    const QString folder =
+    const DataFolder dataFolder =
         resolveDataFolder(options.dataDir, QCoreApplication::applicationDirPath());
+    const QString folder = dataFolder.path;
     if (!QDir().mkpath(folder)) {
         splash.reset();
         return refuseStart(options,
                            QStringLiteral("The data folder %1 could not be created.").arg(folder));
+    }
+    // Taken before the database is looked at, so a second copy leaves it untouched.
+    DataFolderLock lock(folder);
+    if (const Status locked = lock.acquire(); !locked) {
+        splash.reset();
+        return refuseStart(options, locked.message());
     }
     const Settings settings(folder);
     dates::setFormat(settings.dateFormat());
@@ -49,9 +57,11 @@ int runQuorvel(const StartupOptions& options) {
     TDataForm data;
     StartupOutcome outcome;
     const Status opened = openStartupDatabase(
-        data, folder, &outcome, [&splash](qint64 done, qint64 total, const QString& what) {
+        data, folder, &outcome,
+        [&splash](qint64 done, qint64 total, const QString& what) {
             splash->showProgress(what, done, total);
-        });
+        },
+        dataFolder.legacySource);
     if (!opened) {
         splash.reset();
         return refuseStart(

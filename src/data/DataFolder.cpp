@@ -12,13 +12,24 @@ QString legacyDatabaseFile(const QString& dataFolder) {
     return QDir(dataFolder).filePath(QStringLiteral("Quorvel.mdb"));
 }
 
-QString resolveDataFolder(const QString& commandLineDir, const QString& programDir) {
-    if (!commandLineDir.isEmpty())
-        return QDir(commandLineDir).absolutePath();
-    const QFileInfo program(programDir);
-    const bool holdsDatabase = QFileInfo::exists(databaseFile(programDir)) ||
-                               QFileInfo::exists(legacyDatabaseFile(programDir));
-    if (holdsDatabase || program.isWritable())
-        return program.absoluteFilePath();
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+DataFolder chooseDataFolder(const QString& commandLineDir, const QString& programDir,
+                            bool programDirWritable, const QString& userDataDir) {
+    if (!commandLineDir.isEmpty()) {
+        const QString path = QDir(commandLineDir).absolutePath();
+        return {path, legacyDatabaseFile(path)};
+    }
+    const QString program = QDir(programDir).absolutePath();
+    if (programDirWritable || QFileInfo::exists(databaseFile(program)))
+        return {program, legacyDatabaseFile(program)};
+    // A read-only program folder cannot take the imported database; a Quorvel.mdb lying
+    // there is taken over into the user's own folder.
+    const QString ownMdb = legacyDatabaseFile(userDataDir);
+    const QString programMdb = legacyDatabaseFile(program);
+    return {userDataDir,
+            QFileInfo::exists(ownMdb) || !QFileInfo::exists(programMdb) ? ownMdb : programMdb};
+}
+
+DataFolder resolveDataFolder(const QString& commandLineDir, const QString& programDir) {
+    return chooseDataFolder(commandLineDir, programDir, QFileInfo(programDir).isWritable(),
+                            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryFile>
 #include <algorithm>
 
@@ -82,12 +83,49 @@ Status checkColumnTypes(const LegacyTable& table, const QString& mdbPath) {
     return Status::success();
 }
 
+// Every AutoNumber column becomes the table's key, so its values must tell the rows apart;
+// Jet lets an AutoNumber without a key hold a value twice.
+class AutoNumberCheck {
+public:
+    AutoNumberCheck(const LegacyTable& table, const QString& mdbPath)
+        : m_table(table), m_mdbPath(mdbPath) {
+        for (qsizetype i = 0; i < table.columns.size(); ++i) {
+            if (table.columns.at(i).autoNumber)
+                m_column = i;
+        }
+    }
+
+    Status check(const QVariantList& values) {
+        if (m_column < 0 || values.at(m_column).isNull())
+            return Status::success();
+        const qint64 id = values.at(m_column).toLongLong();
+        if (m_seen.contains(id))
+            return Status::failure(
+                QStringLiteral("\"%1\" cannot be imported: the AutoNumber column %2 of table %3 "
+                               "holds the value %4 in more than one row, so it cannot number "
+                               "the rows.")
+                    .arg(m_mdbPath, m_table.columns.at(m_column).name, m_table.name)
+                    .arg(id));
+        m_seen.insert(id);
+        return Status::success();
+    }
+
+private:
+    const LegacyTable& m_table;
+    const QString& m_mdbPath;
+    qsizetype m_column = -1;
+    QSet<qint64> m_seen;
+};
+
 Status copyRows(LegacyImportWriter& writer, const LegacyMdbReader& reader, const LegacyTable& table,
                 const ImportFiles& files, ProgressCounter& progress, qint64* copied) {
     if (Status status = files.written(writer.startTable(table)); !status)
         return status;
     *copied = 0;
+    AutoNumberCheck autoNumber(table, files.mdb);
     return reader.readRows(table, [&](const QVariantList& values) {
+        if (Status status = autoNumber.check(values); !status)
+            return status;
         if (Status status = writer.insert(values); !status)
             return files.cannotWrite(QStringLiteral("row %1 of table %2: %3")
                                          .arg(*copied + 1)

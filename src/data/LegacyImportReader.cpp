@@ -23,8 +23,6 @@ size_t bindSizeFor(quint32 storedBytes) {
 }
 // A bound on the pages of one memo's chain, so that a damaged chain cannot loop.
 constexpr int kMaxMemoPages = 1 << 20;
-// An index of this type is the table's primary key.
-constexpr int kPrimaryKeyIndex = 1;
 
 struct TableDefDeleter {
     void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
@@ -252,14 +250,6 @@ Status LegacyMdbReader::describe(const QString& name, LegacyTable* out) const {
     TableDefPtr table(mdb_read_table(entry));
     if (!table || !mdb_read_columns(table.get()))
         return damaged;
-    // A table without indexes has no index list at all.
-    mdb_read_indices(table.get());
-    int primaryKeyColumn = -1;
-    for (unsigned i = 0; table->indices && i < table->indices->len; ++i) {
-        const auto* index = static_cast<MdbIndex*>(g_ptr_array_index(table->indices, i));
-        if (index->index_type == kPrimaryKeyIndex && index->num_keys == 1)
-            primaryKeyColumn = index->key_col_num[0] - 1;
-    }
 
     out->name = name;
     out->rowCount = table->num_rows;
@@ -267,8 +257,8 @@ Status LegacyMdbReader::describe(const QString& name, LegacyTable* out) const {
     out->columns.clear();
     for (unsigned i = 0; i < table->num_cols; ++i) {
         const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-        out->columns.append({QString::fromUtf8(column->name), typeOf(*column),
-                             column->is_long_auto && int(i) == primaryKeyColumn});
+        out->columns.append(
+            {QString::fromUtf8(column->name), typeOf(*column), column->is_long_auto != 0});
     }
     return Status::success();
 }

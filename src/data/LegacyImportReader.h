@@ -30,8 +30,9 @@ enum class LegacyType {
 struct LegacyColumn {
     QString name;
     LegacyType type = LegacyType::Unsupported;
-    // An AutoNumber that is the table's primary key: its values are the row ids.
-    bool autoNumberKey = false;
+    // An AutoNumber column, primary key or not: it becomes the table's auto-numbered key,
+    // so rows added later get an id.
+    bool autoNumber = false;
 };
 
 struct LegacyTable {

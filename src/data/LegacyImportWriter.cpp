@@ -12,7 +12,7 @@ namespace {
 // Whole-number columns keep a declared type that says so, so the schema upgrade can
 // tell the whole-number links of older releases from text.
 QString declaredType(const LegacyColumn& column) {
-    if (column.autoNumberKey)
+    if (column.autoNumber)
         return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     switch (column.type) {
     case LegacyType::Boolean:
@@ -160,10 +160,13 @@ Status LegacyImportWriter::createIndexes(const LegacyTable& table) {
         return a.compare(b, Qt::CaseInsensitive) == 0;
     };
     for (const schema::IndexDefinition& index : schema::indexDefinitions()) {
+        const QStringList columns = index.columns();
         const bool present =
             sameName(index.table, table.name) &&
-            std::any_of(table.columns.begin(), table.columns.end(),
-                        [&](const LegacyColumn& c) { return sameName(c.name, index.column); });
+            std::all_of(columns.begin(), columns.end(), [&](const QString& name) {
+                return std::any_of(table.columns.begin(), table.columns.end(),
+                                   [&](const LegacyColumn& c) { return sameName(c.name, name); });
+            });
         if (!present)
             continue;
         if (Status status = run(index.createStatement()); !status)
@@ -174,7 +177,7 @@ Status LegacyImportWriter::createIndexes(const LegacyTable& table) {
 
 Status LegacyImportWriter::keepAutoNumberCounter(const LegacyTable& table) {
     const bool autoNumbered = std::any_of(table.columns.begin(), table.columns.end(),
-                                          [](const LegacyColumn& c) { return c.autoNumberKey; });
+                                          [](const LegacyColumn& c) { return c.autoNumber; });
     if (!autoNumbered || table.lastAutoNumber <= 0)
         return Status::success();
     // An empty table has no counter row yet.

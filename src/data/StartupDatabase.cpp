@@ -11,10 +11,8 @@ namespace {
 
 // The crew's register comes over from the earlier program's Access file; the schema
 // upgrade that start-up runs next brings an older release's layout up to date.
-Status importLegacy(TDataForm& data, const QString& dataFolder, StartupOutcome* outcome,
-                    const StartupProgress& progress) {
-    const QString mdb = legacyDatabaseFile(dataFolder);
-    const QString path = databaseFile(dataFolder);
+Status importLegacy(TDataForm& data, const QString& mdb, const QString& path,
+                    StartupOutcome* outcome, const StartupProgress& progress) {
     const QString mdbName = QFileInfo(mdb).fileName();
     const auto reading = [&progress, &mdbName](qint64 done, qint64 total, const QString& table) {
         if (progress)
@@ -27,9 +25,9 @@ Status importLegacy(TDataForm& data, const QString& dataFolder, StartupOutcome* 
         return status;
     outcome->source = StartupOutcome::Source::Imported;
     outcome->notice =
-        QStringLiteral("%1 was imported: %2 components, %3 jobs and %4 history rows were taken "
-                       "over.")
-            .arg(QDir::toNativeSeparators(mdb))
+        QStringLiteral("%1 was imported into %2: %3 components, %4 jobs and %5 history rows "
+                       "were taken over.")
+            .arg(QDir::toNativeSeparators(mdb), QDir::toNativeSeparators(path))
             .arg(summary.rows(QStringLiteral("HovedComp")) +
                  summary.rows(QStringLiteral("UnderComp")))
             .arg(summary.rows(QStringLiteral("Jobber")))
@@ -40,14 +38,15 @@ Status importLegacy(TDataForm& data, const QString& dataFolder, StartupOutcome* 
 } // namespace
 
 Status openStartupDatabase(TDataForm& data, const QString& dataFolder, StartupOutcome* outcome,
-                           const StartupProgress& progress) {
+                           const StartupProgress& progress, const QString& legacySource) {
     const QString path = databaseFile(dataFolder);
     if (QFileInfo::exists(path)) {
         outcome->source = StartupOutcome::Source::Existing;
         return data.open(path);
     }
-    if (QFileInfo::exists(legacyDatabaseFile(dataFolder)))
-        return importLegacy(data, dataFolder, outcome, progress);
+    const QString mdb = legacySource.isEmpty() ? legacyDatabaseFile(dataFolder) : legacySource;
+    if (QFileInfo::exists(mdb))
+        return importLegacy(data, mdb, path, outcome, progress);
     outcome->source = StartupOutcome::Source::Created;
     outcome->notice = QStringLiteral("A new, empty database was created in %1.").arg(path);
     return data.create(path);

@@ -16,7 +16,8 @@ struct StartupOutcome {
 // Progress of long start-up work (importing an .mdb): done and total in any unit.
 using StartupProgress = std::function<void(qint64 done, qint64 total, const QString& what)>;
 
-// Opens Quorvel.db in the data folder. When there is none: imports Quorvel.mdb when that
-// lies there, else creates a new database with the whole current layout.
+// Opens Quorvel.db in the data folder. When there is none: imports `legacySource` (empty:
+// the data folder's Quorvel.mdb) when that exists, else creates a new database with the
+// whole current layout.
 Status openStartupDatabase(TDataForm& data, const QString& dataFolder, StartupOutcome* outcome,
-                           const StartupProgress& progress = {});
+                           const StartupProgress& progress = {}, const QString& legacySource = {});

@@ -1,10 +1,12 @@
 #include "MessageBoxRecorder.h"
 #include "TestEnvironment.h"
 #include "app/Startup.h"
+#include "data/DataFolderLock.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -14,6 +16,7 @@ private slots:
 
     void startsOnAnEmptyFolder();
     void unreadableDatabaseIsNamedAndLeftAlone();
+    void secondCopyEndsWithoutTouchingTheDatabase();
 };
 
 void TestStartup::startsOnAnEmptyFolder() {
@@ -40,6 +43,25 @@ void TestStartup::unreadableDatabaseIsNamedAndLeftAlone() {
              qPrintable(box.text));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), garbage);
+}
+
+void TestStartup::secondCopyEndsWithoutTouchingTheDatabase() {
+    QTemporaryDir dir;
+    DataFolderLock running(dir.path());
+    QVERIFY(running.acquire().ok());
+
+    MessageBoxRecorder boxes;
+    // Should the copy start after all, its message loop ends here instead of hanging.
+    QTimer stop;
+    stop.setSingleShot(true);
+    connect(&stop, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    stop.start(5000);
+    QCOMPARE(runQuorvel({dir.path(), false}), 1);
+    const ui::MessageBoxCall box = boxes.single();
+    QCOMPARE(box.caption, QString("Error"));
+    QVERIFY2(box.text.contains("Quorvel is already open on the data folder " + dir.path()),
+             qPrintable(box.text));
+    QVERIFY(!QFile::exists(dir.filePath("Quorvel.db")));
 }
 
 QTEST_MAIN(TestStartup)

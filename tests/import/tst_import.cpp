@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "data/DataFolder.h"
 #include "data/LegacyImport.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
@@ -96,6 +97,7 @@ private slots:
     void oldReleaseComesThroughUpgrade();
     void oldReleaseCountersAndMarkers();
     void startupImportsLegacyDatabase();
+    void readOnlyProgramFolderIsTakenOver();
     void refusesBadInput_data();
     void refusesBadInput();
     void refusesExistingTarget();
@@ -145,7 +147,8 @@ void TestImport::importsEveryRowAndId_data() {
     QTest::newRow("LagerPlasser") << "LagerPlasser" << 8 << "1,2,3,4,5,6,7,8" << 9;
     QTest::newRow("Leverandoer") << "Leverandoer" << 5 << "1,2,3,4,5" << 6;
     QTest::newRow("Gangtimer") << "Gangtimer" << 5 << "1,2,3,4,5" << 6;
-    QTest::newRow("Meta") << "Meta" << 1 << "" << 0;
+    // An AutoNumber without a primary key numbers the rows all the same.
+    QTest::newRow("Meta, AutoNumber without key") << "Meta" << 1 << "1" << 2;
 }
 
 void TestImport::importsEveryRowAndId() {
@@ -163,10 +166,18 @@ void TestImport::importsEveryRowAndId() {
                          .arg(idColumn, table))
                  .toString(),
              ids);
-    // The next id, in a transaction that is rolled back so the shared import stays as read.
-    sql::Transaction transaction(t.data.db());
-    QVERIFY(sql::run(t.data.db(), QString("INSERT INTO %1 DEFAULT VALUES").arg(table)).ok());
-    QCOMPARE(t.value(QString("SELECT max(%1) FROM %2").arg(idColumn, table)).toInt(), nextId);
+    // The next id, in a transaction that fails on purpose, so the shared import stays as read.
+    int next = 0;
+    const Status probe = sql::inTransaction(t.data.db(), [&] {
+        if (Status status =
+                sql::run(t.data.db(), QString("INSERT INTO %1 DEFAULT VALUES").arg(table));
+            !status)
+            return status;
+        next = t.value(QString("SELECT max(%1) FROM %2").arg(idColumn, table)).toInt();
+        return Status::failure("rolled back");
+    });
+    QCOMPARE(probe.message(), QString("rolled back"));
+    QCOMPARE(next, nextId);
 }
 
 void TestImport::keepsValuesAsStored_data() {
@@ -448,6 +459,43 @@ void TestImport::startupImportsLegacyDatabase() {
     QCOMPARE(bytesOf(mdb), before);
 }
 
+void TestImport::readOnlyProgramFolderIsTakenOver() {
+    QTemporaryDir program;
+    QTemporaryDir user;
+    const QString mdb = program.filePath("Quorvel.mdb");
+    QVERIFY(QFile::copy(fixture("current.mdb"), mdb));
+    const QByteArray before = bytesOf(mdb);
+    const QString userFolder = user.filePath("Quorvel");
+
+    const DataFolder first = chooseDataFolder("", program.path(), false, userFolder);
+    QCOMPARE(first.path, userFolder);
+    QCOMPARE(first.legacySource, mdb);
+    QVERIFY(QDir().mkpath(first.path));
+    TDataForm data;
+    StartupOutcome outcome;
+    const Status status = openStartupDatabase(data, first.path, &outcome, {}, first.legacySource);
+    QVERIFY2(status.ok(), qPrintable(status.message()));
+    QCOMPARE(outcome.source, StartupOutcome::Source::Imported);
+    const QString taken = QDir::toNativeSeparators(userFolder + "/Quorvel.db");
+    QVERIFY2(outcome.notice.contains(taken), qPrintable(outcome.notice));
+    QCOMPARE(filesIn(program.path()), QStringList{"Quorvel.mdb"});
+    QCOMPARE(bytesOf(mdb), before);
+    data.LukkDatabaser();
+
+    // Later starts open the database taken over, and import nothing again.
+    const DataFolder later = chooseDataFolder("", program.path(), false, userFolder);
+    QCOMPARE(later.path, userFolder);
+    TDataForm again;
+    StartupOutcome second;
+    QVERIFY(openStartupDatabase(again, later.path, &second, {}, later.legacySource).ok());
+    QCOMPARE(second.source, StartupOutcome::Source::Existing);
+
+    // A writable program folder stays the data folder, its own .mdb imported there.
+    const DataFolder writable = chooseDataFolder("", program.path(), true, userFolder);
+    QCOMPARE(writable.path, program.path());
+    QCOMPARE(writable.legacySource, mdb);
+}
+
 void TestImport::refusesBadInput_data() {
     QTest::addColumn<QByteArray>("content"); // what the source file holds
     QTest::addColumn<QString>("special");    // "missing", "folder", "no permission"
@@ -479,6 +527,14 @@ void TestImport::refusesBadInput_data() {
     QTest::newRow("a page of a long memo lost")
         << memoPageLost << ""
         << "a memo in row 8 of table Historikk cannot be read";
+    // Storage place 2 given the AutoNumber of place 1 (its row's first fixed column).
+    QByteArray autoNumberTwice = current;
+    const qsizetype place2Id = 303017 + 2;
+    QCOMPARE(autoNumberTwice.mid(place2Id, 4), QByteArray("\x02\0\0\0", 4));
+    autoNumberTwice[place2Id] = '\x01';
+    QTest::newRow("an AutoNumber value twice")
+        << autoNumberTwice << ""
+        << "the AutoNumber column ID of table LagerPlasser holds the value 1 in more than one row";
     QTest::newRow("missing") << QByteArray() << "missing"
                              << "does not exist";
     QTest::newRow("a folder, not a file") << QByteArray() << "folder"

@@ -3,6 +3,7 @@
 #include "data/Sql.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace schema {
 
@@ -46,6 +47,8 @@ const QList<IndexDefinition>& indexDefinitions() {
         {"ix_Jobber_CompNr", "Jobber", "CompNr"},
         {"ix_Jobber_HListGTID", "Jobber", "HListGTID"},
         {"ix_Jobber_ForfDato", "Jobber", "ForfDato"},
+        // The expired-jobs query seeks each counter's jobs up to its reading.
+        {"ix_Jobber_HListGTID_GangTForfall", "Jobber", "HListGTID, GangTForfall"},
         {"ix_Historikk_JobbID", "Historikk", "JobbID"},
         {"ix_Historikk_UNDERCOMPN", "Historikk", "UNDERCOMPN"},
         {"ix_Historikk_DatoUFRT", "Historikk", "DatoUFRT"},
@@ -60,6 +63,13 @@ const QList<IndexDefinition>& indexDefinitions() {
 
 QString IndexDefinition::createStatement() const {
     return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(name, table, column);
+}
+
+QStringList IndexDefinition::columns() const {
+    QStringList names = column.split(QLatin1Char(','));
+    for (QString& name : names)
+        name = name.trimmed();
+    return names;
 }
 
 const QStringList& tableNames() {
@@ -85,7 +95,9 @@ Status createCurrent(QSqlDatabase& db) {
 
 Status createIndexes(QSqlDatabase& db) {
     for (const IndexDefinition& index : indexDefinitions()) {
-        if (!hasColumn(db, index.table, index.column))
+        const QStringList columns = index.columns();
+        if (!std::all_of(columns.begin(), columns.end(),
+                         [&](const QString& column) { return hasColumn(db, index.table, column); }))
             continue;
         if (Status status = sql::run(db, index.createStatement()); !status)
             return status;

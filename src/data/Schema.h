@@ -18,8 +18,9 @@ Status createCurrent(QSqlDatabase& db);
 struct IndexDefinition {
     QString name;
     QString table;
-    QString column;
+    QString column;                  // several, comma-separated, for a composite index
     QString createStatement() const; // "CREATE INDEX IF NOT EXISTS ..."
+    QStringList columns() const;
 };
 const QList<IndexDefinition>& indexDefinitions();
 

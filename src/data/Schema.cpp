@@ -11,28 +11,36 @@ namespace {
 
 // Declared types follow the meaning of each column: text and memo TEXT, whole numbers
 // and yes/no INTEGER, AutoNumber INTEGER PRIMARY KEY AUTOINCREMENT (ids are never
-// reused, so history rows cannot come to point at a new job), dates ISO TEXT.
+// reused, so history rows cannot come to point at a new job), dates ISO TEXT. Component
+// numbers and names compare without regard to case (FOLDCASE, the columns of
+// caseBlindColumns()); codes and units compare exactly.
+#define CASE_BLIND " TEXT COLLATE FOLDCASE"
 const char* const kCreateTables[] = {
-    "CREATE TABLE HovedComp (CompNr INTEGER, Navnet TEXT)",
-    "CREATE TABLE UnderComp (CompNr TEXT, UnderKompNr TEXT, Teksten TEXT, ParentNodeNr TEXT)",
-    "CREATE TABLE Spesifikasjoner (UnderKompNr TEXT, SerieNr TEXT, Fabrikat TEXT,"
+    "CREATE TABLE HovedComp (CompNr INTEGER, Navnet" CASE_BLIND ")",
+    "CREATE TABLE UnderComp (CompNr" CASE_BLIND ", UnderKompNr" CASE_BLIND ", Teksten" CASE_BLIND
+    ", ParentNodeNr" CASE_BLIND ")",
+    "CREATE TABLE Spesifikasjoner (UnderKompNr" CASE_BLIND ", SerieNr TEXT, Fabrikat TEXT,"
     " KriftiskFSikkerhet INTEGER, DivInfo TEXT)",
-    "CREATE TABLE Jobber (ID INTEGER PRIMARY KEY AUTOINCREMENT, UNDERCOMPN TEXT, CompNr TEXT,"
-    " HListGTID TEXT, IsDateJob INTEGER, JobbType TEXT, Jobbordre TEXT, Jobbdescr TEXT,"
-    " Department TEXT, ForfDato TEXT, IntrvDato INTEGER, AarMnd TEXT, GangTForfall INTEGER,"
-    " IntrvGangTimer INTEGER, GTimer INTEGER, Myndighet TEXT, SUtstDato TEXT)",
+    "CREATE TABLE Jobber (ID INTEGER PRIMARY KEY AUTOINCREMENT, UNDERCOMPN" CASE_BLIND
+    ", CompNr" CASE_BLIND ", HListGTID" CASE_BLIND ", IsDateJob INTEGER, JobbType TEXT,"
+    " Jobbordre TEXT, Jobbdescr TEXT, Department TEXT, ForfDato TEXT, IntrvDato INTEGER,"
+    " AarMnd TEXT, GangTForfall INTEGER, IntrvGangTimer INTEGER, GTimer INTEGER,"
+    " Myndighet TEXT, SUtstDato TEXT)",
     "CREATE TABLE Historikk (ID INTEGER PRIMARY KEY AUTOINCREMENT, JobbID INTEGER,"
-    " UNDERCOMPN TEXT, CompNr TEXT, InfoHBleG TEXT, HvemGJ TEXT, DatoUFRT TEXT, GTUtfoert TEXT)",
-    "CREATE TABLE ResDeler (ID INTEGER PRIMARY KEY AUTOINCREMENT, UnderCompN TEXT, Navn TEXT,"
-    " SerieNr TEXT, Type TEXT, Fabrikat TEXT, KFSikkerhet INTEGER, Leverandoer TEXT,"
-    " DivInfo TEXT)",
+    " UNDERCOMPN" CASE_BLIND ", CompNr" CASE_BLIND ", InfoHBleG TEXT, HvemGJ TEXT,"
+    " DatoUFRT TEXT, GTUtfoert TEXT)",
+    "CREATE TABLE ResDeler (ID INTEGER PRIMARY KEY AUTOINCREMENT, UnderCompN" CASE_BLIND
+    ", Navn" CASE_BLIND ", SerieNr TEXT, Type TEXT, Fabrikat TEXT, KFSikkerhet INTEGER,"
+    " Leverandoer" CASE_BLIND ", DivInfo TEXT)",
     "CREATE TABLE LagerPlasser (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAVN TEXT, LagerHvor TEXT)",
-    "CREATE TABLE Leverandoer (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAVN TEXT, ADRESSE TEXT,"
-    " TELEFON TEXT, FAX TEXT, E_POST TEXT, OTHERINF TEXT, PostNr TEXT, Kommune TEXT)",
-    "CREATE TABLE Gangtimer (Id INTEGER PRIMARY KEY AUTOINCREMENT, CompNr TEXT, Idag INTEGER,"
-    " SistEndret TEXT)",
+    "CREATE TABLE Leverandoer (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAVN" CASE_BLIND
+    ", ADRESSE TEXT, TELEFON TEXT, FAX TEXT, E_POST TEXT, OTHERINF TEXT, PostNr TEXT,"
+    " Kommune TEXT)",
+    "CREATE TABLE Gangtimer (Id INTEGER PRIMARY KEY AUTOINCREMENT, CompNr" CASE_BLIND
+    ", Idag INTEGER, SistEndret TEXT)",
     "CREATE TABLE Meta (UpdatedJbRHField INTEGER)",
 };
+#undef CASE_BLIND
 
 } // namespace
 
@@ -70,6 +78,20 @@ QStringList IndexDefinition::columns() const {
     for (QString& name : names)
         name = name.trimmed();
     return names;
+}
+
+const QList<ColumnName>& caseBlindColumns() {
+    static const QList<ColumnName> columns = {
+        {"HovedComp", "Navnet"},       {"UnderComp", "CompNr"},
+        {"UnderComp", "UnderKompNr"},  {"UnderComp", "Teksten"},
+        {"UnderComp", "ParentNodeNr"}, {"Spesifikasjoner", "UnderKompNr"},
+        {"Jobber", "UNDERCOMPN"},      {"Jobber", "CompNr"},
+        {"Jobber", "HListGTID"},       {"Historikk", "UNDERCOMPN"},
+        {"Historikk", "CompNr"},       {"ResDeler", "UnderCompN"},
+        {"ResDeler", "Navn"},          {"ResDeler", "Leverandoer"},
+        {"Leverandoer", "NAVN"},       {"Gangtimer", "CompNr"},
+    };
+    return columns;
 }
 
 const QStringList& tableNames() {

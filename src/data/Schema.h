@@ -28,6 +28,15 @@ const QList<IndexDefinition>& indexDefinitions();
 // whose table or column is missing. Safe to run again.
 Status createIndexes(QSqlDatabase& db);
 
+struct ColumnName {
+    QString table;
+    QString column;
+};
+// The text columns that compare without regard to letter case (collation FOLDCASE):
+// component numbers and the names of components, spare parts and suppliers. Job codes,
+// departments and interval units stay exact.
+const QList<ColumnName>& caseBlindColumns();
+
 // The tables of `tableNames()` missing from the database.
 QStringList missingTables(const QSqlDatabase& db);
 

@@ -1,5 +1,6 @@
 #include "data/TDataForm.h"
 
+#include "data/CaseFold.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 
@@ -44,6 +45,11 @@ Status TDataForm::connect(const QString& path) {
     database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!database.open())
         return Status::failure(database.lastError().text());
+    // Component numbers and names are declared with this collation.
+    if (Status status = registerFoldCase(database); !status) {
+        database.close();
+        return status;
+    }
     m_path = path;
     return Status::success();
 }

@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <functional>
 
 namespace {
 
@@ -45,9 +46,11 @@ bool hasSequenceTable(const QSqlDatabase& db) {
                                          " WHERE name = 'sqlite_sequence'")) > 0;
 }
 
-} // namespace
-
-Status changeColumnToText(QSqlDatabase& db, const QString& table, const QString& column) {
+// Rebuilds `table` through a scratch copy; `change` may alter a column's definition
+// (after its name) and the expression that copies its values.
+Status
+rebuildTable(QSqlDatabase& db, const QString& table,
+             const std::function<void(const Column&, QString* declared, QString* copied)>& change) {
     const QList<Column> columns = columnsOf(db, table);
     if (columns.isEmpty())
         return Status::failure(QStringLiteral("Table %1 not found").arg(table));
@@ -72,16 +75,15 @@ Status changeColumnToText(QSqlDatabase& db, const QString& table, const QString&
     QStringList names;
     QStringList selected;
     for (const Column& c : columns) {
-        const bool changed = c.name.compare(column, Qt::CaseInsensitive) == 0;
-        QString definition =
-            quotedName(c.name) + QLatin1Char(' ') + (changed ? QStringLiteral("TEXT") : c.type);
-        if (c.primaryKey && !changed)
-            definition += autoIncrement ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT")
-                                        : QStringLiteral(" PRIMARY KEY");
-        definitions << definition;
+        QString declared = c.type;
+        if (c.primaryKey)
+            declared += autoIncrement ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT")
+                                      : QStringLiteral(" PRIMARY KEY");
+        QString copied = quotedName(c.name);
+        change(c, &declared, &copied);
+        definitions << quotedName(c.name) + QLatin1Char(' ') + declared;
         names << quotedName(c.name);
-        selected << (changed ? QStringLiteral("CAST(%1 AS TEXT)").arg(quotedName(c.name))
-                             : quotedName(c.name));
+        selected << copied;
     }
 
     const QString scratch = quotedName(table + QStringLiteral("_rebuild"));
@@ -105,4 +107,23 @@ Status changeColumnToText(QSqlDatabase& db, const QString& table, const QString&
             {sequence, table});
     }
     return Status::success();
+}
+
+} // namespace
+
+Status changeColumnToText(QSqlDatabase& db, const QString& table, const QString& column) {
+    return rebuildTable(db, table, [&column](const Column& c, QString* declared, QString* copied) {
+        if (c.name.compare(column, Qt::CaseInsensitive) != 0)
+            return;
+        *declared = QStringLiteral("TEXT");
+        *copied = QStringLiteral("CAST(%1 AS TEXT)").arg(quotedName(c.name));
+    });
+}
+
+Status collateColumns(QSqlDatabase& db, const QString& table, const QStringList& columns,
+                      const QString& collation) {
+    return rebuildTable(db, table, [&](const Column& c, QString* declared, QString*) {
+        if (columns.contains(c.name, Qt::CaseInsensitive))
+            *declared += QStringLiteral(" COLLATE ") + collation;
+    });
 }

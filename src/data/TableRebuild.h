@@ -9,3 +9,8 @@
 // other column (extra ones included), every row, every id, the AutoNumber counter and
 // the indexes. The caller runs it inside a transaction.
 Status changeColumnToText(QSqlDatabase& db, const QString& table, const QString& column);
+
+// Rebuilds `table` the same way with `columns` declared with `collation`, so that their
+// comparisons and the indexes on them follow it.
+Status collateColumns(QSqlDatabase& db, const QString& table, const QStringList& columns,
+                      const QString& collation);

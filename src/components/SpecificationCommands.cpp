@@ -1,0 +1,35 @@
+#include "components/SpecificationCommands.h"
+
+#include "components/SpecificationStore.h"
+#include "components/TNySpeifikasjonsF.h"
+#include "data/TDataForm.h"
+#include "ui/MessageBox.h"
+
+namespace SpecificationCommands {
+
+ui::CommandResult EditSpecification(QWidget* parent, TDataForm& data,
+                                    const std::optional<QString>& selectedNumber) {
+    if (!selectedNumber) {
+        ui::information(parent, QStringLiteral("Please select the component on the left side of "
+                                               "the user interface to add specification to."));
+        return {};
+    }
+    const Result<std::optional<StoredSpecification>> stored =
+        specifications::first(data.db(), *selectedNumber);
+    if (!stored) {
+        // Not knowing whether one exists, adding could make a second.
+        ui::error(parent, QStringLiteral("The specification could not be read."));
+        return {};
+    }
+    TNySpeifikasjonsF dialog(data, parent);
+    dialog.KompNr = *selectedNumber;
+    if (*stored)
+        dialog.editExisting(**stored);
+    ui::CommandResult result;
+    result.list = ui::Tab::Specification;
+    if (dialog.exec() == QDialog::Accepted)
+        result.refill = {ui::Tab::Specification};
+    return result;
+}
+
+} // namespace SpecificationCommands

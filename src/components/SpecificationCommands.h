@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/CommandResult.h"
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+class TDataForm;
+
+namespace SpecificationCommands {
+
+// The Specification tab's "Edit specification": adds or edits the selected component's
+// specification; the Specification tab is refilled when one was written.
+ui::CommandResult EditSpecification(QWidget* parent, TDataForm& data,
+                                    const std::optional<QString>& selectedNumber);
+
+} // namespace SpecificationCommands

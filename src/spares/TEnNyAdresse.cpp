@@ -1,0 +1,43 @@
+#include "spares/TEnNyAdresse.h"
+
+#include "data/TDataForm.h"
+#include "spares/SpareChecks.h"
+#include "spares/SupplierFields.h"
+#include "ui/DialogLayout.h"
+#include "ui/MessageBox.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TEnNyAdresse::TEnNyAdresse(TDataForm& data, QWidget* parent)
+    : QDialog(parent, fixedDialogFlags() | Qt::WindowStaysOnTopHint), m_data(data) {
+    setWindowTitle(QStringLiteral("Add new supplier address"));
+    Fields = named(new SupplierFields({QStringLiteral("Supplier name:"), QStringLiteral("Address:"),
+                                       QStringLiteral("Telephone:"), QStringLiteral("Fax:"),
+                                       QStringLiteral("E-mail:"), QStringLiteral("Other info:")},
+                                      this),
+                   "Fields");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Fields);
+    // Escape rejects the dialog: "Cancel".
+    layout->addLayout(okCancelRow(this, &AddBtn, &CancelBtn, QStringLiteral("Add")));
+    AddBtn->setObjectName(QStringLiteral("AddBtn"));
+    connect(AddBtn, &QPushButton::clicked, this, &TEnNyAdresse::AddBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TEnNyAdresse::AddBtnClick() {
+    const SupplierEntry entry = Fields->entry();
+    if (const std::optional<QString> problem = sparechecks::newSupplierProblem(entry.navn)) {
+        ui::information(this, *problem);
+        Fields->SupplierName->setFocus();
+        return;
+    }
+    const Result<qint64> added = suppliers::add(m_data.db(), entry);
+    if (!added) {
+        ui::error(this, QStringLiteral("The supplier could not be saved."));
+        return;
+    }
+    m_addedId = *added;
+    accept();
+}

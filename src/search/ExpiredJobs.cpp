@@ -48,22 +48,24 @@ Result<ExpiredJobRows> readRows(const QSqlDatabase& db, const QString& text,
 
 } // namespace
 
-Result<ExpiredJobRows> RunTodaysExpiredQuery(const QSqlDatabase& db, const QDate& today) {
+QString TodaysExpiredStatement() {
     // The running-hour branch starts from the counters (a handful) and seeks each one's
     // jobs up to its reading on the (HListGTID, GangTForfall) index; CROSS JOIN keeps
     // that order. A NULL IsDateJob reads as false.
-    const QString text =
-        QStringLiteral("SELECT %1 FROM Jobber AS jobb"
-                       " WHERE %2 AND jobb.IsDateJob <> 0 AND %3"
-                       " UNION ALL"
-                       " SELECT %1 FROM (SELECT CompNr, max(Idag) AS Hours FROM Gangtimer"
-                       " GROUP BY CompNr) AS counter"
-                       " CROSS JOIN Jobber AS jobb ON jobb.HListGTID = counter.CompNr"
-                       " WHERE jobb.GangTForfall > 0 AND jobb.GangTForfall <= counter.Hours"
-                       " AND coalesce(jobb.IsDateJob, 0) = 0"
-                       " ORDER BY 6, 7, 1")
-            .arg(kColumns, kDueByDate, kNoDueHours);
-    return readRows(db, text, {startOfNextDay(today)});
+    return QStringLiteral("SELECT %1 FROM Jobber AS jobb"
+                          " WHERE %2 AND jobb.IsDateJob <> 0 AND %3"
+                          " UNION ALL"
+                          " SELECT %1 FROM (SELECT CompNr, max(Idag) AS Hours FROM Gangtimer"
+                          " GROUP BY CompNr) AS counter"
+                          " CROSS JOIN Jobber AS jobb ON jobb.HListGTID = counter.CompNr"
+                          " WHERE jobb.GangTForfall > 0 AND jobb.GangTForfall <= counter.Hours"
+                          " AND coalesce(jobb.IsDateJob, 0) = 0"
+                          " ORDER BY 6, 7, 1")
+        .arg(kColumns, kDueByDate, kNoDueHours);
+}
+
+Result<ExpiredJobRows> RunTodaysExpiredQuery(const QSqlDatabase& db, const QDate& today) {
+    return readRows(db, TodaysExpiredStatement(), {startOfNextDay(today)});
 }
 
 Result<ExpiredJobRows> RunExpiredSearch(const QSqlDatabase& db, const ExpiredSearch& search,

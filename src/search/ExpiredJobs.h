@@ -35,6 +35,8 @@ struct ExpiredSearch {
 // running-hour jobs whose counter's reading has reached their due hours. Running-hour
 // jobs (no due date) come first, then by due date and due hours.
 Result<ExpiredJobRows> RunTodaysExpiredQuery(const QSqlDatabase& db, const QDate& today);
+// Its statement; one value to bind, the ISO text of the day after `today`.
+QString TodaysExpiredStatement();
 
 // The dialog's search; for TodaysExpired the same as RunTodaysExpiredQuery.
 Result<ExpiredJobRows> RunExpiredSearch(const QSqlDatabase& db, const ExpiredSearch& search,

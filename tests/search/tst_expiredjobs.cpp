@@ -11,6 +11,7 @@
 #include "search/HistoryFilter.h"
 
 #include <QSet>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -135,6 +136,25 @@ private slots:
         QCOMPARE(rows->at(0).gangTForfall, QString("100"));
         QCOMPARE(rows->at(2).forfDato, QString("01.03.2026"));
         QCOMPARE(rows->at(2).gangTForfall, QString("0"));
+    }
+
+    // No full scan of the job table: the calendar branch ranges over the due-date index,
+    // the running-hour branch seeks each counter's jobs on (HListGTID, GangTForfall).
+    void todaysQueryUsesTheIndexes() {
+        TestDatabase t;
+        QSqlQuery plan(t.db());
+        QVERIFY(sql::exec(plan, "EXPLAIN QUERY PLAN " + TodaysExpiredStatement(), {"2026-03-16"}));
+        QStringList steps;
+        while (plan.next())
+            steps << plan.value(3).toString();
+        const QString text = steps.join('\n');
+        QVERIFY2(text.contains("SEARCH jobb USING INDEX ix_Jobber_ForfDato (ForfDato>? AND "
+                               "ForfDato<?)"),
+                 qPrintable(text));
+        QVERIFY2(text.contains("SEARCH jobb USING INDEX ix_Jobber_HListGTID_GangTForfall "
+                               "(HListGTID=? AND GangTForfall>? AND GangTForfall<?)"),
+                 qPrintable(text));
+        QVERIFY2(!text.contains("SCAN jobb"), qPrintable(text));
     }
 
     void searchKinds_data() {

@@ -2,6 +2,7 @@
 #include "MessageBoxRecorder.h"
 #include "TestEnvironment.h"
 #include "data/Dates.h"
+#include "search/HistoryTabCommands.h"
 #include "search/TFilterHistoryFrm.h"
 #include "search/THistorikkFrm.h"
 
@@ -79,6 +80,33 @@ private slots:
         THistorikkFrm window(t.data(), 99);
         QVERIFY(window.readStatus().ok());
         QVERIFY(!window.found());
+    }
+
+    void historyTabCommands() {
+        TestDatabase t;
+        const qint64 id = historyRow(t, 1, "");
+        MessageBoxRecorder boxes;
+        HistoryTabCommands::MoreInformation(nullptr, t.data(), std::nullopt, true);
+        QVERIFY(boxes.calls().isEmpty());
+        HistoryTabCommands::MoreInformation(nullptr, t.data(), std::nullopt);
+        QCOMPARE(boxes.single().text,
+                 QString("Please select a history item that you want more information about!"));
+        boxes.clear();
+        HistoryTabCommands::DeleteHistoryEntry(nullptr, t.data(), std::nullopt);
+        QCOMPARE(boxes.single().text, QString("Please select a history entry to delete first!"));
+
+        boxes.clear();
+        boxes.expectAnswer(QMessageBox::No);
+        ui::CommandResult result = HistoryTabCommands::DeleteHistoryEntry(nullptr, t.data(), id);
+        QCOMPARE(boxes.single().caption, QString("Question"));
+        QVERIFY(result.focusList && result.list == ui::Tab::History);
+        QCOMPARE(t.value("SELECT count(*) FROM Historikk").toInt(), 1);
+
+        boxes.expectAnswer(QMessageBox::Yes);
+        result = HistoryTabCommands::DeleteHistoryEntry(nullptr, t.data(), id);
+        QCOMPARE(t.value("SELECT count(*) FROM Historikk").toInt(), 0);
+        QCOMPARE(result.select.kind, ui::RowSelection::Kind::RemoveSelectedRow);
+        QCOMPARE(result.list, ui::Tab::History);
     }
 
     void filterStartsWithTheLast180Days() {

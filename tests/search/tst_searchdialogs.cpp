@@ -7,6 +7,7 @@
 #include "jobs/TJobInfoFrm.h"
 #include "jobs/TNyHistorikkFKomp.h"
 #include "search/ExpiredJobs.h"
+#include "search/SearchCommands.h"
 #include "search/TForfalltFrm.h"
 #include "search/TSoekResFrm.h"
 #include "ui/KeyedList.h"
@@ -183,6 +184,29 @@ private slots:
         QVERIFY(dialog.resultsShown());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
+    }
+
+    void todaysExpiredJobsCommand() {
+        TestDatabase t;
+        calendarJob(t, "Due tomorrow", "2026-03-16");
+        {
+            MessageBoxRecorder boxes;
+            const ui::CommandResult result =
+                SearchCommands::OpenTodaysExpiredJobs(nullptr, t.data());
+            QCOMPARE(boxes.single().text, QString("No expired jobs today!"));
+            QVERIFY(result.refill.isEmpty());
+        }
+        calendarJob(t, "Due today", "2026-03-15");
+        QStringList shown;
+        onNextModal([&](QWidget* modal) {
+            auto* results = qobject_cast<TSoekResFrm*>(modal);
+            QVERIFY(results);
+            shown = column(results->JobsListView, 2);
+            results->CloseBtn->click();
+        });
+        const ui::CommandResult result = SearchCommands::OpenTodaysExpiredJobs(nullptr, t.data());
+        QCOMPARE(shown, QStringList({"Due today"}));
+        QCOMPARE(result.refill, QList<ui::Tab>({ui::Tab::History, ui::Tab::Jobs}));
     }
 
     void resultsWindowShowsTheRows() {

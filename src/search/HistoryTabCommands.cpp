@@ -1,0 +1,63 @@
+#include "search/HistoryTabCommands.h"
+
+#include "data/TDataForm.h"
+#include "search/HistoryEntry.h"
+#include "search/THistorikkFrm.h"
+#include "ui/MessageBox.h"
+
+namespace HistoryTabCommands {
+
+namespace {
+
+ui::CommandResult onHistoryList() {
+    ui::CommandResult result;
+    result.list = ui::Tab::History;
+    return result;
+}
+
+} // namespace
+
+ui::CommandResult MoreInformation(QWidget* parent, TDataForm& data, std::optional<qint64> historyId,
+                                  bool fromDoubleClick) {
+    if (!historyId) {
+        if (!fromDoubleClick)
+            ui::information(parent, QStringLiteral("Please select a history item that you want "
+                                                   "more information about!"));
+        return {};
+    }
+    THistorikkFrm window(data, *historyId, parent);
+    if (!window.readStatus()) {
+        ui::error(parent, QStringLiteral("The history entry could not be read."));
+        return {};
+    }
+    ui::CommandResult result = onHistoryList();
+    if (!window.found()) {
+        // Deleted since the list was filled: show the list as it is now.
+        result.refill = {ui::Tab::History};
+        return result;
+    }
+    window.exec();
+    return result;
+}
+
+ui::CommandResult DeleteHistoryEntry(QWidget* parent, TDataForm& data,
+                                     std::optional<qint64> historyId) {
+    if (!historyId) {
+        ui::information(parent, QStringLiteral("Please select a history entry to delete first!"));
+        return {};
+    }
+    ui::CommandResult result = onHistoryList();
+    if (!ui::question(parent,
+                      QStringLiteral("Are you sure you want to delete this history entry?"))) {
+        result.focusList = true;
+        return result;
+    }
+    if (Status status = history::remove(data.db(), *historyId); !status) {
+        ui::error(parent, QStringLiteral("The history entry could not be deleted."));
+        return result;
+    }
+    result.select.kind = ui::RowSelection::Kind::RemoveSelectedRow;
+    return result;
+}
+
+} // namespace HistoryTabCommands

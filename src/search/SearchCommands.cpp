@@ -1,0 +1,48 @@
+#include "search/SearchCommands.h"
+
+#include "data/Dates.h"
+#include "data/TDataForm.h"
+#include "search/ExpiredJobs.h"
+#include "search/ExpiredSearchCheck.h"
+#include "search/TForfalltFrm.h"
+#include "search/TSoekResFrm.h"
+#include "ui/MessageBox.h"
+
+namespace SearchCommands {
+
+namespace {
+
+// Jobs may have been signed out in the results window.
+ui::CommandResult refillHistoryAndJobs() {
+    ui::CommandResult result;
+    result.refill = {ui::Tab::History, ui::Tab::Jobs};
+    return result;
+}
+
+} // namespace
+
+ui::CommandResult OpenTodaysExpiredJobs(QWidget* parent, TDataForm& data) {
+    const Result<ExpiredJobRows> rows = RunTodaysExpiredQuery(data.db(), dates::today());
+    if (!rows) {
+        ui::error(parent, QStringLiteral("The expired jobs could not be read."));
+        return {};
+    }
+    if (rows->isEmpty()) {
+        ui::information(parent, kNoExpiredJobsToday);
+        return {};
+    }
+    {
+        TSoekResFrm results(data, parent);
+        results.FillFromQuery(*rows);
+        results.exec();
+    }
+    return refillHistoryAndJobs();
+}
+
+ui::CommandResult OpenExpiredSearch(QWidget* parent, TDataForm& data) {
+    TForfalltFrm dialog(data, parent);
+    dialog.exec();
+    return dialog.resultsShown() ? refillHistoryAndJobs() : ui::CommandResult();
+}
+
+} // namespace SearchCommands

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/CommandResult.h"
+
+class QWidget;
+class TDataForm;
+
+// The main window's commands for expired jobs. Each opens its windows, shows its messages
+// and tells the main window what to refill afterwards.
+namespace SearchCommands {
+
+// "View todays expired jobs": the results window on today's expired jobs, or a message
+// when there are none.
+ui::CommandResult OpenTodaysExpiredJobs(QWidget* parent, TDataForm& data);
+// "Expired search", "Search - Expired jobs" (Ctrl+E): the search dialog.
+ui::CommandResult OpenExpiredSearch(QWidget* parent, TDataForm& data);
+
+} // namespace SearchCommands

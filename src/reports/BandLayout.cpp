@@ -1,5 +1,7 @@
 #include "reports/BandLayout.h"
 
+#include <optional>
+
 namespace report {
 
 namespace {
@@ -26,12 +28,14 @@ public:
             put(m_report.titleBand());
         if (m_report.columnHeader)
             put(m_report.columnHeader());
+        m_bodyStart = m_y;
         m_fresh = true;
     }
 
-    // Starts a new page unless `height` still fits on this one.
+    // Starts a new page unless `height` still fits on this one; what is taller than a
+    // page starts where it is.
     void ensureRoom(double height) {
-        if (!m_fresh && m_y + height > bottom())
+        if (!m_fresh && m_y + height > bottom() && height <= bottom() - m_bodyStart)
             startPage();
     }
 
@@ -43,13 +47,16 @@ public:
             m_fresh = false;
             return;
         }
-        // Taller than the room left on a fresh page: cut between memo lines.
+        // Taller than a page: fill this one and cut between memo lines.
         double from = 0;
         while (from < height - 1e-6) {
-            double to = band.breakBefore(from, from + bottom() - m_y);
-            if (to <= from) // not even one line fits: let it run over
-                to = band.breakBefore(from, height);
-            if (to <= from || from + bottom() - m_y >= height)
+            const double room = bottom() - m_y;
+            double to = from + room >= height - 1e-6 ? height : band.breakBefore(from, from + room);
+            if (to <= from && !m_fresh) {
+                startPage();
+                continue;
+            }
+            if (to <= from) // not one memo line fits on an empty page: let it run over
                 to = height;
             band.placeOn(page(), m_y, from, to);
             m_y += to - from;
@@ -81,6 +88,7 @@ private:
     Document& m_document;
     double m_footerHeight = 0;
     double m_y = kBodyTop;
+    double m_bodyStart = kBodyTop;
     bool m_fresh = true;
     std::size_t m_closed = 0;
 };
@@ -99,19 +107,23 @@ Document layOut(const ReportDefinition& report, int rowCount, const Progress& pr
         if (progress && row % kProgressStep == 0)
             progress(row, rowCount);
         const Band detail = report.detail(row);
+        const std::optional<Band> child =
+            report.child ? std::optional<Band>(report.child(row)) : std::nullopt;
+        // A row keeps its child band, and a group header its first row, on one page.
+        double keep = detail.height() + (child ? child->height() : 0);
         if (report.groupKey && report.groupHeader) {
             const QString key = report.groupKey(row);
             if (row == 0 || key != group) {
                 group = key;
                 const Band header = report.groupHeader(row);
-                // A group header never stands alone at the foot of a page.
-                flow.ensureRoom(header.height() + detail.height());
+                flow.ensureRoom(header.height() + keep);
                 flow.place(header);
             }
         }
+        flow.ensureRoom(keep);
         flow.place(detail);
-        if (report.child)
-            flow.place(report.child(row));
+        if (child)
+            flow.place(*child);
         if (report.subDetail) {
             const int count = report.subDetailCount ? report.subDetailCount(row) : 0;
             for (int index = 0; index < count; ++index)

@@ -64,7 +64,8 @@ QFont fontFor(FontRole role) {
     font.setUnderline(spec.underline);
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::NoFontMerging);
+    // No ligatures: "fi" stays two letters, so a PDF reader finds the words.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
     return font;
 }
 

@@ -1,8 +1,20 @@
 #include "reports/TLeverandFrmRpt.h"
 
+#include "reports/ReportFonts.h"
 #include "reports/TemplateParts.h"
 
 using namespace report;
+
+namespace {
+
+// The e-mail column is narrow: a long address steps down a size before it is cut.
+FontRole emailFont(const QString& email) {
+    return TextMetrics::instance().width(email, FontRole::Body) > kBodyWidth - 161
+               ? FontRole::Footer
+               : FontRole::Body;
+}
+
+} // namespace
 
 Document TLeverandFrmRpt::layOut(const Progress& progress) const {
     ReportDefinition report;
@@ -26,7 +38,7 @@ Document TLeverandFrmRpt::layOut(const Progress& progress) const {
                              .boxed(47, 1, 52, r.address)
                              .boxed(100, 1, 35, r.telephone)
                              .boxed(136, 1, 24, r.fax)
-                             .boxed(161, 1, kBodyWidth - 161, r.email));
+                             .boxed(161, 1, kBodyWidth - 161, r.email, emailFont(r.email)));
     };
     return report::layOut(report, rowCount(), progress);
 }

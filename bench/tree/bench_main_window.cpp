@@ -8,6 +8,7 @@
 #include "data/Sql.h"
 #include "data/TDataForm.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -25,38 +26,65 @@ struct Register {
     TDataForm data;
 };
 
-void addBenchComponent(QSqlDatabase db) {
-    sql::Transaction transaction(db);
-    sql::run(db, "INSERT INTO HovedComp (CompNr, Navnet) VALUES (999, 'Bench engine')");
-    for (int job = 0; job < 50; ++job) {
-        sql::run(
-            db,
-            "INSERT INTO Jobber (UNDERCOMPN, CompNr, HListGTID, IsDateJob, JobbType, Jobbordre,"
-            " Department, ForfDato, IntrvDato, AarMnd, GangTForfall, IntrvGangTimer)"
-            " VALUES (?, '999', '0', 1, 'Ser', ?, 'M', '2027-01-01', 6, 'Mnds', 0, 0)",
-            {kBenchComponent, QStringLiteral("Bench job %1").arg(job)});
-        const QVariant id = sql::scalar(db, "SELECT last_insert_rowid()");
-        for (int done = 0; done < 3; ++done)
-            sql::run(
-                db,
-                "INSERT INTO Historikk (JobbID, UNDERCOMPN, CompNr, InfoHBleG, HvemGJ, DatoUFRT,"
-                " GTUtfoert) VALUES (?, ?, '999', 'Done', 'Bench', '2025-06-01', '')",
-                {id, kBenchComponent});
-    }
-    for (int part = 0; part < 20; ++part)
-        sql::run(db, "INSERT INTO ResDeler (UnderCompN, Navn) VALUES (?, ?)",
-                 {kBenchComponent, QStringLiteral("Bench part %1").arg(part)});
-    transaction.commit();
+Status addBenchComponent(QSqlDatabase db) {
+    return sql::inTransaction(db, [&db] {
+        if (Status status =
+                sql::run(db, "INSERT INTO HovedComp (CompNr, Navnet) VALUES (999, 'Bench engine')");
+            !status)
+            return status;
+        for (int job = 0; job < 50; ++job) {
+            QSqlQuery insert(db);
+            if (Status status = sql::exec(
+                    insert,
+                    "INSERT INTO Jobber (UNDERCOMPN, CompNr, HListGTID, IsDateJob, JobbType,"
+                    " Jobbordre, Department, ForfDato, IntrvDato, AarMnd, GangTForfall,"
+                    " IntrvGangTimer) VALUES (?, '999', '0', 1, 'Ser', ?, 'M', '2027-01-01', 6,"
+                    " 'Mnds', 0, 0)",
+                    {kBenchComponent, QStringLiteral("Bench job %1").arg(job)});
+                !status)
+                return status;
+            const QVariant id = insert.lastInsertId();
+            for (int done = 0; done < 3; ++done) {
+                if (Status status = sql::run(
+                        db,
+                        "INSERT INTO Historikk (JobbID, UNDERCOMPN, CompNr, InfoHBleG, HvemGJ,"
+                        " DatoUFRT, GTUtfoert) VALUES (?, ?, '999', 'Done', 'Bench', '2025-06-01',"
+                        " '')",
+                        {id, kBenchComponent});
+                    !status)
+                    return status;
+            }
+        }
+        for (int part = 0; part < 20; ++part) {
+            if (Status status =
+                    sql::run(db, "INSERT INTO ResDeler (UnderCompN, Navn) VALUES (?, ?)",
+                             {kBenchComponent, QStringLiteral("Bench part %1").arg(part)});
+                !status)
+                return status;
+        }
+        return Status::success();
+    });
+}
+
+// The registers live until the application object goes: a connection closed after it
+// has gone finds the SQL driver unloaded and crashes the exit.
+std::unique_ptr<Register> largeSlot;
+std::unique_ptr<Register> smallSlot;
+
+void closeRegisters() {
+    largeSlot.reset();
+    smallSlot.reset();
 }
 
 Register& makeRegister(std::unique_ptr<Register>& slot, const RegisterSize& size) {
     if (!slot) {
+        if (!largeSlot && !smallSlot)
+            qAddPostRoutine(closeRegisters);
         slot = std::make_unique<Register>();
         const Status created = slot->data.create(slot->dir.filePath("Quorvel.db"));
         QSqlDatabase db = slot->data.db();
-        if (!created || !generateRegister(db, size))
+        if (!created || !generateRegister(db, size) || !addBenchComponent(db))
             qFatal("cannot generate the register");
-        addBenchComponent(db);
     }
     return *slot;
 }
@@ -71,13 +99,11 @@ RegisterSize sized(int components, int jobs, int history) {
 }
 
 Register& largeRegister() {
-    static std::unique_ptr<Register> slot;
-    return makeRegister(slot, sized(20000, 100000, 300000));
+    return makeRegister(largeSlot, sized(20000, 100000, 300000));
 }
 
 Register& smallRegister() {
-    static std::unique_ptr<Register> slot;
-    return makeRegister(slot, sized(200, 1000, 3000));
+    return makeRegister(smallSlot, sized(200, 1000, 3000));
 }
 
 // The finished tree, read back into plain memory: what filling the widget costs when
@@ -168,8 +194,8 @@ void showSelectedComponent(benchmark::State& state, Register& reg) {
     window.SelectNodeByNumber(kBenchComponent, false);
     for (auto _ : state)
         window.ShowSelectedComponent();
-    state.counters["jobs"] = double(window.JobIds.size());
-    state.counters["history"] = double(window.HistoryIds.size());
+    state.counters["jobs"] = double(window.JobIds().size());
+    state.counters["history"] = double(window.HistoryIds().size());
 }
 
 void BM_ShowSelectedComponent_Large(benchmark::State& state) {

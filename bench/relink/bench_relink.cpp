@@ -16,21 +16,22 @@ namespace {
 // A main component numbered 99 (the generator numbers its mains with three digits) with
 // a counter, and below it sub component 99.5 whose branch holds 50 jobs.
 Status addBranch(QSqlDatabase db) {
-    sql::Transaction transaction(db);
-    if (Status s = sql::run(db, "INSERT INTO Gangtimer (CompNr, Idag) VALUES ('99', 1000)"); !s)
-        return s;
-    for (int i = 0; i < 50; ++i) {
-        const QString number =
-            i < 10 ? QStringLiteral("99.5") : QStringLiteral("99.5.%1").arg(i % 7);
-        if (Status s = sql::run(db,
-                                "INSERT INTO Jobber (UNDERCOMPN, CompNr, HListGTID, IsDateJob,"
-                                " Jobbordre, GangTForfall, IntrvGangTimer) VALUES (?, '99.', '99',"
-                                " 0, 'job', 1500, 500)",
-                                {number});
-            !s)
+    return sql::inTransaction(db, [&db] {
+        if (Status s = sql::run(db, "INSERT INTO Gangtimer (CompNr, Idag) VALUES ('99', 1000)"); !s)
             return s;
-    }
-    return transaction.commit();
+        for (int i = 0; i < 50; ++i) {
+            const QString number =
+                i < 10 ? QStringLiteral("99.5") : QStringLiteral("99.5.%1").arg(i % 7);
+            if (Status s = sql::run(db,
+                                    "INSERT INTO Jobber (UNDERCOMPN, CompNr, HListGTID, IsDateJob,"
+                                    " Jobbordre, GangTForfall, IntrvGangTimer) VALUES (?, '99.',"
+                                    " '99', 0, 'job', 1500, 500)",
+                                    {number});
+                !s)
+                return s;
+        }
+        return Status::success();
+    });
 }
 
 struct Register {

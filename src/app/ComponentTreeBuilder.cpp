@@ -23,13 +23,16 @@ struct SubRow {
 class SubRows {
 public:
     explicit SubRows(const QSqlDatabase& db) {
+        // A failed read shows the main components alone, as a tree without sub components.
         sql::forEachTextRow(db,
                             QStringLiteral("SELECT CompNr, UnderKompNr, Teksten, ParentNodeNr"
                                            " FROM UnderComp"),
-                            4, [this](const QString* values) {
+                            4,
+                            [this](const QString* values) {
                                 m_byParent[values[3]].append(static_cast<int>(m_rows.size()));
                                 m_rows.push_back({values[0], values[1], values[2]});
-                            });
+                            })
+            .swallow();
         // Text order of the numbers as the database compares them; equal numbers keep
         // the order in which they were stored.
         for (QList<int>& group : m_byParent) {

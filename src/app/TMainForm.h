@@ -20,7 +20,11 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDataForm;
-struct JobsTabResult;
+struct TData;
+namespace ui {
+struct CommandResult;
+enum class Tab;
+} // namespace ui
 
 // The main window: the component tree on the left, the four detail tabs of the selected
 // component on the right, and every command of the program in its menus, tool bar and
@@ -33,10 +37,14 @@ public:
 
     QString VesselName;
 
-    // Database keys of the rows of the three tab lists, in row order.
-    QStringList JobIds;
-    QStringList HistoryIds;
-    QStringList SparePartIds;
+    // Database keys of the rows of the three tab lists, in row order, read from the rows.
+    QStringList JobIds() const;
+    QStringList HistoryIds() const;
+    QStringList SparePartIds() const;
+
+    // Carries out what a command answered: the tree change, the node to select, the tabs
+    // to refill in order, the row to select and the focus. Every command ends here.
+    void apply(const ui::CommandResult& result);
 
     void BuildTree();
     // The number at the start of the selected node's text; empty with no selection.
@@ -143,16 +151,6 @@ public:
     QAction* actEditComponent;
     QAction* actDeleteComponent;
 
-    static inline const QString kMainExists =
-        QStringLiteral("The component you are trying to add, allready exists. The existing "
-                       "component will now be highlighted in the component list.");
-    static inline const QString kSubExists =
-        QStringLiteral("The sub component you are trying to add, allready exists. The existing "
-                       "component will now be highlighted in the component list.");
-    static inline const QString kConfirmDelete =
-        QStringLiteral("Are you sure you want to delete this component and loose all data "
-                       "related to the component?");
-
 public slots:
     void TreeView1Click();
     void Splitter1Moved();
@@ -191,12 +189,14 @@ private:
     void TreeView1MouseDown(const QPoint& position);
     void watchHover(QWidget* widget, const QString& text);
     void placeMainNode(QTreeWidgetItem* node, int number);
-    void highlightExisting(const QString& number, bool subNumber);
+    void applyTreeChange(const ui::CommandResult& result);
+    QTreeWidget* listOf(ui::Tab tab) const;
+    void refill(ui::Tab tab);
     void connectJobCommands();
     std::optional<qint64> selectedJobId() const;
-    int selectedJobRow() const;
     std::optional<QString> selectedComponent() const;
-    void applyJobsResult(const JobsTabResult& result, int rowBefore);
+    // The selected tree node's data, or null when no node is selected.
+    TData* selectedNode() const;
 
     TDataForm& m_data;
     Settings m_settings;

@@ -6,162 +6,311 @@
 #include <QToolBar>
 #include <QToolButton>
 
+// Every menu and tool-bar command of the main window, built from the two tables below.
+// To add a command, add a row; to make a present but disabled command work, give its row
+// `On` and a handler.
+
 namespace {
 
-// Commands whose windows come later are present but disabled, so nothing pretends to work.
-QAction* makeAction(QObject* owner, const QString& name, const QString& caption,
-                    const QKeySequence& shortcut = {}, bool enabled = true) {
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    action->setEnabled(enabled);
-    return action;
+enum : bool { Off = false, On = true };
+
+// Where a command appears. A hidden QAction takes no shortcut, so commands the menus do
+// not show belong to the window itself and still answer their shortcuts while enabled.
+enum class Place { Menu, Hidden, PopupOnly };
+
+struct ActionRow {
+    QAction* TMainForm::*member;
+    const char* name;
+    const char* caption;
+    QKeySequence shortcut;
+    // Of two items with the same shortcut, the first in the menus answers it; a later one
+    // gets Qt::WidgetShortcut, so it shows the shortcut but takes it only in its menu.
+    Qt::ShortcutContext context;
+    Place place;
+    const char* menu;     // the menu-bar menu, for Place::Menu
+    bool separatorBefore; // a separator above it in its menu
+    bool enabled;         // Off: its window comes later; present, so nothing pretends to work
+    void (TMainForm::*handler)();
+};
+
+QKeySequence ctrl(Qt::Key key) {
+    return QKeySequence(Qt::CTRL | key);
 }
 
-// Of two items with the same shortcut, the first in the menus answers it; the later one
-// shows the shortcut but takes it only while its own menu has the focus.
-void showShortcutOnly(QAction* action) {
-    action->setShortcutContext(Qt::WidgetShortcut);
+const QList<ActionRow>& actionRows() {
+    using M = TMainForm;
+    constexpr auto App = Qt::WindowShortcut;
+    constexpr auto Own = Qt::WidgetShortcut;
+    constexpr auto Menu = Place::Menu;
+    constexpr auto Hidden = Place::Hidden;
+    constexpr auto Popup = Place::PopupOnly;
+    static const QList<ActionRow> rows = {
+        // member, objectName, caption, shortcut, context, place, menu, separator, enabled, handler
+        {&M::actCreateBackup, "actCreateBackup", "Create backup...", ctrl(Qt::Key_B), App, Menu,
+         "File", false, Off, nullptr},
+        {&M::actRestoreBackup, "actRestoreBackup", "Restore backup from file...", ctrl(Qt::Key_R),
+         App, Menu, "File", false, Off, nullptr},
+        {&M::actSendData, "actSendData", "Send data", ctrl(Qt::Key_W), App, Menu, "File", true, Off,
+         nullptr},
+        {&M::actExit, "actExit", "Exit", ctrl(Qt::Key_X), App, Menu, "File", true, On,
+         &M::Exit1Click},
+
+        {&M::actReports, "actReports", "Repports", ctrl(Qt::Key_R), Own, Menu, "Show", false, Off,
+         nullptr},
+        {&M::actExpiredSearch, "actExpiredSearch", "Search - Expired jobs", ctrl(Qt::Key_E), App,
+         Menu, "Show", false, Off, nullptr},
+        {&M::actSupplierList, "actSupplierList", "Address list of suppliers", ctrl(Qt::Key_A), App,
+         Menu, "Show", false, Off, nullptr},
+        {&M::actTodaysExpiredJobs,
+         "actTodaysExpiredJobs",
+         "View todays expired jobs",
+         {},
+         App,
+         Menu,
+         "Show",
+         false,
+         Off,
+         nullptr},
+        {&M::actExpandAll, "actExpandAll", "Tree -> Expand all", ctrl(Qt::Key_U), App, Menu, "Show",
+         true, On, &M::reeExpandall2Click},
+        {&M::actCollapseAll, "actCollapseAll", "Tree -> Collapse all", ctrl(Qt::Key_D), App, Menu,
+         "Show", false, On, &M::reeCollapseall1Click},
+
+        {&M::actNewMainComponent, "actNewMainComponent", "New main component", ctrl(Qt::Key_M), App,
+         Menu, "Edit", false, On, &M::Ad1Click},
+        {&M::actNewSubComponent, "actNewSubComponent", "New sub component", ctrl(Qt::Key_J), App,
+         Menu, "Edit", false, On, &M::Addsubcomponent1Click},
+        {&M::actRunningHourMainList, "actRunningHourMainList",
+         "New element in mainlist for running hours", ctrl(Qt::Key_H), App, Menu, "Edit", true, On,
+         &M::Nyttelementihovedlisteforgangtimer1Click},
+
+        {&M::actHomepage,
+         "actHomepage",
+         "Homepage",
+         {},
+         App,
+         Menu,
+         "About",
+         false,
+         On,
+         &M::Homepage1Click},
+        {&M::actEmailAuthor,
+         "actEmailAuthor",
+         "Email author",
+         {},
+         App,
+         Menu,
+         "About",
+         true,
+         On,
+         &M::Emailauthor1Click},
+        {&M::actPdfManual,
+         "actPdfManual",
+         "PDF manual",
+         {},
+         App,
+         Menu,
+         "About",
+         false,
+         On,
+         &M::PDFmanual1Click},
+        {&M::actAboutProgram,
+         "actAboutProgram",
+         "The program",
+         {},
+         App,
+         Menu,
+         "About",
+         true,
+         On,
+         &M::Forfatter1Click},
+
+        {&M::actComponentList, "actComponentList", "Component List", ctrl(Qt::Key_L), App, Hidden,
+         nullptr, false, Off, nullptr},
+        {&M::actNewSupplier, "actNewSupplier", "New supplier in address list", ctrl(Qt::Key_A), Own,
+         Hidden, nullptr, false, Off, nullptr},
+        {&M::actNewSparePart,
+         "actNewSparePart",
+         "New spare part",
+         {},
+         App,
+         Hidden,
+         nullptr,
+         false,
+         Off,
+         nullptr},
+        {&M::actNewServiceReport,
+         "actNewServiceReport",
+         "New service report",
+         {},
+         App,
+         Hidden,
+         nullptr,
+         false,
+         Off,
+         nullptr},
+        {&M::actNewJobSpecification,
+         "actNewJobSpecification",
+         "New jobspesification",
+         {},
+         App,
+         Hidden,
+         nullptr,
+         false,
+         Off,
+         nullptr},
+        {&M::actSubComponentInfo,
+         "actSubComponentInfo",
+         "More information on subcomponent",
+         {},
+         App,
+         Hidden,
+         nullptr,
+         false,
+         Off,
+         nullptr},
+        {&M::actSignOutJob,
+         "actSignOutJob",
+         "Kviter ut jobb",
+         {},
+         App,
+         Hidden,
+         nullptr,
+         false,
+         Off,
+         nullptr},
+        {&M::actUpdateRunningHourMainList,
+         "actUpdateRunningHourMainList",
+         "Update running hour mainlist",
+         {},
+         App,
+         Hidden,
+         nullptr,
+         false,
+         Off,
+         nullptr},
+        {&M::actSettings,
+         "actSettings",
+         "Instillinger..",
+         {},
+         App,
+         Hidden,
+         nullptr,
+         false,
+         Off,
+         nullptr},
+
+        {&M::actAddMainComponent,
+         "actAddMainComponent",
+         "Add main component",
+         {},
+         App,
+         Popup,
+         nullptr,
+         false,
+         On,
+         &M::Ad1Click},
+        {&M::actAddSubComponent,
+         "actAddSubComponent",
+         "Add sub component",
+         {},
+         App,
+         Popup,
+         nullptr,
+         false,
+         On,
+         &M::Addsubcomponent1Click},
+        {&M::actEditComponent,
+         "actEditComponent",
+         "Edit component",
+         {},
+         App,
+         Popup,
+         nullptr,
+         false,
+         On,
+         &M::SpeedButton8Click},
+        {&M::actDeleteComponent,
+         "actDeleteComponent",
+         "Delete component",
+         {},
+         App,
+         Popup,
+         nullptr,
+         false,
+         On,
+         &M::SpeedButton9Click},
+    };
+    return rows;
 }
 
-QToolButton* makeToolButton(QToolBar* bar, const QString& name, const QString& caption,
-                            const QString& tooltip, pictures::Tool picture, QAction* command) {
-    auto* button = new QToolButton(bar);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(tooltip);
-    button->setIcon(pictures::tool(picture));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    button->setEnabled(command->isEnabled());
-    QObject::connect(command, &QAction::enabledChanged, button, &QWidget::setEnabled);
-    QObject::connect(button, &QToolButton::clicked, command, &QAction::trigger);
-    return button;
+struct ToolRow {
+    QToolButton* TMainForm::*member;
+    const char* name;
+    const char* caption;
+    const char* tooltip;
+    pictures::Tool picture;
+    QAction* TMainForm::*command;
+    bool visible;
+};
+
+const QList<ToolRow>& toolRows() {
+    using M = TMainForm;
+    using pictures::Tool;
+    static const QList<ToolRow> rows = {
+        {&M::SpeedButton6, "SpeedButton6", "Send data", "Send data to office version",
+         Tool::SendData, &M::actSendData, true},
+        {&M::SpeedButton2, "SpeedButton2", "Reports", "View and print reports", Tool::Reports,
+         &M::actReports, true},
+        {&M::SpeedButton3, "SpeedButton3", "Running hour list",
+         "Edit list of components that are using running hours", Tool::RunningHours,
+         &M::actRunningHourMainList, true},
+        {&M::SpeedButton1, "SpeedButton1", "Expired search",
+         "Search functionallity to make it easy to find expired jobs", Tool::ExpiredSearch,
+         &M::actExpiredSearch, true},
+        {&M::SpeedButton4, "SpeedButton4", "Comp. List", "Show component list", Tool::ComponentList,
+         &M::actComponentList, false},
+        {&M::SpeedButton5, "SpeedButton5", "Address", "Show address list for suppliers",
+         Tool::Address, &M::actSupplierList, false},
+    };
+    return rows;
 }
 
 } // namespace
 
 void TMainForm::createActions() {
-    const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
-
-    actCreateBackup = makeAction(this, QStringLiteral("actCreateBackup"),
-                                 QStringLiteral("Create backup..."), ctrl(Qt::Key_B), false);
-    actRestoreBackup =
-        makeAction(this, QStringLiteral("actRestoreBackup"),
-                   QStringLiteral("Restore backup from file..."), ctrl(Qt::Key_R), false);
-    actSendData = makeAction(this, QStringLiteral("actSendData"), QStringLiteral("Send data"),
-                             ctrl(Qt::Key_W), false);
-    actExit = makeAction(this, QStringLiteral("actExit"), QStringLiteral("Exit"), ctrl(Qt::Key_X));
-
-    actComponentList = makeAction(this, QStringLiteral("actComponentList"),
-                                  QStringLiteral("Component List"), ctrl(Qt::Key_L), false);
-    actReports = makeAction(this, QStringLiteral("actReports"), QStringLiteral("Repports"),
-                            ctrl(Qt::Key_R), false);
-    actExpiredSearch = makeAction(this, QStringLiteral("actExpiredSearch"),
-                                  QStringLiteral("Search - Expired jobs"), ctrl(Qt::Key_E), false);
-    actSupplierList =
-        makeAction(this, QStringLiteral("actSupplierList"),
-                   QStringLiteral("Address list of suppliers"), ctrl(Qt::Key_A), false);
-    actTodaysExpiredJobs = makeAction(this, QStringLiteral("actTodaysExpiredJobs"),
-                                      QStringLiteral("View todays expired jobs"), {}, false);
-    actExpandAll = makeAction(this, QStringLiteral("actExpandAll"),
-                              QStringLiteral("Tree -> Expand all"), ctrl(Qt::Key_U));
-    actCollapseAll = makeAction(this, QStringLiteral("actCollapseAll"),
-                                QStringLiteral("Tree -> Collapse all"), ctrl(Qt::Key_D));
-
-    actNewMainComponent = makeAction(this, QStringLiteral("actNewMainComponent"),
-                                     QStringLiteral("New main component"), ctrl(Qt::Key_M));
-    actNewSubComponent = makeAction(this, QStringLiteral("actNewSubComponent"),
-                                    QStringLiteral("New sub component"), ctrl(Qt::Key_J));
-    actNewSupplier =
-        makeAction(this, QStringLiteral("actNewSupplier"),
-                   QStringLiteral("New supplier in address list"), ctrl(Qt::Key_A), false);
-    actNewSparePart = makeAction(this, QStringLiteral("actNewSparePart"),
-                                 QStringLiteral("New spare part"), {}, false);
-    actNewServiceReport = makeAction(this, QStringLiteral("actNewServiceReport"),
-                                     QStringLiteral("New service report"), {}, false);
-    actNewJobSpecification = makeAction(this, QStringLiteral("actNewJobSpecification"),
-                                        QStringLiteral("New jobspesification"), {}, false);
-    actSubComponentInfo = makeAction(this, QStringLiteral("actSubComponentInfo"),
-                                     QStringLiteral("More information on subcomponent"), {}, false);
-    actSignOutJob = makeAction(this, QStringLiteral("actSignOutJob"),
-                               QStringLiteral("Kviter ut jobb"), {}, false);
-    actRunningHourMainList = makeAction(this, QStringLiteral("actRunningHourMainList"),
-                                        QStringLiteral("New element in mainlist for running hours"),
-                                        ctrl(Qt::Key_H), false);
-    actUpdateRunningHourMainList =
-        makeAction(this, QStringLiteral("actUpdateRunningHourMainList"),
-                   QStringLiteral("Update running hour mainlist"), {}, false);
-    actSettings = makeAction(this, QStringLiteral("actSettings"), QStringLiteral("Instillinger.."),
-                             {}, false);
-
-    actHomepage = makeAction(this, QStringLiteral("actHomepage"), QStringLiteral("Homepage"));
-    actEmailAuthor =
-        makeAction(this, QStringLiteral("actEmailAuthor"), QStringLiteral("Email author"));
-    actPdfManual = makeAction(this, QStringLiteral("actPdfManual"), QStringLiteral("PDF manual"));
-    actAboutProgram =
-        makeAction(this, QStringLiteral("actAboutProgram"), QStringLiteral("The program"));
-
-    actAddMainComponent = makeAction(this, QStringLiteral("actAddMainComponent"),
-                                     QStringLiteral("Add main component"));
-    actAddSubComponent =
-        makeAction(this, QStringLiteral("actAddSubComponent"), QStringLiteral("Add sub component"));
-    actEditComponent =
-        makeAction(this, QStringLiteral("actEditComponent"), QStringLiteral("Edit component"));
-    actDeleteComponent =
-        makeAction(this, QStringLiteral("actDeleteComponent"), QStringLiteral("Delete component"));
-
-    showShortcutOnly(actReports);     // Ctrl+R restores a backup
-    showShortcutOnly(actNewSupplier); // Ctrl+A opens the supplier list from "Show"
-
-    connect(actExit, &QAction::triggered, this, &TMainForm::Exit1Click);
-    connect(actExpandAll, &QAction::triggered, this, &TMainForm::reeExpandall2Click);
-    connect(actCollapseAll, &QAction::triggered, this, &TMainForm::reeCollapseall1Click);
-    connect(actNewMainComponent, &QAction::triggered, this, &TMainForm::Ad1Click);
-    connect(actAddMainComponent, &QAction::triggered, this, &TMainForm::Ad1Click);
-    connect(actNewSubComponent, &QAction::triggered, this, &TMainForm::Addsubcomponent1Click);
-    connect(actAddSubComponent, &QAction::triggered, this, &TMainForm::Addsubcomponent1Click);
-    connect(actEditComponent, &QAction::triggered, this, &TMainForm::SpeedButton8Click);
-    connect(actDeleteComponent, &QAction::triggered, this, &TMainForm::SpeedButton9Click);
-    connect(actHomepage, &QAction::triggered, this, &TMainForm::Homepage1Click);
-    connect(actEmailAuthor, &QAction::triggered, this, &TMainForm::Emailauthor1Click);
-    connect(actPdfManual, &QAction::triggered, this, &TMainForm::PDFmanual1Click);
-    connect(actAboutProgram, &QAction::triggered, this, &TMainForm::Forfatter1Click);
+    for (const ActionRow& row : actionRows()) {
+        auto* action = new QAction(QString::fromLatin1(row.caption), this);
+        action->setObjectName(QLatin1String(row.name));
+        action->setShortcut(row.shortcut);
+        action->setShortcutContext(row.context);
+        action->setEnabled(row.enabled);
+        if (row.handler)
+            connect(action, &QAction::triggered, this, row.handler);
+        this->*row.member = action;
+    }
 }
 
 void TMainForm::createMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-
-    QMenu* file = bar->addMenu(QStringLiteral("File"));
-    file->addActions({actCreateBackup, actRestoreBackup});
-    file->addSeparator();
-    file->addAction(actSendData);
-    file->addSeparator();
-    file->addAction(actExit);
-
-    QMenu* show = bar->addMenu(QStringLiteral("Show"));
-    show->addActions({actReports, actExpiredSearch, actSupplierList, actTodaysExpiredJobs});
-    show->addSeparator();
-    show->addActions({actExpandAll, actCollapseAll});
-
-    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
-    edit->addActions({actNewMainComponent, actNewSubComponent});
-    edit->addSeparator();
-    edit->addAction(actRunningHourMainList);
-
-    // Items the menus do not show belong to the window itself: a hidden QAction takes no
-    // shortcut, while these still answer theirs as long as they are enabled.
-    addActions({actComponentList, actNewSupplier, actNewSparePart, actNewServiceReport,
-                actNewJobSpecification, actSubComponentInfo, actSignOutJob,
-                actUpdateRunningHourMainList, actSettings});
-
-    QMenu* about = bar->addMenu(QStringLiteral("About"));
-    about->addAction(actHomepage);
-    about->addSeparator();
-    about->addActions({actEmailAuthor, actPdfManual});
-    about->addSeparator();
-    about->addAction(actAboutProgram);
+    QHash<QString, QMenu*> menus;
+    QList<QAction*> hidden;
+    for (const ActionRow& row : actionRows()) {
+        QAction* action = this->*row.member;
+        if (row.place == Place::Hidden)
+            hidden << action;
+        if (row.place != Place::Menu)
+            continue;
+        const QString title = QString::fromLatin1(row.menu);
+        QMenu*& menu = menus[title];
+        if (!menu)
+            menu = bar->addMenu(title);
+        if (row.separatorBefore)
+            menu->addSeparator();
+        menu->addAction(action);
+    }
+    addActions(hidden);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -188,31 +337,28 @@ void TMainForm::createToolBar() {
     Panel1->toggleViewAction()->setEnabled(false);
     addToolBar(Qt::TopToolBarArea, Panel1);
 
-    using pictures::Tool;
-    SpeedButton6 =
-        makeToolButton(Panel1, QStringLiteral("SpeedButton6"), QStringLiteral("Send data"),
-                       QStringLiteral("Send data to office version"), Tool::SendData, actSendData);
-    SpeedButton2 =
-        makeToolButton(Panel1, QStringLiteral("SpeedButton2"), QStringLiteral("Reports"),
-                       QStringLiteral("View and print reports"), Tool::Reports, actReports);
-    SpeedButton3 =
-        makeToolButton(Panel1, QStringLiteral("SpeedButton3"), QStringLiteral("Running hour list"),
-                       QStringLiteral("Edit list of components that are using running hours"),
-                       Tool::RunningHours, actRunningHourMainList);
-    SpeedButton1 =
-        makeToolButton(Panel1, QStringLiteral("SpeedButton1"), QStringLiteral("Expired search"),
-                       QStringLiteral("Search functionallity to make it easy to find expired jobs"),
-                       Tool::ExpiredSearch, actExpiredSearch);
-    SpeedButton4 = makeToolButton(
-        Panel1, QStringLiteral("SpeedButton4"), QStringLiteral("Comp. List"),
-        QStringLiteral("Show component list"), Tool::ComponentList, actComponentList);
-    SpeedButton5 = makeToolButton(Panel1, QStringLiteral("SpeedButton5"), QStringLiteral("Address"),
-                                  QStringLiteral("Show address list for suppliers"), Tool::Address,
-                                  actSupplierList);
-    for (QToolButton* button : {SpeedButton6, SpeedButton2, SpeedButton3, SpeedButton1}) {
-        Panel1->addWidget(button);
+    for (const ToolRow& row : toolRows()) {
+        QAction* command = this->*row.command;
+        auto* button = new QToolButton(Panel1);
+        button->setObjectName(QLatin1String(row.name));
+        button->setText(QString::fromLatin1(row.caption));
+        button->setToolTip(QString::fromLatin1(row.tooltip));
+        button->setIcon(pictures::tool(row.picture));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        button->setEnabled(command->isEnabled());
+        connect(command, &QAction::enabledChanged, button, &QWidget::setEnabled);
+        connect(button, &QToolButton::clicked, command, &QAction::trigger);
+        this->*row.member = button;
     }
-    // A tool bar hides a widget through the action that holds it.
-    for (QToolButton* hidden : {SpeedButton4, SpeedButton5})
-        Panel1->addWidget(hidden)->setVisible(false);
+    // A tool bar hides a widget through the action that holds it; the hidden buttons come
+    // after the shown ones.
+    for (const ToolRow& row : toolRows()) {
+        if (row.visible)
+            Panel1->addWidget(this->*row.member);
+    }
+    for (const ToolRow& row : toolRows()) {
+        if (!row.visible)
+            Panel1->addWidget(this->*row.member)->setVisible(false);
+    }
 }

@@ -1,8 +1,9 @@
 #include "app/TMainForm.h"
 #include "jobs/JobsTabCommands.h"
 #include "runhours/TGangTHovedListe.h"
+#include "ui/CommandResult.h"
+#include "ui/KeyedList.h"
 
-#include <QAction>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -17,20 +18,11 @@ void TMainForm::connectJobCommands() {
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { EditJobClick(true); });
     connect(btnDeleteJob, &QPushButton::clicked, this, &TMainForm::DeleteJobClick);
     connect(btnSignOut, &QPushButton::clicked, this, &TMainForm::SignOutClick);
-
-    actRunningHourMainList->setEnabled(true);
-    connect(actRunningHourMainList, &QAction::triggered, this,
-            &TMainForm::Nyttelementihovedlisteforgangtimer1Click);
 }
 
 std::optional<qint64> TMainForm::selectedJobId() const {
-    const QTreeWidgetItem* item = ListView1->currentItem();
-    if (!item || !item->isSelected())
-        return std::nullopt;
-    const int row = ListView1->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
-    if (row < 0 || row >= JobIds.size())
-        return std::nullopt;
-    return JobIds.at(row).toLongLong();
+    const std::optional<QString> key = ui::selectedKey(ListView1);
+    return key ? std::optional<qint64>(key->toLongLong()) : std::nullopt;
 }
 
 std::optional<QString> TMainForm::selectedComponent() const {
@@ -38,66 +30,21 @@ std::optional<QString> TMainForm::selectedComponent() const {
     return number.isEmpty() ? std::nullopt : std::optional<QString>(number);
 }
 
-void TMainForm::applyJobsResult(const JobsTabResult& result, int rowBefore) {
-    if (result.showHistory)
-        ShowHistory();
-    if (result.showJobs)
-        ShowJobs();
-    auto selectRow = [this](int row) {
-        if (QTreeWidgetItem* item = ListView1->topLevelItem(row)) {
-            ListView1->setCurrentItem(item);
-            item->setSelected(true);
-        }
-    };
-    switch (result.select) {
-    case JobsTabResult::Select::Unchanged:
-        break;
-    case JobsTabResult::Select::RememberedRow:
-        selectRow(rowBefore);
-        break;
-    case JobsTabResult::Select::LastRow:
-        selectRow(ListView1->topLevelItemCount() - 1);
-        break;
-    case JobsTabResult::Select::RemoveSelectedRow:
-        if (rowBefore >= 0 && rowBefore < ListView1->topLevelItemCount()) {
-            delete ListView1->takeTopLevelItem(rowBefore);
-            JobIds.removeAt(rowBefore);
-        }
-        ListView1->setCurrentItem(nullptr);
-        ListView1->clearSelection();
-        break;
-    }
-    if (result.focusList)
-        ListView1->setFocus();
-}
-
-int TMainForm::selectedJobRow() const {
-    const QTreeWidgetItem* item = ListView1->currentItem();
-    return item && item->isSelected()
-               ? ListView1->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item))
-               : -1;
-}
-
 void TMainForm::AddJobClick() {
-    const int row = selectedJobRow();
-    applyJobsResult(JobsTabCommands::AddJob(this, m_data, selectedComponent()), row);
+    apply(JobsTabCommands::AddJob(this, m_data, selectedComponent()));
 }
 
 void TMainForm::EditJobClick(bool fromDoubleClick) {
-    const int row = selectedJobRow();
-    applyJobsResult(JobsTabCommands::EditJob(this, m_data, selectedComponent(), selectedJobId(),
-                                             fromDoubleClick),
-                    row);
+    apply(JobsTabCommands::EditJob(this, m_data, selectedComponent(), selectedJobId(),
+                                   fromDoubleClick));
 }
 
 void TMainForm::DeleteJobClick() {
-    const int row = selectedJobRow();
-    applyJobsResult(JobsTabCommands::DeleteJob(this, m_data, selectedJobId()), row);
+    apply(JobsTabCommands::DeleteJob(this, m_data, selectedJobId()));
 }
 
 void TMainForm::SignOutClick() {
-    const int row = selectedJobRow();
-    applyJobsResult(JobsTabCommands::SignOutJob(this, m_data, selectedJobId()), row);
+    apply(JobsTabCommands::SignOutJob(this, m_data, selectedJobId()));
 }
 
 void TMainForm::Nyttelementihovedlisteforgangtimer1Click() {

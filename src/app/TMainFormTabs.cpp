@@ -1,10 +1,10 @@
 #include "app/ComponentDetails.h"
 #include "app/TMainForm.h"
 #include "data/TDataForm.h"
+#include "ui/KeyedList.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -13,41 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-struct Column {
-    const char* caption;
-    int width; // 0: fills the rest
-};
-
-QTreeWidget* makeList(const QString& name, std::initializer_list<Column> columns, QWidget* parent) {
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName(name);
-    list->setRootIsDecorated(false);
-    list->setItemsExpandable(false);
-    list->setUniformRowHeights(true);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setAllColumnsShowFocus(true);
-    list->header()->setSectionsClickable(false);
-    list->header()->setSectionsMovable(false);
-    list->header()->setStretchLastSection(true);
-    QStringList captions;
-    for (const Column& column : columns)
-        captions << QString::fromLatin1(column.caption);
-    list->setHeaderLabels(captions);
-    int index = 0;
-    for (const Column& column : columns) {
-        if (column.width > 0)
-            list->setColumnWidth(index, column.width);
-        ++index;
-    }
-    QPalette colours = list->palette();
-    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
-    list->setPalette(colours);
-    return list;
-}
 
 QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent,
                         bool enabled = false) {
@@ -70,16 +35,12 @@ QWidget* makePage(QWidget* content, std::initializer_list<QPushButton*> buttons)
     return page;
 }
 
-void fillList(QTreeWidget* list, const details::Rows& rows, QStringList* ids) {
-    list->setUpdatesEnabled(false);
-    list->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.cells.size());
-    for (const QStringList& cells : rows.cells)
-        items.append(new QTreeWidgetItem(cells));
-    list->addTopLevelItems(items);
-    *ids = rows.ids;
-    list->setUpdatesEnabled(true);
+void fillList(QTreeWidget* list, const details::Rows& rows) {
+    QList<ui::KeyedRow> keyed;
+    keyed.reserve(rows.ids.size());
+    for (qsizetype row = 0; row < rows.ids.size(); ++row)
+        keyed.append({rows.ids.at(row), rows.cells.at(row)});
+    ui::fillKeyedList(list, keyed);
 }
 
 } // namespace
@@ -141,14 +102,13 @@ QWidget* TMainForm::createSpecificationTab() {
 QWidget* TMainForm::createJobsTab() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("TabJobs"));
-    ListView1 = makeList(QStringLiteral("ListView1"),
-                         {{"Job type", 70},
-                          {"Job name", 150},
-                          {"Expire date", 80},
-                          {"(or) expire running hours", 130},
-                          {"Running hours interval", 120},
-                          {"Date interval", 0}},
-                         page);
+    ListView1 = ui::makeKeyedList(page, QStringLiteral("ListView1"),
+                                  {{"Job type", 70},
+                                   {"Job name", 150},
+                                   {"Expire date", 80},
+                                   {"(or) expire running hours", 130},
+                                   {"Running hours interval", 120},
+                                   {"Date interval", 0}});
     btnAddJob = makeButton(QStringLiteral("btnAddJob"), QStringLiteral("Add job.."), page);
     btnEditJob = makeButton(QStringLiteral("btnEditJob"), QStringLiteral("Edit.."), page);
     btnDeleteJob = makeButton(QStringLiteral("btnDeleteJob"), QStringLiteral("Delete"), page);
@@ -159,14 +119,13 @@ QWidget* TMainForm::createJobsTab() {
 QWidget* TMainForm::createHistoryTab() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("TabHistory"));
-    ListView2 = makeList(QStringLiteral("ListView2"),
-                         {{"Description history", 120},
-                          {"Completed by", 90},
-                          {"Date completed", 90},
-                          {"Running hours completed", 140},
-                          {"Job name", 140},
-                          {"Job type", 0}},
-                         page);
+    ListView2 = ui::makeKeyedList(page, QStringLiteral("ListView2"),
+                                  {{"Description history", 120},
+                                   {"Completed by", 90},
+                                   {"Date completed", 90},
+                                   {"Running hours completed", 140},
+                                   {"Job name", 140},
+                                   {"Job type", 0}});
     btnHistoryMoreInfo =
         makeButton(QStringLiteral("btnHistoryMoreInfo"), QStringLiteral("More information"), page);
     btnHistoryEdit = makeButton(QStringLiteral("btnHistoryEdit"), QStringLiteral("Edit.."), page);
@@ -184,13 +143,12 @@ QWidget* TMainForm::createHistoryTab() {
 QWidget* TMainForm::createSparePartsTab() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("TabSpareParts"));
-    ListView3 = makeList(QStringLiteral("ListView3"),
-                         {{"Spare part name", 180},
-                          {"Serial number", 90},
-                          {"Type", 90},
-                          {"Make", 130},
-                          {"Critical for safety on board", 0}},
-                         page);
+    ListView3 = ui::makeKeyedList(page, QStringLiteral("ListView3"),
+                                  {{"Spare part name", 180},
+                                   {"Serial number", 90},
+                                   {"Type", 90},
+                                   {"Make", 130},
+                                   {"Critical for safety on board", 0}});
     btnAddSparePart =
         makeButton(QStringLiteral("btnAddSparePart"), QStringLiteral("Add spare part.."), page);
     btnEditSparePart =
@@ -221,13 +179,25 @@ void TMainForm::ShowSpecification() {
 }
 
 void TMainForm::ShowJobs() {
-    fillList(ListView1, details::loadJobs(m_data.db(), SelectedNumber()), &JobIds);
+    fillList(ListView1, details::loadJobs(m_data.db(), SelectedNumber()));
 }
 
 void TMainForm::ShowHistory() {
-    fillList(ListView2, details::loadHistory(m_data.db(), SelectedNumber()), &HistoryIds);
+    fillList(ListView2, details::loadHistory(m_data.db(), SelectedNumber()));
 }
 
 void TMainForm::ShowSpareParts() {
-    fillList(ListView3, details::loadSpareParts(m_data.db(), SelectedNumber()), &SparePartIds);
+    fillList(ListView3, details::loadSpareParts(m_data.db(), SelectedNumber()));
+}
+
+QStringList TMainForm::JobIds() const {
+    return ui::keys(ListView1);
+}
+
+QStringList TMainForm::HistoryIds() const {
+    return ui::keys(ListView2);
+}
+
+QStringList TMainForm::SparePartIds() const {
+    return ui::keys(ListView3);
 }

@@ -14,14 +14,13 @@ struct Step {
 };
 
 Status runAll(const QSqlDatabase& db, std::initializer_list<Step> steps) {
-    sql::Transaction transaction(db);
-    if (!transaction.begun())
-        return transaction.commit();
-    for (const Step& step : steps) {
-        if (Status status = sql::run(db, step.text, step.params); !status)
-            return status;
-    }
-    return transaction.commit();
+    return sql::inTransaction(db, [&] {
+        for (const Step& step : steps) {
+            if (Status status = sql::run(db, step.text, step.params); !status)
+                return status;
+        }
+        return Status::success();
+    });
 }
 
 } // namespace

@@ -105,14 +105,13 @@ const QStringList& tableNames() {
 }
 
 Status createCurrent(QSqlDatabase& db) {
-    sql::Transaction transaction(db);
-    for (const char* statement : kCreateTables) {
-        if (Status status = sql::run(db, QLatin1String(statement)); !status)
-            return status;
-    }
-    if (Status status = createIndexes(db); !status)
-        return status;
-    return transaction.commit();
+    return sql::inTransaction(db, [&db] {
+        for (const char* statement : kCreateTables) {
+            if (Status status = sql::run(db, QLatin1String(statement)); !status)
+                return status;
+        }
+        return createIndexes(db);
+    });
 }
 
 Status createIndexes(QSqlDatabase& db) {

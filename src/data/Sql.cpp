@@ -64,24 +64,22 @@ Status forEachTextRow(const QSqlDatabase& db, const QString& text, int columns,
     return step == SQLITE_DONE ? Status::success() : Status::failure(reason);
 }
 
-Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db)) {
-    m_begun = m_db.transaction();
-}
-
-Transaction::~Transaction() {
-    if (m_begun && !m_done)
-        m_db.rollback();
-}
-
-Status Transaction::commit() {
-    if (!m_begun)
-        return Status::failure(m_db.lastError().text());
-    if (!m_db.commit()) {
-        const QString reason = m_db.lastError().text();
-        return Status::failure(reason);
+Status inTransaction(QSqlDatabase db, const std::function<Status()>& fn) {
+    if (!db.transaction())
+        return Status::failure(db.lastError().text());
+    Status result = Status::success();
+    try {
+        result = fn();
+    } catch (...) {
+        db.rollback();
+        throw;
     }
-    m_done = true;
-    return Status::success();
+    if (result && db.commit())
+        return result;
+    if (result)
+        result = Status::failure(db.lastError().text());
+    db.rollback();
+    return result;
 }
 
 QString quotedName(const QString& name) {

@@ -29,24 +29,9 @@ int count(const QSqlDatabase& db, const QString& text, const QVariantList& param
 Status forEachTextRow(const QSqlDatabase& db, const QString& text, int columns,
                       const std::function<void(const QString* values)>& row);
 
-// One user command's writes: begun on construction, rolled back on destruction unless
-// commit() succeeded, so an early return or a failed statement leaves nothing half
-// written.
-class Transaction {
-public:
-    explicit Transaction(QSqlDatabase db);
-    ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    bool begun() const { return m_begun; }
-    Status commit();
-
-private:
-    QSqlDatabase m_db;
-    bool m_begun = false;
-    bool m_done = false;
-};
+// Runs `fn` as one transaction: refuses (runs nothing) when BEGIN fails, commits when
+// `fn` succeeds, rolls back when it fails or throws. The first failure is returned.
+Status inTransaction(QSqlDatabase db, const std::function<Status()>& fn);
 
 // A table or column name quoted for SQL text, for names read from a database's own
 // catalogue (never from the user): odd names from an imported file stay intact.

@@ -4,7 +4,7 @@
 
 // The outcome of a data operation: data access never shows a message, it hands the
 // reason to the window, which decides what the user sees.
-class Status {
+class [[nodiscard]] Status {
 public:
     static Status success() { return Status(); }
     static Status failure(QString message) { return Status(std::move(message), false); }
@@ -12,6 +12,9 @@ public:
     bool ok() const { return m_ok; }
     explicit operator bool() const { return m_ok; }
     const QString& message() const { return m_message; }
+    // Marks a failure that the caller deliberately lets pass, so that every dropped
+    // Status is visible where it happens.
+    void swallow() const {}
 
 private:
     Status() = default;

@@ -6,6 +6,7 @@
 #include "data/TableRebuild.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 
 TUpdateDBForm::TUpdateDBForm(TDataForm& data, CounterLookup findCounterNr)
@@ -23,11 +24,13 @@ void TUpdateDBForm::AddJobDescription() {
     QSqlDatabase db = m_data.db();
     if (schema::hasColumn(db, QStringLiteral("Jobber"), QStringLiteral("Jobbdescr")))
         return;
-    sql::Transaction transaction(db);
-    if (!sql::run(db, QStringLiteral("ALTER TABLE Jobber ADD Jobbdescr TEXT NULL")))
-        return;
-    if (SplitJobNames(db))
-        transaction.commit();
+    sql::inTransaction(db, [&db] {
+        if (Status status =
+                sql::run(db, QStringLiteral("ALTER TABLE Jobber ADD Jobbdescr TEXT NULL"));
+            !status)
+            return status;
+        return SplitJobNames(db);
+    }).swallow();
 }
 
 void TUpdateDBForm::splitJobName(const QString& stored, QString* name, QString* description) {
@@ -37,16 +40,18 @@ void TUpdateDBForm::splitJobName(const QString& stored, QString* name, QString* 
     *description = lines.join(QLatin1Char('\n')).trimmed();
 }
 
-bool TUpdateDBForm::SplitJobNames(QSqlDatabase& db) {
+Status TUpdateDBForm::SplitJobNames(const QSqlDatabase& db) {
     QSqlQuery rows(db);
     rows.setForwardOnly(true);
-    if (!sql::exec(rows, QStringLiteral("SELECT ID, Jobbordre FROM Jobber"
-                                        " WHERE Jobbordre IS NOT NULL AND Jobbordre <> ''")))
-        return false;
+    if (Status status =
+            sql::exec(rows, QStringLiteral("SELECT ID, Jobbordre FROM Jobber WHERE"
+                                           " Jobbordre IS NOT NULL AND Jobbordre <> ''"));
+        !status)
+        return status;
     QSqlQuery update(db);
     if (!update.prepare(
             QStringLiteral("UPDATE Jobber SET Jobbordre = ?, Jobbdescr = ? WHERE ID = ?")))
-        return false;
+        return Status::failure(update.lastError().text());
     while (rows.next()) {
         QString name;
         QString description;
@@ -56,14 +61,14 @@ bool TUpdateDBForm::SplitJobNames(QSqlDatabase& db) {
         update.addBindValue(rows.value(0));
         update.exec(); // a row that cannot be written keeps its old text; the rest go on
     }
-    return true;
+    return Status::success();
 }
 
 void TUpdateDBForm::AddCounterChangeDate() {
     QSqlDatabase db = m_data.db();
     if (schema::hasColumn(db, QStringLiteral("Gangtimer"), QStringLiteral("SistEndret")))
         return;
-    sql::run(db, QStringLiteral("ALTER TABLE Gangtimer ADD SistEndret TEXT NULL"));
+    sql::run(db, QStringLiteral("ALTER TABLE Gangtimer ADD SistEndret TEXT NULL")).swallow();
 }
 
 void TUpdateDBForm::widenToText(const QString& table, const QString& column) {
@@ -73,9 +78,7 @@ void TUpdateDBForm::widenToText(const QString& table, const QString& column) {
     const QString type = schema::columnType(db, table, column);
     if (!type.contains(QLatin1String("INT")))
         return;
-    sql::Transaction transaction(db);
-    if (changeColumnToText(db, table, column))
-        transaction.commit();
+    sql::inTransaction(db, [&] { return changeColumnToText(db, table, column); }).swallow();
 }
 
 void TUpdateDBForm::WidenCounterNumber() {
@@ -90,19 +93,20 @@ void TUpdateDBForm::RelinkJobCounters() {
     QSqlDatabase db = m_data.db();
     if (schema::hasColumn(db, QStringLiteral("Meta"), QStringLiteral("UpdatedJbRHField")))
         return;
-    sql::Transaction transaction(db);
-    QSqlQuery jobs(db);
-    jobs.setForwardOnly(true);
-    if (!sql::exec(jobs, QStringLiteral("SELECT ID, UNDERCOMPN FROM Jobber")))
-        return;
-    QSqlQuery update(db);
-    if (!update.prepare(QStringLiteral("UPDATE Jobber SET HListGTID = ? WHERE ID = ?")))
-        return;
-    while (jobs.next()) {
-        update.addBindValue(m_findCounterNr(jobs.value(1).toString().trimmed()));
-        update.addBindValue(jobs.value(0));
-        update.exec(); // a failing row keeps its old link; the rest go on
-    }
-    if (sql::run(db, QStringLiteral("ALTER TABLE Meta ADD UpdatedJbRHField INTEGER NULL")))
-        transaction.commit();
+    sql::inTransaction(db, [&] {
+        QSqlQuery jobs(db);
+        jobs.setForwardOnly(true);
+        if (Status status = sql::exec(jobs, QStringLiteral("SELECT ID, UNDERCOMPN FROM Jobber"));
+            !status)
+            return status;
+        QSqlQuery update(db);
+        if (!update.prepare(QStringLiteral("UPDATE Jobber SET HListGTID = ? WHERE ID = ?")))
+            return Status::failure(update.lastError().text());
+        while (jobs.next()) {
+            update.addBindValue(m_findCounterNr(jobs.value(1).toString().trimmed()));
+            update.addBindValue(jobs.value(0));
+            update.exec(); // a failing row keeps its old link; the rest go on
+        }
+        return sql::run(db, QStringLiteral("ALTER TABLE Meta ADD UpdatedJbRHField INTEGER NULL"));
+    }).swallow();
 }

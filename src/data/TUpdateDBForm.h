@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Status.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -31,7 +33,7 @@ public:
     static void splitJobName(const QString& stored, QString* name, QString* description);
 
 private:
-    bool SplitJobNames(QSqlDatabase& db);
+    static Status SplitJobNames(const QSqlDatabase& db);
     void widenToText(const QString& table, const QString& column);
 
     TDataForm& m_data;

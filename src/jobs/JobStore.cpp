@@ -24,18 +24,52 @@ QVariant isoOrNull(const QDate& date) {
     return date.isValid() ? QVariant(dates::toIso(date)) : QVariant();
 }
 
+Status writeSignOut(const QSqlDatabase& db, const HistoryEntry& history,
+                    const JobAdvance& advance) {
+    if (Status status = sql::run(
+            db,
+            QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, UNDERCOMPN, HvemGJ, DatoUFRT,"
+                           " InfoHBleG, JobbID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {history.compNr, history.gtUtfoert, history.underCompN, history.hvemGJ,
+             dates::toIso(history.datoUFRT), history.infoHBleG, history.jobId});
+        !status)
+        return status;
+    QString column = QStringLiteral("ForfDato");
+    QVariant value = dates::toIso(advance.dueDate);
+    if (advance.kind == JobAdvance::Kind::DueHours) {
+        column = QStringLiteral("GangTForfall");
+        value = advance.dueHours;
+    } else if (advance.kind == JobAdvance::Kind::Unchanged) {
+        // The due value stays; the row is touched only to learn that the job still exists.
+        column = QStringLiteral("ID");
+        value = history.jobId;
+    }
+    QSqlQuery query(db);
+    if (Status status =
+            sql::exec(query, QStringLiteral("UPDATE Jobber SET %1 = ? WHERE ID = ?").arg(column),
+                      {value, history.jobId});
+        !status)
+        return status;
+    if (query.numRowsAffected() != 1)
+        return Status::failure(QStringLiteral("The job no longer exists."));
+    return Status::success();
+}
+
 } // namespace
 
-std::optional<Job> load(const QSqlDatabase& db, qint64 id) {
+Result<std::optional<Job>> load(const QSqlDatabase& db, qint64 id) {
     QSqlQuery query(db);
-    if (!sql::exec(query,
-                   QStringLiteral("SELECT ID, UNDERCOMPN, CompNr, HListGTID, IsDateJob, JobbType,"
-                                  " Jobbordre, Jobbdescr, Department, ForfDato, IntrvDato, AarMnd,"
-                                  " GangTForfall, IntrvGangTimer, Myndighet, SUtstDato"
-                                  " FROM Jobber WHERE ID = ?"),
-                   {id}) ||
-        !query.next())
-        return std::nullopt;
+    if (Status status = sql::exec(
+            query,
+            QStringLiteral("SELECT ID, UNDERCOMPN, CompNr, HListGTID, IsDateJob, JobbType,"
+                           " Jobbordre, Jobbdescr, Department, ForfDato, IntrvDato,"
+                           " AarMnd, GangTForfall, IntrvGangTimer, Myndighet, SUtstDato"
+                           " FROM Jobber WHERE ID = ?"),
+            {id});
+        !status)
+        return status;
+    if (!query.next())
+        return std::optional<Job>();
     Job job;
     job.id = query.value(0).toLongLong();
     job.underCompN = query.value(1).toString();
@@ -53,7 +87,7 @@ std::optional<Job> load(const QSqlDatabase& db, qint64 id) {
     job.intrvGangTimer = query.value(13).toString();
     job.myndighet = query.value(14).toString();
     job.sUtstDato = dates::isoToText(query.value(15));
-    return job;
+    return std::optional<Job>(std::move(job));
 }
 
 Status save(const QSqlDatabase& db, const JobEntry& entry, std::optional<qint64> id) {
@@ -102,34 +136,7 @@ Status remove(const QSqlDatabase& db, qint64 id) {
 }
 
 Status signOut(QSqlDatabase db, const HistoryEntry& history, const JobAdvance& advance) {
-    sql::Transaction transaction(db);
-    if (Status status = sql::run(
-            db,
-            QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, UNDERCOMPN, HvemGJ, DatoUFRT,"
-                           " InfoHBleG, JobbID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {history.compNr, history.gtUtfoert, history.underCompN, history.hvemGJ,
-             dates::toIso(history.datoUFRT), history.infoHBleG, history.jobId});
-        !status)
-        return status;
-    QString column = QStringLiteral("ForfDato");
-    QVariant value = dates::toIso(advance.dueDate);
-    if (advance.kind == JobAdvance::Kind::DueHours) {
-        column = QStringLiteral("GangTForfall");
-        value = advance.dueHours;
-    } else if (advance.kind == JobAdvance::Kind::Unchanged) {
-        // The due value stays; the row is touched only to learn that the job still exists.
-        column = QStringLiteral("ID");
-        value = history.jobId;
-    }
-    QSqlQuery query(db);
-    if (Status status =
-            sql::exec(query, QStringLiteral("UPDATE Jobber SET %1 = ? WHERE ID = ?").arg(column),
-                      {value, history.jobId});
-        !status)
-        return status;
-    if (query.numRowsAffected() != 1)
-        return Status::failure(QStringLiteral("The job no longer exists."));
-    return transaction.commit();
+    return sql::inTransaction(db, [&] { return writeSignOut(db, history, advance); });
 }
 
 } // namespace jobs

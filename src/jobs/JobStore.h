@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Result.h"
 #include "data/Status.h"
 #include "jobs/Job.h"
 #include "jobs/JobRules.h"
@@ -40,7 +41,8 @@ struct HistoryEntry {
 
 namespace jobs {
 
-std::optional<Job> load(const QSqlDatabase& db, qint64 id);
+// The job, nothing when no row has `id`, or the reason the read failed.
+Result<std::optional<Job>> load(const QSqlDatabase& db, qint64 id);
 // Inserts a row when `id` is empty, else updates that row.
 Status save(const QSqlDatabase& db, const JobEntry& entry, std::optional<qint64> id);
 Status remove(const QSqlDatabase& db, qint64 id);

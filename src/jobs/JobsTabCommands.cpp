@@ -13,14 +13,17 @@ namespace JobsTabCommands {
 
 namespace {
 
+using Select = ui::RowSelection::Kind;
+using ui::Tab;
+
 QString counterOf(TDataForm& data, const QString& number) {
     return TRunningHourFinder(data.db()).FindCounterNr(number.trimmed()).trimmed();
 }
 
 } // namespace
 
-JobsTabResult AddJob(QWidget* parent, TDataForm& data,
-                     const std::optional<QString>& selectedNumber) {
+ui::CommandResult AddJob(QWidget* parent, TDataForm& data,
+                         const std::optional<QString>& selectedNumber) {
     if (!selectedNumber) {
         ui::information(parent, QStringLiteral("Please select the component on the left side of "
                                                "the user interface to add jobs to."));
@@ -30,20 +33,20 @@ JobsTabResult AddJob(QWidget* parent, TDataForm& data,
                        parent);
     dialog.setWindowTitle(QStringLiteral("Add job"));
     dialog.SaveBtn->setText(QStringLiteral("Add"));
-    JobsTabResult result;
+    ui::CommandResult result;
     result.focusList = true;
     if (dialog.exec() == QDialog::Accepted) {
-        result.showJobs = true;
-        result.select = JobsTabResult::Select::LastRow;
+        result.refill = {Tab::Jobs};
+        result.select.kind = Select::LastRow;
     } else {
-        result.select = JobsTabResult::Select::RememberedRow;
+        result.select.kind = Select::RememberedRow;
     }
     return result;
 }
 
-JobsTabResult EditJob(QWidget* parent, TDataForm& data,
-                      const std::optional<QString>& selectedNumber, std::optional<qint64> jobId,
-                      bool fromDoubleClick) {
+ui::CommandResult EditJob(QWidget* parent, TDataForm& data,
+                          const std::optional<QString>& selectedNumber, std::optional<qint64> jobId,
+                          bool fromDoubleClick) {
     if (!selectedNumber) {
         ui::information(parent, QStringLiteral("Please select the component on the left side of "
                                                "the user interface to edit jobs for."));
@@ -55,22 +58,21 @@ JobsTabResult EditJob(QWidget* parent, TDataForm& data,
         return {};
     }
     TEditJobFrm dialog(data, *selectedNumber, counterOf(data, *selectedNumber), jobId, parent);
-    JobsTabResult result;
+    ui::CommandResult result;
     result.focusList = true;
-    result.select = JobsTabResult::Select::RememberedRow;
+    result.select.kind = Select::RememberedRow;
     if (dialog.exec() == QDialog::Accepted) {
-        result.showJobs = true;
-        result.showHistory = true;
+        result.refill = {Tab::History, Tab::Jobs};
     }
     return result;
 }
 
-JobsTabResult DeleteJob(QWidget* parent, TDataForm& data, std::optional<qint64> jobId) {
+ui::CommandResult DeleteJob(QWidget* parent, TDataForm& data, std::optional<qint64> jobId) {
     if (!jobId) {
         ui::information(parent, QStringLiteral("Please select a job to delete!"));
         return {};
     }
-    JobsTabResult result;
+    ui::CommandResult result;
     if (!ui::question(parent, QStringLiteral("Deleting this job will have affects on history "
                                              "assosiated with the job! Are you sure you want to "
                                              "delete this job?"))) {
@@ -82,28 +84,31 @@ JobsTabResult DeleteJob(QWidget* parent, TDataForm& data, std::optional<qint64> 
                   QStringLiteral("The job could not be deleted.\n%1").arg(status.message()));
         return result;
     }
-    result.select = JobsTabResult::Select::RemoveSelectedRow;
+    result.select.kind = Select::RemoveSelectedRow;
     return result;
 }
 
-JobsTabResult SignOutJob(QWidget* parent, TDataForm& data, std::optional<qint64> jobId) {
+ui::CommandResult SignOutJob(QWidget* parent, TDataForm& data, std::optional<qint64> jobId) {
     if (!jobId) {
         ui::information(parent, QStringLiteral("Please select a job to sign out!"));
         return {};
     }
-    JobsTabResult result;
+    ui::CommandResult result;
     result.focusList = true;
-    result.select = JobsTabResult::Select::RememberedRow;
-    const std::optional<Job> job = jobs::load(data.db(), *jobId);
+    result.select.kind = Select::RememberedRow;
+    const Result<std::optional<Job>> job = jobs::load(data.db(), *jobId);
     if (!job) {
-        // Deleted since the list was filled: show the list as it is now.
-        result.showJobs = true;
+        ui::error(parent, QStringLiteral("The job could not be read.\n%1").arg(job.message()));
         return result;
     }
-    TNyHistorikkFKomp dialog(data, *job, parent);
+    if (!*job) {
+        // Deleted since the list was filled: show the list as it is now.
+        result.refill = {Tab::Jobs};
+        return result;
+    }
+    TNyHistorikkFKomp dialog(data, **job, parent);
     if (dialog.exec() == QDialog::Accepted) {
-        result.showHistory = true;
-        result.showJobs = true;
+        result.refill = {Tab::History, Tab::Jobs};
     }
     return result;
 }

@@ -6,9 +6,9 @@
 #include "jobs/JobFormCheck.h"
 #include "jobs/JobRules.h"
 #include "jobs/JobStore.h"
-#include "jobs/TDatoForm1.h"
 #include "jobs/TSertMerInfoFrm.h"
 #include "runhours/TRunningHourFinder.h"
+#include "ui/DateField.h"
 #include "ui/DialogLayout.h"
 #include "ui/MessageBox.h"
 
@@ -79,9 +79,9 @@ TEditJobFrm::TEditJobFrm(TDataForm& data, const QString& subCompNr, const QStrin
     IntervalUnit = named(new QComboBox(this), "IntervalUnit");
     IntervalUnit->addItems(IntervalUnits());
     IntervalUnit->setCurrentText(QStringLiteral("Mnds"));
-    ExpiredDate = named(new QLineEdit(this), "ExpiredDate");
-    PickDateBtn = named(new QPushButton(QStringLiteral("..."), this), "PickDateBtn");
-    PickDateBtn->setFixedWidth(30);
+    const ui::DateField expired(this, "ExpiredDate", "PickDateBtn");
+    ExpiredDate = expired.edit();
+    PickDateBtn = expired.button();
     DepartmentBox = codeBox(DepartmentCodes(), this, "DepartmentBox");
     DepartmentCaptionLabel = named(new QLabel(QStringLiteral("-"), this), "DepartmentCaptionLabel");
     CertificateBtn =
@@ -138,10 +138,6 @@ TEditJobFrm::TEditJobFrm(TDataForm& data, const QString& subCompNr, const QStrin
     // Only a choice of the user proposes a date; the loading step selects silently.
     connect(IntervalUnit, &QComboBox::activated, this, &TEditJobFrm::IntervalChange);
     connect(RHoursInterval, &QLineEdit::textChanged, this, &TEditJobFrm::RHoursIntervalChange);
-    connect(PickDateBtn, &QPushButton::clicked, this, [this] {
-        if (const std::optional<QDate> picked = pickDate(this, dates::today()))
-            ExpiredDate->setText(dates::toText(*picked));
-    });
     connect(CertificateBtn, &QPushButton::clicked, this, &TEditJobFrm::CertificateBtnClick);
     connect(SaveBtn, &QPushButton::clicked, this, &TEditJobFrm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -242,9 +238,14 @@ void TEditJobFrm::RunningHoursRadioClick() {
 void TEditJobFrm::loadingStep() {
     if (!m_jobId)
         return;
-    const std::optional<Job> job = jobs::load(m_data.db(), *m_jobId);
-    if (!job)
+    const Result<std::optional<Job>> stored = jobs::load(m_data.db(), *m_jobId);
+    if (!stored) {
+        ui::error(this, QStringLiteral("The job could not be read.\n%1").arg(stored.message()));
         return;
+    }
+    if (!*stored)
+        return;
+    const std::optional<Job>& job = *stored;
     m_dateJobChoice = job->isDateJob;
     if (job->isDateJob || m_currentHours == QLatin1String("0"))
         check(DateRadio, [this] { DateRadioClick(); });

@@ -6,7 +6,7 @@
 #include "jobs/JobFormCheck.h"
 #include "jobs/JobRules.h"
 #include "jobs/JobStore.h"
-#include "jobs/TDatoForm1.h"
+#include "ui/DateField.h"
 #include "ui/DialogLayout.h"
 #include "ui/MessageBox.h"
 
@@ -37,19 +37,17 @@ TNyHistorikkFKomp::TNyHistorikkFKomp(TDataForm& data, const Job& job, QWidget* p
     infoForm->addRow(QStringLiteral("Interval:"), Interval);
 
     auto* item = new QGroupBox(QStringLiteral("History item:"), this);
-    DatePerformed = named(new QLineEdit(dates::toText(dates::today()), item), "DatePerformed");
-    PickDateBtn = named(new QPushButton(QStringLiteral(".."), item), "PickDateBtn");
-    PickDateBtn->setFixedWidth(30);
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(DatePerformed);
-    dateRow->addWidget(PickDateBtn);
+    ui::DateField performed(item, "DatePerformed", "PickDateBtn", QStringLiteral(".."));
+    DatePerformed = performed.edit();
+    PickDateBtn = performed.button();
+    performed.setDate(dates::today());
     RHPerformedLabel = new QLabel(QStringLiteral("R. H performed:"), item);
     RHPerformed = named(new QLineEdit(item), "RHPerformed");
     PerformedBy = named(new QLineEdit(item), "PerformedBy");
     Description = named(new QPlainTextEdit(item), "Description");
     Description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* itemForm = new QFormLayout(item);
-    itemForm->addRow(QStringLiteral("Date performed:"), dateRow);
+    itemForm->addRow(QStringLiteral("Date performed:"), performed.row());
     itemForm->addRow(RHPerformedLabel, RHPerformed);
     itemForm->addRow(QStringLiteral("Performed by:"), PerformedBy);
     itemForm->addRow(QStringLiteral("Description:"), Description);
@@ -59,10 +57,6 @@ TNyHistorikkFKomp::TNyHistorikkFKomp(TDataForm& data, const Job& job, QWidget* p
     layout->addWidget(item);
     layout->addLayout(okCancelRow(this, &OKBtn, &CancelBtn));
 
-    connect(PickDateBtn, &QPushButton::clicked, this, [this] {
-        if (const std::optional<QDate> picked = pickDate(this, dates::today()))
-            DatePerformed->setText(dates::toText(*picked));
-    });
     connect(OKBtn, &QPushButton::clicked, this, &TNyHistorikkFKomp::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,7 +1,7 @@
 #include "jobs/TSertMerInfoFrm.h"
 
 #include "data/Dates.h"
-#include "jobs/TDatoForm1.h"
+#include "ui/DateField.h"
 #include "ui/DialogLayout.h"
 #include "ui/MessageBox.h"
 
@@ -12,10 +12,10 @@
 
 TSertMerInfoFrm::TSertMerInfoFrm(QWidget* parent) : QDialog(parent, fixedDialogFlags()) {
     setWindowTitle(QStringLiteral("More info for sertificate"));
-    IssuedDate = named(new QLineEdit(this), "IssuedDate");
+    const ui::DateField issued(this, "IssuedDate", "PickDateBtn");
+    IssuedDate = issued.edit();
+    PickDateBtn = issued.button();
     Authority = named(new QLineEdit(this), "Authority");
-    PickDateBtn = named(new QPushButton(QStringLiteral("..."), this), "PickDateBtn");
-    PickDateBtn->setFixedWidth(30);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Issued date:"), this), 0, 0);
@@ -27,10 +27,6 @@ TSertMerInfoFrm::TSertMerInfoFrm(QWidget* parent) : QDialog(parent, fixedDialogF
     layout->addLayout(grid);
     layout->addLayout(okCancelRow(this, &OKBtn, &CancelBtn));
 
-    connect(PickDateBtn, &QPushButton::clicked, this, [this] {
-        if (const std::optional<QDate> picked = pickDate(this, dates::today()))
-            IssuedDate->setText(dates::toText(*picked));
-    });
     connect(OKBtn, &QPushButton::clicked, this, &TSertMerInfoFrm::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -30,11 +30,13 @@ QList<CounterRow> all(const QSqlDatabase& db) {
     return rows;
 }
 
-std::optional<CounterRow> byId(const QSqlDatabase& db, const QString& id) {
+Result<std::optional<CounterRow>> byId(const QSqlDatabase& db, const QString& id) {
     QSqlQuery query(db);
-    if (!sql::exec(query, kSelect + QStringLiteral(" WHERE Id = ?"), {id}) || !query.next())
-        return std::nullopt;
-    return rowOf(query);
+    if (Status status = sql::exec(query, kSelect + QStringLiteral(" WHERE Id = ?"), {id}); !status)
+        return status;
+    if (!query.next())
+        return std::optional<CounterRow>();
+    return std::optional<CounterRow>(rowOf(query));
 }
 
 bool isCounted(const QSqlDatabase& db, const QString& number) {
@@ -46,29 +48,32 @@ bool isCounted(const QSqlDatabase& db, const QString& number) {
 
 Status add(QSqlDatabase db, const QString& number, int hours) {
     const QString trimmed = number.trimmed();
-    sql::Transaction transaction(db);
-    if (Status status = sql::run(db,
-                                 QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag, SistEndret)"
-                                                " VALUES (?, ?, ?)"),
-                                 {trimmed, hours, dates::toIso(dates::today())});
-        !status)
-        return status;
-    if (Status status = RelinkCounterJobs(db, trimmed); !status)
-        return status;
-    return transaction.commit();
+    return sql::inTransaction(db, [&] {
+        if (Status status =
+                sql::run(db,
+                         QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag, SistEndret)"
+                                        " VALUES (?, ?, ?)"),
+                         {trimmed, hours, dates::toIso(dates::today())});
+            !status)
+            return status;
+        return RelinkCounterJobs(db, trimmed);
+    });
 }
 
 Status remove(QSqlDatabase db, const QString& id) {
-    const std::optional<CounterRow> row = byId(db, id);
+    const Result<std::optional<CounterRow>> row = byId(db, id);
     if (!row)
+        return row.status();
+    if (!*row)
         return Status::failure(QStringLiteral("No record found!"));
-    sql::Transaction transaction(db);
-    if (Status status = sql::run(db, QStringLiteral("DELETE FROM Gangtimer WHERE Id = ?"), {id});
-        !status)
-        return status;
-    if (Status status = RelinkCounterJobs(db, row->compNr); !status)
-        return status;
-    return transaction.commit();
+    const QString compNr = (*row)->compNr;
+    return sql::inTransaction(db, [&] {
+        if (Status status =
+                sql::run(db, QStringLiteral("DELETE FROM Gangtimer WHERE Id = ?"), {id});
+            !status)
+            return status;
+        return RelinkCounterJobs(db, compNr);
+    });
 }
 
 Status updateReading(const QSqlDatabase& db, const QString& id, int hours) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Result.h"
 #include "data/Status.h"
 
 #include <QList>
@@ -21,7 +22,8 @@ namespace counters {
 
 // Every counter, ordered by CompNr as text.
 QList<CounterRow> all(const QSqlDatabase& db);
-std::optional<CounterRow> byId(const QSqlDatabase& db, const QString& id);
+// The counter, nothing when no row has `id`, or the reason the read failed.
+Result<std::optional<CounterRow>> byId(const QSqlDatabase& db, const QString& id);
 // Whether a counter's number, trimmed, equals `number` trimmed.
 bool isCounted(const QSqlDatabase& db, const QString& number);
 

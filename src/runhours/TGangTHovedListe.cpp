@@ -202,16 +202,23 @@ void TGangTHovedListe::UpdateBtnClick() {
         ui::information(this, QStringLiteral("No items selected in the list!"));
         return;
     }
-    if (!counters::byId(m_data.db(), item->RowId)) {
+    const Result<std::optional<CounterRow>> found = counters::byId(m_data.db(), item->RowId);
+    if (!found) {
+        ui::error(this, found.message());
+        return;
+    }
+    if (!*found) {
         ui::information(this, QStringLiteral("No record found!"));
         return;
     }
     TNyeGTimerPHListeFrm dialog(m_data, item->RowId, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (const std::optional<CounterRow> row = counters::byId(m_data.db(), item->RowId)) {
-        item->setText(1, row->idag);
-        item->setText(2, row->sistEndret);
+    // A row that cannot be read again keeps the texts it showed.
+    if (const Result<std::optional<CounterRow>> row = counters::byId(m_data.db(), item->RowId);
+        row && *row) {
+        item->setText(1, (*row)->idag);
+        item->setText(2, (*row)->sistEndret);
     }
     RHListView->setFocus();
 }
@@ -222,8 +229,8 @@ void TGangTHovedListe::DeleteBtnClick() {
         ui::information(this, QStringLiteral("No items in the list!"));
         return;
     }
-    const std::optional<CounterRow> row = counters::byId(m_data.db(), item->RowId);
-    const QString number = row ? row->compNr : QString();
+    const Result<std::optional<CounterRow>> row = counters::byId(m_data.db(), item->RowId);
+    const QString number = row && *row ? (*row)->compNr : QString();
     const QString question =
         number.contains(QLatin1Char('.'))
             ? QStringLiteral("Are you sure you want to delete? This might affect jobs that are "

@@ -35,8 +35,9 @@ TNyeGTimerPHListeFrm::TNyeGTimerPHListeFrm(TDataForm& data, const QString& count
     layout->addWidget(group);
     layout->addLayout(okCancelRow(this, &OKBtn, &CancelBtn));
 
-    if (const std::optional<CounterRow> row = counters::byId(m_data.db(), m_counterId))
-        OldValue->setText(row->idag);
+    if (const Result<std::optional<CounterRow>> row = counters::byId(m_data.db(), m_counterId);
+        row && *row)
+        OldValue->setText((*row)->idag);
 
     connect(OKBtn, &QPushButton::clicked, this, &TNyeGTimerPHListeFrm::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,4 +1,4 @@
-#include "jobs/TDatoForm1.h"
+#include "ui/TDatoForm1.h"
 
 #include "ui/DialogLayout.h"
 

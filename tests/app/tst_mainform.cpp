@@ -1,6 +1,7 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
+#include "app/ComponentCommands.h"
 #include "app/ComponentNode.h"
 #include "app/TAbout.h"
 #include "app/TMainForm.h"
@@ -136,7 +137,7 @@ void TestMainForm::clickAndArrowKeysFillTheTabs() {
     QCOMPARE(form.SelectedNumber(), QString("601.2"));
     QCOMPARE(form.ListView1->topLevelItemCount(), 1);
     QCOMPARE(form.ListView1->topLevelItem(0)->text(1), QString("Turbo job"));
-    QCOMPARE(form.JobIds, QStringList{"1"});
+    QCOMPARE(form.JobIds(), QStringList{"1"});
 
     // Up moves to 601.1, which has no jobs; only the arrow keys refresh the tabs.
     QTest::keyClick(form.TreeView1, Qt::Key_Up);
@@ -144,10 +145,10 @@ void TestMainForm::clickAndArrowKeysFillTheTabs() {
     QCOMPARE(form.ListView1->topLevelItemCount(), 0);
     QTest::keyClick(form.TreeView1, Qt::Key_Up);
     QCOMPARE(form.SelectedNumber(), QString("601"));
-    QCOMPARE(form.JobIds, QStringList{"2"});
+    QCOMPARE(form.JobIds(), QStringList{"2"});
     QTest::keyClick(form.TreeView1, Qt::Key_Home);
     QCOMPARE(form.SelectedNumber(), QString("3"));
-    QCOMPARE(form.JobIds, QStringList{"2"});
+    QCOMPARE(form.JobIds(), QStringList{"2"});
 }
 
 void TestMainForm::rightClickSelectsAndOpensPopup() {
@@ -217,12 +218,12 @@ void TestMainForm::addExistingMainComponentHighlightsIt() {
 
     answerDialog("0601", "Another engine");
     form.actAddMainComponent->trigger();
-    QCOMPARE(boxes.single().text, TMainForm::kMainExists);
+    QCOMPARE(boxes.single().text, ComponentCommands::kMainExists);
     QCOMPARE(boxes.single().caption, QString("Information"));
     QCOMPARE(r.t.value("SELECT count(*) FROM HovedComp").toInt(), 3);
     QCOMPARE(form.SelectedNumber(), QString("601"));
     QVERIFY(form.TreeView1->currentItem()->isExpanded());
-    QCOMPARE(form.JobIds, QStringList{"2"});
+    QCOMPARE(form.JobIds(), QStringList{"2"});
 }
 
 void TestMainForm::addSubComponent() {
@@ -260,11 +261,11 @@ void TestMainForm::addExistingSubComponentWritesNothing() {
 
     answerDialog("601.2", "Again");
     form.actNewSubComponent->trigger();
-    QCOMPARE(boxes.single().text, TMainForm::kSubExists);
+    QCOMPARE(boxes.single().text, ComponentCommands::kSubExists);
     QCOMPARE(r.t.value("SELECT count(*) FROM UnderComp").toInt(), 3);
     QCOMPARE(form.TreeView1->topLevelItem(0)->childCount(), 0);
     QCOMPARE(form.SelectedNumber(), QString("601.2"));
-    QCOMPARE(form.JobIds, QStringList{"1"});
+    QCOMPARE(form.JobIds(), QStringList{"1"});
 }
 
 void TestMainForm::editRenamesNodeAndRow_data() {
@@ -309,7 +310,7 @@ void TestMainForm::deleteAsksThenRemovesBranch() {
 
     boxes.expectAnswer(QMessageBox::No);
     form.SpeedButton9->click();
-    QCOMPARE(boxes.single().text, TMainForm::kConfirmDelete);
+    QCOMPARE(boxes.single().text, ComponentCommands::kConfirmDelete);
     QCOMPARE(boxes.single().caption, QString("Question"));
     QCOMPARE(r.t.value("SELECT count(*) FROM UnderComp").toInt(), 3);
     QCOMPARE(form.TreeView1->topLevelItem(2)->childCount(), 2);
@@ -404,7 +405,7 @@ void TestMainForm::jobCommandsRefreshTheJobsTab() {
     TMainForm form(r.t.data(), Settings(r.t.folder()));
     form.SelectNodeByNumber("601.2", true);
     form.ShowSelectedComponent();
-    QCOMPARE(form.JobIds.size(), 1);
+    QCOMPARE(form.JobIds().size(), 1);
 
     // Without a selected row each job command refuses with its own message.
     form.btnDeleteJob->click();
@@ -416,7 +417,7 @@ void TestMainForm::jobCommandsRefreshTheJobsTab() {
     boxes.expectAnswer(QMessageBox::Yes);
     form.btnDeleteJob->click();
     QCOMPARE(form.ListView1->topLevelItemCount(), 0);
-    QVERIFY(form.JobIds.isEmpty());
+    QVERIFY(form.JobIds().isEmpty());
     QCOMPARE(r.t.value("SELECT count(*) FROM Jobber WHERE UNDERCOMPN = '601.2'").toInt(), 0);
 
     // Ctrl+H opens the running-hour list over the main window.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTest>
+#include <stdexcept>
 
 class TestData : public QObject {
     Q_OBJECT
@@ -19,7 +20,8 @@ private slots:
     void openRefusesWhatIsNotOurs_data();
     void openRefusesWhatIsNotOurs();
     void runStatementSwallowsFailure();
-    void transactionRollsBackUnlessCommitted();
+    void inTransactionCommitsOrRollsBack();
+    void inTransactionRefusesWhenBeginFails();
     void forEachTextRowKeepsTextsAndNulls();
     void dateFormatFollowsLocaleWithFourDigitYears_data();
     void dateFormatFollowsLocaleWithFourDigitYears();
@@ -96,20 +98,42 @@ void TestData::runStatementSwallowsFailure() {
     QCOMPARE(t.value("SELECT Navnet FROM HovedComp").toString(), QString("Main engine"));
 }
 
-void TestData::transactionRollsBackUnlessCommitted() {
+void TestData::inTransactionCommitsOrRollsBack() {
     TestDatabase t;
-    {
-        sql::Transaction transaction(t.db());
-        QVERIFY(transaction.begun());
-        t.insert("HovedComp", {"CompNr", "Navnet"}, {1, "gone"});
-    }
+    const auto insert = [&t](int number) {
+        return sql::run(t.db(), "INSERT INTO HovedComp (CompNr, Navnet) VALUES (?, 'x')", {number});
+    };
+    const Status failed = sql::inTransaction(t.db(), [&] {
+        if (Status status = insert(1); !status)
+            return status;
+        return Status::failure("second step failed");
+    });
+    QCOMPARE(failed.message(), QString("second step failed"));
     QCOMPARE(t.value("SELECT count(*) FROM HovedComp").toInt(), 0);
-    {
-        sql::Transaction transaction(t.db());
-        t.insert("HovedComp", {"CompNr", "Navnet"}, {2, "kept"});
-        QVERIFY(transaction.commit().ok());
-    }
-    QCOMPARE(t.value("SELECT Navnet FROM HovedComp").toString(), QString("kept"));
+
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, sql::inTransaction(t.db(), [&]() -> Status {
+                                                     insert(2).swallow();
+                                                     throw std::runtime_error("thrown halfway");
+                                                 }).swallow());
+    QCOMPARE(t.value("SELECT count(*) FROM HovedComp").toInt(), 0);
+
+    QVERIFY(sql::inTransaction(t.db(), [&] { return insert(3); }).ok());
+    QCOMPARE(t.value("SELECT group_concat(CompNr) FROM HovedComp").toString(), QString("3"));
+}
+
+void TestData::inTransactionRefusesWhenBeginFails() {
+    TestDatabase t;
+    // A transaction already open makes the second BEGIN fail.
+    QVERIFY(t.db().transaction());
+    bool ran = false;
+    const Status refused = sql::inTransaction(t.db(), [&] {
+        ran = true;
+        return Status::success();
+    });
+    QVERIFY(!refused.ok());
+    QVERIFY(!refused.message().isEmpty());
+    QVERIFY(!ran);
+    QVERIFY(t.db().rollback());
 }
 
 void TestData::forEachTextRowKeepsTextsAndNulls() {

@@ -43,6 +43,17 @@ qint64 hoursJob(TestDatabase& t, int due, const QString& counter = "601.2") {
     return t.value("SELECT max(ID) FROM Jobber").toLongLong();
 }
 
+// The stored job; fails the test when it cannot be read or is gone.
+Job storedJob(TestDatabase& t, qint64 id) {
+    const Result<std::optional<Job>> job = jobs::load(t.db(), id);
+    if (!job || !*job) {
+        QTest::qFail(qPrintable(QString("job %1 not read: %2").arg(id).arg(job.message())),
+                     __FILE__, __LINE__);
+        return {};
+    }
+    return **job;
+}
+
 int rows(TestDatabase& t, const QString& table) {
     return t.value("SELECT count(*) FROM " + table).toInt();
 }
@@ -61,7 +72,7 @@ void enterTypeBox(TEditJobFrm& dialog) {
 }
 
 std::unique_ptr<TNyHistorikkFKomp> openSignOut(TestDatabase& t, qint64 id) {
-    auto dialog = std::make_unique<TNyHistorikkFKomp>(t.data(), *jobs::load(t.db(), id));
+    auto dialog = std::make_unique<TNyHistorikkFKomp>(t.data(), storedJob(t, id));
     dialog->show();
     return dialog;
 }
@@ -313,8 +324,8 @@ void TestJobDialogs::runningHourJobWithoutReadingBecomesACalendarJob() {
                      " ForfDato || ' ' || HListGTID FROM Jobber")
                  .toString(),
              QString("1 0 0 2026-06-15 0"));
-    const std::optional<Job> job = jobs::load(t.db(), id);
-    QVERIFY(IsJobExpired({job->isDateJob, job->dueHours(), QDate(2026, 6, 15)}, QDate(2026, 6, 15),
+    const Job job = storedJob(t, id);
+    QVERIFY(IsJobExpired({job.isDateJob, job.dueHours(), QDate(2026, 6, 15)}, QDate(2026, 6, 15),
                          std::nullopt));
 }
 
@@ -561,7 +572,7 @@ void TestJobDialogs::jobsTabCommandsWithoutSelection() {
     TestDatabase t;
     MessageBoxRecorder boxes;
     using namespace JobsTabCommands;
-    QCOMPARE(AddJob(nullptr, t.data(), std::nullopt).showJobs, false);
+    QVERIFY(AddJob(nullptr, t.data(), std::nullopt).refill.isEmpty());
     EditJob(nullptr, t.data(), std::nullopt, 1);
     EditJob(nullptr, t.data(), QString("601.2"), std::nullopt);
     EditJob(nullptr, t.data(), QString("601.2"), std::nullopt, true); // double click: silent
@@ -582,7 +593,7 @@ void TestJobDialogs::deleteAsksFirst() {
     t.insert("Historikk", {"JobbID", "UNDERCOMPN"}, {id, "601.2"});
     MessageBoxRecorder boxes;
     boxes.expectAnswer(QMessageBox::No);
-    const JobsTabResult kept = JobsTabCommands::DeleteJob(nullptr, t.data(), id);
+    const ui::CommandResult kept = JobsTabCommands::DeleteJob(nullptr, t.data(), id);
     QCOMPARE(boxes.single().text,
              QString("Deleting this job will have affects on history assosiated with the job! "
                      "Are you sure you want to delete this job?"));
@@ -591,8 +602,8 @@ void TestJobDialogs::deleteAsksFirst() {
     QCOMPARE(rows(t, "Jobber"), 1);
 
     boxes.expectAnswer(QMessageBox::Yes);
-    const JobsTabResult gone = JobsTabCommands::DeleteJob(nullptr, t.data(), id);
-    QCOMPARE(gone.select, JobsTabResult::Select::RemoveSelectedRow);
+    const ui::CommandResult gone = JobsTabCommands::DeleteJob(nullptr, t.data(), id);
+    QCOMPARE(gone.select.kind, ui::RowSelection::Kind::RemoveSelectedRow);
     QCOMPARE(rows(t, "Jobber"), 0);
     QCOMPARE(rows(t, "Historikk"), 1);
 }
@@ -612,19 +623,19 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
         dialog->RHoursInterval->setText("500");
         dialog->SaveBtn->click();
     });
-    const JobsTabResult added = JobsTabCommands::AddJob(nullptr, t.data(), QString("601.2"));
-    QVERIFY(added.showJobs);
-    QCOMPARE(added.select, JobsTabResult::Select::LastRow);
+    const ui::CommandResult added = JobsTabCommands::AddJob(nullptr, t.data(), QString("601.2"));
+    QCOMPARE(added.refill, QList<ui::Tab>{ui::Tab::Jobs});
+    QCOMPARE(added.select.kind, ui::RowSelection::Kind::LastRow);
     const qint64 id = t.value("SELECT ID FROM Jobber").toLongLong();
     const auto expired = [&] {
-        const Job job = *jobs::load(t.db(), id);
+        const Job job = storedJob(t, id);
         const int reading =
             t.value("SELECT Idag FROM Gangtimer WHERE CompNr = ?", {job.hListGTID}).toInt();
         return IsJobExpired({job.isDateJob, job.dueHours(), dates::fromText(job.forfDato)},
                             dates::today(), reading);
     };
-    QCOMPARE(jobs::load(t.db(), id)->gangTForfall, QString("1700"));
-    QCOMPARE(jobs::load(t.db(), id)->hListGTID, QString("601"));
+    QCOMPARE(storedJob(t, id).gangTForfall, QString("1700"));
+    QCOMPARE(storedJob(t, id).hListGTID, QString("601"));
     QVERIFY(!expired());
 
     // The counter reaches the due hours.
@@ -639,11 +650,11 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
         dialog->Description->setPlainText("Oil changed");
         dialog->OKBtn->click();
     });
-    const JobsTabResult signedOut = JobsTabCommands::SignOutJob(nullptr, t.data(), id);
-    QVERIFY(signedOut.showHistory && signedOut.showJobs);
-    QCOMPARE(signedOut.select, JobsTabResult::Select::RememberedRow);
+    const ui::CommandResult signedOut = JobsTabCommands::SignOutJob(nullptr, t.data(), id);
+    QCOMPARE(signedOut.refill, (QList<ui::Tab>{ui::Tab::History, ui::Tab::Jobs}));
+    QCOMPARE(signedOut.select.kind, ui::RowSelection::Kind::RememberedRow);
     QCOMPARE(rows(t, "Historikk"), 1);
-    QCOMPARE(jobs::load(t.db(), id)->gangTForfall, QString("2210"));
+    QCOMPARE(storedJob(t, id).gangTForfall, QString("2210"));
     QVERIFY(!expired());
 
     // Edited again from the list, it still loads as a running-hour job.
@@ -653,9 +664,10 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
         QCOMPARE(dialog->ExpiredRHours->text(), QString("2210"));
         dialog->CancelBtn->click();
     });
-    const JobsTabResult edited = JobsTabCommands::EditJob(nullptr, t.data(), QString("601.2"), id);
-    QVERIFY(!edited.showJobs);
-    QCOMPARE(edited.select, JobsTabResult::Select::RememberedRow);
+    const ui::CommandResult edited =
+        JobsTabCommands::EditJob(nullptr, t.data(), QString("601.2"), id);
+    QVERIFY(edited.refill.isEmpty());
+    QCOMPARE(edited.select.kind, ui::RowSelection::Kind::RememberedRow);
     QVERIFY(boxes.calls().isEmpty());
 }
 

@@ -54,13 +54,15 @@ public:
         : m_db(db), m_size(size), m_random(size.seed) {}
 
     Status run() {
-        sql::Transaction transaction(m_db);
-        for (Status status :
-             {components(), counters(), jobs(), history(), suppliers(), spareParts()}) {
-            if (!status)
-                return status;
-        }
-        return transaction.commit();
+        return sql::inTransaction(m_db, [this] {
+            for (Status (Generator::*step)() :
+                 {&Generator::components, &Generator::counters, &Generator::jobs,
+                  &Generator::history, &Generator::suppliers, &Generator::spareParts}) {
+                if (Status status = (this->*step)(); !status)
+                    return status;
+            }
+            return Status::success();
+        });
     }
 
 private:

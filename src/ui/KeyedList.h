@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <optional>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+// Report-style lists whose rows carry the database key of what they show, so the key of
+// a row is read from the row itself and never from a second list kept in step.
+namespace ui {
+
+struct KeyedRow {
+    QString key;
+    QStringList texts; // one per column
+};
+
+struct ListColumn {
+    const char* caption;
+    int width; // 0: fills the rest
+};
+
+// A flat, single-selection list with whole-row selection that keeps its selection
+// visible when it loses the focus.
+QTreeWidget* makeKeyedList(QWidget* parent, const QString& name,
+                           std::initializer_list<ListColumn> columns);
+
+// Replaces every row.
+void fillKeyedList(QTreeWidget* list, const QList<KeyedRow>& rows);
+// Appends one row and returns it.
+QTreeWidgetItem* addKeyedRow(QTreeWidget* list, const KeyedRow& row);
+
+QString keyOf(const QTreeWidgetItem* item);
+// The keys of every row, in row order.
+QStringList keys(const QTreeWidget* list);
+// The row that is current and selected; -1 when there is none.
+int selectedRow(const QTreeWidget* list);
+// The key of the current, selected row; nothing when no row is selected.
+std::optional<QString> selectedKey(const QTreeWidget* list);
+// Makes `row` current and selected; false when there is no such row.
+bool selectRow(QTreeWidget* list, int row);
+// Selects the first row whose key is `key`; false when there is none.
+bool selectKey(QTreeWidget* list, const QString& key);
+// Leaves no row current or selected.
+void clearSelection(QTreeWidget* list);
+
+} // namespace ui

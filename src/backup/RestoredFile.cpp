@@ -63,20 +63,26 @@ bool RestoredFile::open(const fs::path& target, std::string& reason) {
         discard();
         return false;
     }
-    std::setvbuf(stream_, nullptr, _IOFBF, kTargetBuffer);
+    buffer_.resize(kTargetBuffer);
+    std::setvbuf(stream_, buffer_.data(), _IOFBF, buffer_.size());
     return true;
 }
 
 bool RestoredFile::commit(std::int32_t dosDateTime, std::string& reason) {
     errno = 0;
-    const bool closed = std::fclose(stream_) == 0;
+    // Written out first, so that the date set on the open file is the last change to it.
+    bool written = std::fflush(stream_) == 0;
+    if (written) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {fromDosDateTime(dosDateTime), 0}};
+        ::futimens(fileno(stream_), times);
+    }
+    written = std::fclose(stream_) == 0 && written;
     stream_ = nullptr;
-    if (!closed) {
+    if (!written) {
         reason = errno != 0 ? systemReason() : "the data could not be written";
         discard();
         return false;
     }
-    setFileDosDateTime(temporary_, dosDateTime);
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         reason = systemReason();
         discard();

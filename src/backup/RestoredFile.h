@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace quorvel::backup {
 
@@ -35,6 +36,9 @@ private:
     std::FILE* stream_ = nullptr;
     std::filesystem::path target_;
     std::filesystem::path temporary_;
+    // One buffer for every file: a restore of many small files would otherwise map and
+    // unmap a new one for each.
+    std::vector<char> buffer_;
 };
 
 } // namespace quorvel::backup

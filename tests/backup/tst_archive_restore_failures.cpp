@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -136,8 +138,11 @@ void TestArchiveRestoreFailures::failureKeepsTheOldFile() {
         archive.text(corrupt).int32(0).end();
     else if (cause == "volume")
         archive.int32(0).volumeSwitch(2);
-    else
-        archive.piece(fresh.mid(32768, 16384)).piece(fresh.mid(49152)).int32(0).end();
+    else {
+        for (qsizetype at = 32768; at < fresh.size(); at += 16384)
+            archive.piece(fresh.mid(at, 16384));
+        archive.int32(0).end();
+    }
     archive.save(sandbox_ + "/a.bak");
 
     Outcome outcome;
@@ -151,6 +156,8 @@ void TestArchiveRestoreFailures::failureKeepsTheOldFile() {
     QCOMPARE(outcome.errorCode, errorCode);
     if (errorCode != 0)
         QCOMPARE(outcome.errorFile, target_ + "/quorvel.mdb");
+    if (cause == "full")
+        QCOMPARE(outcome.errorReason, QString::fromLocal8Bit(strerror(EFBIG)));
     QCOMPARE(readFile(target_ + "/quorvel.mdb"), old);
     QCOMPARE(fileDate(target_ + "/quorvel.mdb"), dosDate(2021, 1, 1, 0, 0, 0));
     QCOMPARE(readFile(target_ + "/before.txt"), QByteArray("done"));

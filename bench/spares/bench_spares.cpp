@@ -1,12 +1,12 @@
 // The supplier search over 10,000 suppliers against the same LIKE query run bare through
 // SQLite's own interface, and the spare parts of a component with 50 parts on a register
 // of 200,000 parts against one a hundredth the size.
-#include "RegisterGenerator.h"
 #include "data/Sql.h"
 #include "data/TDataForm.h"
 #include "spares/SparePartStore.h"
 #include "spares/SupplierSearch.h"
 
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -25,50 +25,60 @@ struct Register {
     QString path() const { return dir.filePath(QStringLiteral("Quorvel.db")); }
 };
 
-std::unique_ptr<Register> makeRegister(const RegisterSize& size) {
+// `components` component numbers with `parts` spare parts spread over them, `suppliers`
+// suppliers, and the bench component's 50 parts. The same sizes give the same rows.
+std::unique_ptr<Register> makeRegister(int components, int parts, int suppliers) {
     auto reg = std::make_unique<Register>();
-    QSqlDatabase db;
-    if (!reg->data.create(reg->path()) || !(db = reg->data.db(), generateRegister(db, size)))
-        qFatal("cannot generate the register");
-    const Status added = sql::inTransaction(db, [&]() -> Status {
-        for (int part = 0; part < 50; ++part)
-            if (Status s =
-                    sql::run(db,
-                             QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn, SerieNr)"
-                                            " VALUES (?, ?, 'SN')"),
-                             {kBenchComponent, QStringLiteral("Bench part %1").arg(part)});
-                !s)
-                return s;
+    if (!reg->data.create(reg->path()))
+        qFatal("cannot create the register");
+    QSqlDatabase db = reg->data.db();
+    const Status written = sql::inTransaction(db, [&]() -> Status {
+        QSqlQuery supplier(db);
+        supplier.prepare(QStringLiteral("INSERT INTO Leverandoer (NAVN, ADRESSE, TELEFON, E_POST,"
+                                        " PostNr, Kommune) VALUES (?, ?, ?, ?, ?, ?)"));
+        for (int i = 1; i <= suppliers; ++i) {
+            supplier.addBindValue(QStringLiteral("Supplier %1 AS").arg(i));
+            supplier.addBindValue(QStringLiteral("Kaiveien %1").arg(i));
+            supplier.addBindValue(QStringLiteral("+47 70 %1").arg(100000 + i * 7 % 900000));
+            supplier.addBindValue(QStringLiteral("post%1@supplier.example").arg(i));
+            supplier.addBindValue(QString::number(1000 + i % 9000));
+            supplier.addBindValue(QStringLiteral("Ålesund"));
+            if (!supplier.exec())
+                return Status::failure(QStringLiteral("supplier"));
+        }
+        QSqlQuery part(db);
+        part.prepare(QStringLiteral("INSERT INTO ResDeler (UnderCompN, Navn, SerieNr, Type,"
+                                    " Fabrikat, KFSikkerhet, Leverandoer) VALUES (?, ?, ?, 'Std',"
+                                    " 'Maker', 0, 'Supplier 1 AS')"));
+        for (int i = 0; i < parts + 50; ++i) {
+            part.addBindValue(
+                i >= parts
+                    ? kBenchComponent
+                    : QStringLiteral("%1.%2").arg(100 + i % 800).arg(i % (components / 800 + 1)));
+            part.addBindValue(QStringLiteral("Part %1").arg(i));
+            part.addBindValue(QStringLiteral("SN-%1").arg(i));
+            if (!part.exec())
+                return Status::failure(QStringLiteral("part"));
+        }
         return Status::success();
     });
-    if (!added)
-        qFatal("cannot add the bench component");
+    if (!written)
+        qFatal("cannot fill the register");
     return reg;
 }
 
-RegisterSize sized(int components, int spareParts, int suppliers) {
-    RegisterSize size;
-    size.components = components;
-    size.jobs = 100;
-    size.history = 100;
-    size.counters = 10;
-    size.spareParts = spareParts;
-    size.suppliers = suppliers;
-    return size;
-}
-
 Register& supplierRegister() {
-    static std::unique_ptr<Register> reg = makeRegister(sized(200, 100, 10000));
+    static std::unique_ptr<Register> reg = makeRegister(200, 100, 10000);
     return *reg;
 }
 
 Register& largePartsRegister() {
-    static std::unique_ptr<Register> reg = makeRegister(sized(20000, 200000, 60));
+    static std::unique_ptr<Register> reg = makeRegister(20000, 200000, 60);
     return *reg;
 }
 
 Register& smallPartsRegister() {
-    static std::unique_ptr<Register> reg = makeRegister(sized(200, 2000, 60));
+    static std::unique_ptr<Register> reg = makeRegister(200, 2000, 60);
     return *reg;
 }
 
@@ -85,8 +95,8 @@ void BM_SupplierSearch(benchmark::State& state) {
     state.counters["hits"] = double(hits);
 }
 
-// The same columns, condition and order, prepared once and stepped through with
-// sqlite3 alone; SQLite's own LIKE folds ASCII letters.
+// The same columns and order with SQLite's own LIKE (which folds ASCII letters only),
+// prepared once and stepped through with sqlite3 alone.
 void BM_SupplierSearchBareSqlite(benchmark::State& state) {
     Register& reg = supplierRegister();
     sqlite3* db = nullptr;
@@ -94,10 +104,13 @@ void BM_SupplierSearchBareSqlite(benchmark::State& state) {
         SQLITE_OK)
         qFatal("cannot open");
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT ID, NAVN, ADRESSE, TELEFON, FAX, E_POST, OTHERINF FROM Leverandoer"
-                       " WHERE NAVN <> '' AND NAVN LIKE ? ORDER BY ID",
-                       -1, &statement, nullptr);
+    const int prepared = sqlite3_prepare_v2(
+        db,
+        "SELECT ID, NAVN, ADRESSE, TELEFON, FAX, E_POST, OTHERINF FROM Leverandoer"
+        " WHERE NAVN LIKE ? ORDER BY ID",
+        -1, &statement, nullptr);
+    if (prepared != SQLITE_OK)
+        qFatal("cannot prepare: %s", sqlite3_errmsg(db));
     const QByteArray pattern = ('%' + kSearchText + '%').toUtf8();
     int hits = 0;
     for (auto _ : state) {

@@ -40,9 +40,9 @@ Result<QList<Supplier>> search(const QSqlDatabase& db, const QString& comboText,
     QString where;
     QVariantList params;
     if (const std::optional<QString> column = columnFor(comboText)) {
-        if (Status status = registerFoldCase(db); !status)
-            return status;
-        where = QStringLiteral("WHERE %1 <> '' AND foldcase(%1) LIKE ? ESCAPE '\\'").arg(*column);
+        // Explicitly binary: the column's own collation is not needed to tell an empty text.
+        where = QStringLiteral("WHERE %1 <> '' COLLATE BINARY AND foldcase(%1) LIKE ? ESCAPE '\\'")
+                    .arg(*column);
         params << containsPattern(text);
     }
     QSqlQuery query(db);

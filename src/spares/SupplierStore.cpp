@@ -62,8 +62,6 @@ Result<QStringList> names(const QSqlDatabase& db) {
 }
 
 Result<std::optional<Supplier>> firstNamed(const QSqlDatabase& db, const QString& name) {
-    if (Status status = registerFoldCase(db); !status)
-        return status;
     const Result<QList<Supplier>> rows =
         select(db, QStringLiteral("WHERE foldcase(NAVN) = ?"), {foldCase(name)});
     if (!rows)

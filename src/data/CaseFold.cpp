@@ -13,28 +13,30 @@ QString foldCase(const QString& text) {
 
 namespace {
 
-// Pure ASCII folds byte by byte; anything else goes through foldCase. Searches run this
-// on every row, so the common case stays free of conversions.
+// Pure ASCII folds byte by byte, in place in a buffer that is kept between calls;
+// anything else goes through foldCase. Searches run this on every row, so the common case
+// allocates nothing and converts nothing.
 void foldCaseFunction(sqlite3_context* context, int, sqlite3_value** values) {
     if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
-    const auto* bytes = sqlite3_value_text(values[0]);
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
     const int size = sqlite3_value_bytes(values[0]);
-    QByteArray folded(reinterpret_cast<const char*>(bytes), size);
-    bool ascii = true;
-    for (char& c : folded) {
+    thread_local QByteArray folded;
+    folded.resize(size);
+    char* out = folded.data();
+    for (int i = 0; i < size; ++i) {
+        const char c = bytes[i];
         if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
+            const QByteArray unicode = foldCase(QString::fromUtf8(bytes, size)).toUtf8();
+            sqlite3_result_text(context, unicode.constData(), int(unicode.size()),
+                                SQLITE_TRANSIENT);
+            return;
         }
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + ('a' - 'A'));
+        out[i] = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
     }
-    if (!ascii)
-        folded = foldCase(QString::fromUtf8(reinterpret_cast<const char*>(bytes), size)).toUtf8();
-    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+    sqlite3_result_text(context, out, size, SQLITE_TRANSIENT);
 }
 
 // Orders as the folded texts' UTF-8 bytes (code point order) would. ASCII is compared

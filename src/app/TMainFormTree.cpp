@@ -2,6 +2,7 @@
 #include "app/ComponentTreeBuilder.h"
 #include "app/Pictures.h"
 #include "app/TMainForm.h"
+#include "data/ComponentNumber.h"
 #include "data/TDataForm.h"
 
 #include <QMenu>
@@ -17,6 +18,13 @@ void setExpandedBelow(QTreeWidgetItem* item, bool expanded) {
         setExpandedBelow(item->child(i), expanded);
 }
 
+// The tree gives its first node the current mark when it takes the focus, without
+// selecting it; only a selected node counts.
+QTreeWidgetItem* selectedItem(const QTreeWidget* tree) {
+    QTreeWidgetItem* item = tree->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
 } // namespace
 
 void TMainForm::BuildTree() {
@@ -28,9 +36,7 @@ QString TMainForm::SelectedNumber() const {
     const QTreeWidgetItem* item = TreeView1->currentItem();
     if (!item || !item->isSelected())
         return {};
-    const QString text = item->text(0).trimmed();
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    return blank < 0 ? text : text.left(blank);
+    return component::numberOfText(item->text(0));
 }
 
 void TMainForm::SelectNodeByNumber(const QString& number, bool subNumber) {
@@ -62,11 +68,11 @@ void TMainForm::SpeedButton7Click() {
 }
 
 void TMainForm::reeExpandall2Click() {
-    if (QTreeWidgetItem* item = TreeView1->currentItem())
+    if (QTreeWidgetItem* item = selectedItem(TreeView1))
         TreeView1->expandRecursively(TreeView1->indexFromItem(item));
 }
 
 void TMainForm::reeCollapseall1Click() {
-    if (QTreeWidgetItem* item = TreeView1->currentItem())
+    if (QTreeWidgetItem* item = selectedItem(TreeView1))
         setExpandedBelow(item, false);
 }

@@ -11,4 +11,19 @@ QString mainNr(const QString& number) {
     return dot < 0 ? number : number.left(dot);
 }
 
+QString MainCompNrOf(const QString& number) {
+    const QString trimmed = number.trimmed();
+    return trimmed.size() > 2 ? trimmed.left(3) : QString();
+}
+
+bool IsCertificateComponent(const QString& number) {
+    return number.left(3) == QLatin1String("112");
+}
+
+QString numberOfText(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
+    return blank < 0 ? trimmed : trimmed.left(blank);
+}
+
 } // namespace component

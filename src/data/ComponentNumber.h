@@ -9,5 +9,12 @@ namespace component {
 int level(const QString& number);
 // The characters before the first full stop; the whole text when there is none.
 QString mainNr(const QString& number);
+// The first three characters of the trimmed number; empty when it is shorter.
+QString MainCompNrOf(const QString& number);
+// The certificates live under main component 112.
+bool IsCertificateComponent(const QString& number);
+// The number at the start of a shown text such as a tree node's "601.2 Pump": the
+// trimmed text up to its first blank.
+QString numberOfText(const QString& text);
 
 } // namespace component

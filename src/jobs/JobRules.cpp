@@ -1,5 +1,6 @@
 #include "jobs/JobRules.h"
 
+#include "data/Dates.h"
 #include "data/WholeNumber.h"
 
 #include <limits>
@@ -49,8 +50,8 @@ std::optional<QString> longText(const CodeText (&table)[N], const QString& code)
     return QStringLiteral("%1 (%2)").arg(code, QLatin1String(entry->caption));
 }
 
-std::optional<QDate> validDate(const QDate& date) {
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+std::optional<QDate> storableDate(const QDate& date) {
+    return dates::storable(date) ? std::optional<QDate>(date) : std::nullopt;
 }
 
 } // namespace
@@ -90,19 +91,10 @@ QString DepartmentLongText(const QString& code) {
         .value_or(code.isEmpty() ? QStringLiteral("(No department selected)") : code);
 }
 
-QString MainCompNrOf(const QString& number) {
-    const QString trimmed = number.trimmed();
-    return trimmed.size() > 2 ? trimmed.left(3) : QString();
-}
-
-bool IsCertificateComponent(const QString& number) {
-    return number.left(3) == QLatin1String("112");
-}
-
 std::optional<QDate> DueDateFromToday(int count, const QString& unit, const QDate& today) {
     qint64 months = 0;
     if (unit == QLatin1String("Days"))
-        return validDate(today.addDays(count));
+        return storableDate(today.addDays(count));
     if (unit == QLatin1String("Mnds"))
         months = count;
     else if (unit == QLatin1String("Years"))
@@ -111,7 +103,7 @@ std::optional<QDate> DueDateFromToday(int count, const QString& unit, const QDat
         return std::nullopt;
     if (months > std::numeric_limits<int>::max() || months < std::numeric_limits<int>::min())
         return std::nullopt;
-    return validDate(today.addMonths(int(months)));
+    return storableDate(today.addMonths(int(months)));
 }
 
 std::optional<int> FirstDueHours(int interval, int currentHours) {
@@ -129,16 +121,17 @@ bool IsJobExpired(const JobDueState& job, const QDate& today, std::optional<int>
     return false;
 }
 
-std::optional<JobAdvance> AdvanceJob(const SignOutFacts& facts, const QDate& today) {
+std::variant<JobAdvance, AdvanceProblem> AdvanceJob(const SignOutFacts& facts,
+                                                    const QDate& today) {
     JobAdvance advance;
     if (facts.hoursPerformedEnabled && !facts.hoursPerformed.trimmed().isEmpty()) {
         const std::optional<int> performed = wholeNumber(facts.hoursPerformed);
         const std::optional<int> interval = wholeNumber(facts.intervalHours);
         if (!performed || !interval)
-            return std::nullopt;
+            return AdvanceProblem::NotANumber;
         const std::optional<int> due = FirstDueHours(*interval, *performed);
         if (!due)
-            return std::nullopt;
+            return AdvanceProblem::HoursTooLarge;
         advance.kind = JobAdvance::Kind::DueHours;
         advance.dueHours = *due;
         return advance;
@@ -146,11 +139,14 @@ std::optional<JobAdvance> AdvanceJob(const SignOutFacts& facts, const QDate& tod
     const QString countText = facts.intervalCount.trimmed();
     const std::optional<int> count = countText.isEmpty() ? 0 : wholeNumber(countText);
     if (!count)
-        return std::nullopt;
-    if (const std::optional<QDate> due =
-            DueDateFromToday(*count, facts.intervalUnit.trimmed(), today)) {
-        advance.kind = JobAdvance::Kind::DueDate;
-        advance.dueDate = *due;
-    }
+        return AdvanceProblem::NotANumber;
+    const QString unit = facts.intervalUnit.trimmed();
+    if (!IntervalUnits().contains(unit))
+        return advance; // the due date stays
+    const std::optional<QDate> due = DueDateFromToday(*count, unit, today);
+    if (!due)
+        return AdvanceProblem::DateTooLate;
+    advance.kind = JobAdvance::Kind::DueDate;
+    advance.dueDate = *due;
     return advance;
 }

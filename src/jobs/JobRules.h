@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/ComponentNumber.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <variant>
 
 // The codes a job carries and the rules that compute and move its due values. Pure
 // functions: every job window uses these and nothing else.
@@ -21,13 +24,13 @@ QString JobTypeLongText(const QString& code);
 QString DepartmentCaption(const QString& code, const QString& current);
 QString DepartmentLongText(const QString& code);
 
-// The first three characters of the trimmed number; empty when it is shorter.
-QString MainCompNrOf(const QString& number);
-// The certificates live under main component 112.
-bool IsCertificateComponent(const QString& number);
+// The component-number rules the job windows use, from their one home in src/data.
+using component::IsCertificateComponent;
+using component::MainCompNrOf;
 
 // `today` moved by `count` units; month ends clip (31 Jan + 1 Mnds = 28/29 Feb). Nothing
-// for a unit other than the three (compared exactly) or a date out of range.
+// for a unit other than the three (compared exactly) or a date that cannot be stored
+// (dates::storable).
 std::optional<QDate> DueDateFromToday(int count, const QString& unit, const QDate& today);
 
 // Interval plus reading; nothing when the sum leaves the 32-bit range.
@@ -50,8 +53,13 @@ struct JobAdvance {
     int dueHours = 0;
     QDate dueDate;
 };
-// The texts of the sign-out and the job. Nothing when a number that the path needs
-// does not convert.
+// Why a sign-out cannot move its job.
+enum class AdvanceProblem {
+    NotANumber,    // the performed hours or an interval do not convert
+    HoursTooLarge, // the next due hours leave the range of whole numbers
+    DateTooLate,   // the next due date has no stored form (after the year 9999)
+};
+// The texts of the sign-out and the job.
 struct SignOutFacts {
     bool hoursPerformedEnabled = false;
     QString hoursPerformed; // as typed
@@ -59,4 +67,5 @@ struct SignOutFacts {
     QString intervalCount;  // IntrvDato as text; empty reads as 0
     QString intervalUnit;   // AarMnd
 };
-std::optional<JobAdvance> AdvanceJob(const SignOutFacts& facts, const QDate& today);
+std::variant<JobAdvance, AdvanceProblem> AdvanceJob(const SignOutFacts& facts,
+                                                    const QDate& today);

@@ -1,5 +1,6 @@
 #include "runhours/TGangTHovedListe.h"
 
+#include "data/ComponentNumber.h"
 #include "data/Sql.h"
 #include "data/TDataForm.h"
 #include "data/WholeNumber.h"
@@ -113,9 +114,7 @@ void TGangTHovedListe::fillComponentBox(const QString& text) {
 }
 
 QString TGangTHovedListe::ReturnerKompNr() const {
-    const QString text = ComponentBox->currentText().trimmed();
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    return blank < 0 ? text : text.left(blank);
+    return component::numberOfText(ComponentBox->currentText());
 }
 
 void TGangTHovedListe::FillCounterList() {

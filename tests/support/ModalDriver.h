@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTest>
 #include <QWidget>
 #include <functional>
 
@@ -8,10 +9,12 @@
 // fails the test instead of hanging it.
 void onNextModal(std::function<void(QWidget* modal)> action, int timeoutMs = 5000);
 
-// Finds a named child (the controls' objectNames) or fails the test.
+// Finds a named child (the controls' objectNames), or fails the current test and returns
+// null for the caller to stop on.
 template <typename T> T* child(QWidget* parent, const char* name) {
     T* found = parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
     if (!found)
-        qFatal("no child %s", name);
+        QTest::qFail(qPrintable(QStringLiteral("no child %1").arg(QLatin1String(name))), __FILE__,
+                     __LINE__);
     return found;
 }

@@ -43,11 +43,16 @@ QDate fromText(const QString& text) {
     if (trimmed.isEmpty())
         return {};
     // An invalid day (31.02.2024) or trailing text yields a null date, never a rollover.
-    return QLocale().toDate(trimmed, format());
+    const QDate date = QLocale().toDate(trimmed, format());
+    return storable(date) ? date : QDate();
 }
 
 QString toIso(const QDate& date) {
-    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+    return storable(date) ? date.toString(Qt::ISODate) : QString();
+}
+
+bool storable(const QDate& date) {
+    return date.isValid() && date.year() >= 1 && date.year() <= 9999;
 }
 
 QDate fromIso(const QString& iso) {

@@ -13,10 +13,15 @@ void setFormat(const QString& custom);
 QString format();
 
 QString toText(const QDate& date);
-// Strict: the whole text must match the format and name a real day; otherwise null.
+// Strict: the whole text must match the format and name a real day that can be stored;
+// otherwise null.
 QDate fromText(const QString& text);
 
+// Empty for a date without a stored form (see storable).
 QString toIso(const QDate& date);
+// Whether a date has a stored form: a valid day of the years 1 to 9999, the years of a
+// four-digit ISO text.
+bool storable(const QDate& date);
 // Accepts "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS" (the time of day is dropped).
 QDate fromIso(const QString& iso);
 // A stored ISO value shown in the user's format; empty for NULL or unreadable values.

@@ -10,6 +10,10 @@ const QString kWrongIssuedDate =
     QStringLiteral("The issued date that you have entered is reported to be the wrong format! "
                    "Please type a valid date (e.g dd.mm.yyyy) in this field!");
 
+const QString kNoRunningHours =
+    QStringLiteral("The running hours interval and expired running hours fields cannot both be "
+                   "empty!");
+
 // A number field that is written only when it is not empty.
 std::optional<FormProblem> readNumber(const QString& text, const char* field,
                                       std::optional<int>& out) {
@@ -28,6 +32,11 @@ QString wrongExpireDateMessage() {
                           "format! Please type a valid date (e.g dd.mm.yyyy) in this field!");
 }
 
+QString expireDateTooLateMessage() {
+    return QStringLiteral("The expire date would fall after the year 9999, which cannot be "
+                          "saved. Please use a shorter interval.");
+}
+
 std::variant<JobEntry, FormProblem> checkJobForm(const JobForm& form) {
     const bool nameEmpty = form.name.trimmed().isEmpty();
     if (form.runningHoursEnabled) {
@@ -36,6 +45,9 @@ std::variant<JobEntry, FormProblem> checkJobForm(const JobForm& form) {
                                               "are required fields!"),
                                nameEmpty ? QStringLiteral("JobName")
                                          : QStringLiteral("RHoursInterval")};
+        // With neither, the job would never fall due.
+        if (form.runningHoursInterval.trimmed().isEmpty() && form.dueHours.trimmed().isEmpty())
+            return FormProblem{kNoRunningHours, QStringLiteral("RHoursInterval")};
     } else if (nameEmpty || form.intervalCount.trimmed().isEmpty()) {
         return FormProblem{
             QStringLiteral("The description and date interval field are required fields!"),
@@ -51,6 +63,10 @@ std::variant<JobEntry, FormProblem> checkJobForm(const JobForm& form) {
         entry.gangTForfall = 0;
         if (auto problem = readNumber(form.intervalCount, "IntervalDate", entry.intrvDato))
             return *problem;
+        // Every sign-out moves the job this far from its day; refuse what it could not store.
+        if (entry.intrvDato && IntervalUnits().contains(form.unit) &&
+            !DueDateFromToday(*entry.intrvDato, form.unit, dates::today()))
+            return FormProblem{expireDateTooLateMessage(), QStringLiteral("IntervalDate")};
         entry.forfDato = dates::fromText(form.dueDate);
         entry.aarMnd = form.unit;
     } else {

@@ -42,3 +42,5 @@ std::variant<JobEntry, FormProblem> checkJobForm(const JobForm& form);
 
 // Shown for a date that does not read in the user's short format.
 QString wrongExpireDateMessage();
+// Shown when an interval would move the expire date past the last date that can be stored.
+QString expireDateTooLateMessage();

@@ -121,8 +121,7 @@ bool IsJobExpired(const JobDueState& job, const QDate& today, std::optional<int>
     return false;
 }
 
-std::variant<JobAdvance, AdvanceProblem> AdvanceJob(const SignOutFacts& facts,
-                                                    const QDate& today) {
+std::variant<JobAdvance, AdvanceProblem> AdvanceJob(const SignOutFacts& facts, const QDate& today) {
     JobAdvance advance;
     if (facts.hoursPerformedEnabled && !facts.hoursPerformed.trimmed().isEmpty()) {
         const std::optional<int> performed = wholeNumber(facts.hoursPerformed);

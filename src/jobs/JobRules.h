@@ -67,5 +67,4 @@ struct SignOutFacts {
     QString intervalCount;  // IntrvDato as text; empty reads as 0
     QString intervalUnit;   // AarMnd
 };
-std::variant<JobAdvance, AdvanceProblem> AdvanceJob(const SignOutFacts& facts,
-                                                    const QDate& today);
+std::variant<JobAdvance, AdvanceProblem> AdvanceJob(const SignOutFacts& facts, const QDate& today);

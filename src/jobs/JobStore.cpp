@@ -24,8 +24,20 @@ QVariant isoOrNull(const QDate& date) {
     return date.isValid() ? QVariant(dates::toIso(date)) : QVariant();
 }
 
+// A date without a stored form would reach the column as NULL; refuse it instead.
+Status checkStorable(std::initializer_list<QDate> values) {
+    for (const QDate& date : values) {
+        if (date.isValid() && !dates::storable(date))
+            return Status::failure(
+                QStringLiteral("The date %1 cannot be stored.").arg(date.toString(Qt::ISODate)));
+    }
+    return Status::success();
+}
+
 Status writeSignOut(const QSqlDatabase& db, const HistoryEntry& history,
                     const JobAdvance& advance) {
+    if (Status status = checkStorable({history.datoUFRT, advance.dueDate}); !status)
+        return status;
     if (Status status = sql::run(
             db,
             QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, UNDERCOMPN, HvemGJ, DatoUFRT,"
@@ -91,6 +103,8 @@ Result<std::optional<Job>> load(const QSqlDatabase& db, qint64 id) {
 }
 
 Status save(const QSqlDatabase& db, const JobEntry& entry, std::optional<qint64> id) {
+    if (Status status = checkStorable({entry.forfDato, entry.sUtstDato}); !status)
+        return status;
     QStringList columns = {"HListGTID", "CompNr",     "UNDERCOMPN", "IsDateJob",
                            "JobbType",  "Jobbordre",  "Jobbdescr",  "ForfDato",
                            "IntrvDato", "Department", "AarMnd"};

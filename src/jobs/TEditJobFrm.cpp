@@ -284,8 +284,14 @@ void TEditJobFrm::IntervalChange() {
         ui::error(this, notWholeNumberMessage(count));
         return;
     }
-    if (const std::optional<QDate> due = DueDateFromToday(*value, unit, dates::today()))
-        ExpiredDate->setText(dates::toText(*due));
+    const std::optional<QDate> due = DueDateFromToday(*value, unit, dates::today());
+    if (!due) {
+        // No stale proposal stays behind for the save to take.
+        ExpiredDate->clear();
+        ui::information(this, expireDateTooLateMessage());
+        return;
+    }
+    ExpiredDate->setText(dates::toText(*due));
 }
 
 void TEditJobFrm::RHoursIntervalChange() {
@@ -305,8 +311,10 @@ void TEditJobFrm::RHoursIntervalChange() {
 
 void TEditJobFrm::CertificateBtnClick() {
     TSertMerInfoFrm certificate(this);
+    certificate.IssuedDate->setText(m_certIssuedDate);
     certificate.Authority->setText(m_certAuthority);
-    certificate.exec();
+    if (certificate.exec() != QDialog::Accepted)
+        return;
     m_certIssuedDate = certificate.IssuedDate->text();
     m_certAuthority = certificate.Authority->text();
 }

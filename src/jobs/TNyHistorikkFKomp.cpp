@@ -78,6 +78,19 @@ void TNyHistorikkFKomp::showEvent(QShowEvent* event) {
         PerformedBy->setFocus();
 }
 
+QString TNyHistorikkFKomp::advanceProblemMessage(AdvanceProblem problem) const {
+    switch (problem) {
+    case AdvanceProblem::HoursTooLarge:
+        return QStringLiteral("The next expire running hours are too large.");
+    case AdvanceProblem::DateTooLate:
+        return expireDateTooLateMessage();
+    case AdvanceProblem::NotANumber:
+        break;
+    }
+    // The performed hours and the hours interval were checked before; the count is left.
+    return notWholeNumberMessage(m_job.intrvDato);
+}
+
 void TNyHistorikkFKomp::OKBtnClick() {
     if (m_job.isDateJob && m_job.aarMnd.trimmed().isEmpty()) {
         ui::information(
@@ -128,21 +141,18 @@ void TNyHistorikkFKomp::OKBtnClick() {
             }
         }
     }
-    const std::optional<JobAdvance> advance = AdvanceJob(
+    const std::variant<JobAdvance, AdvanceProblem> advance = AdvanceJob(
         {RHPerformed->isEnabled(), performed, m_job.intrvGangTimer, m_job.intrvDato, m_job.aarMnd},
         dates::today());
-    if (!advance) {
-        // The interval count did not convert, or the sum left the range of whole numbers.
-        ui::error(this, wholeNumber(m_job.intrvDato.trimmed().isEmpty() ? QStringLiteral("0")
-                                                                        : m_job.intrvDato)
-                            ? QStringLiteral("The next expire running hours are too large.")
-                            : notWholeNumberMessage(m_job.intrvDato));
+    if (const AdvanceProblem* problem = std::get_if<AdvanceProblem>(&advance)) {
+        ui::error(this, advanceProblemMessage(*problem));
         return;
     }
     const HistoryEntry history{
         m_job.id, m_job.underCompN,          m_job.compNr, performed, PerformedBy->text(),
         date,     Description->toPlainText()};
-    if (Status status = jobs::signOut(m_data.db(), history, *advance); !status) {
+    if (Status status = jobs::signOut(m_data.db(), history, std::get<JobAdvance>(advance));
+        !status) {
         ui::error(this, QStringLiteral("The job could not be signed out; nothing was saved.\n%1")
                             .arg(status.message()));
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/Job.h"
+#include "jobs/JobRules.h"
 
 #include <QDialog>
 
@@ -39,6 +40,7 @@ private slots:
 
 private:
     bool runningHourDisplay() const { return m_job.dueHours() > 0; }
+    QString advanceProblemMessage(AdvanceProblem problem) const;
 
     TDataForm& m_data;
     Job m_job;

@@ -32,8 +32,9 @@ TSertMerInfoFrm::TSertMerInfoFrm(QWidget* parent) : QDialog(parent, fixedDialogF
 }
 
 void TSertMerInfoFrm::showEvent(QShowEvent* event) {
-    // Always opens on today's date, whatever the job held.
-    IssuedDate->setText(dates::toText(dates::today()));
+    // Opens on the date the caller gave (the stored one); today only when there is none.
+    if (IssuedDate->text().isEmpty())
+        IssuedDate->setText(dates::toText(dates::today()));
     QDialog::showEvent(event);
 }
 

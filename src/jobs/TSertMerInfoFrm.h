@@ -5,8 +5,8 @@
 class QLineEdit;
 class QPushButton;
 
-// "More info for sertificate": issued date and authority. The caller reads both texts
-// after it closes, whichever button closed it.
+// "More info for sertificate": issued date and authority. The caller fills both fields
+// with what it holds and reads them back when the dialog closes with OK.
 class TSertMerInfoFrm : public QDialog {
     Q_OBJECT
 

@@ -77,9 +77,15 @@ Status remove(QSqlDatabase db, const QString& id) {
 }
 
 Status updateReading(const QSqlDatabase& db, const QString& id, int hours) {
-    return sql::run(db,
-                    QStringLiteral("UPDATE Gangtimer SET Idag = ?, SistEndret = ? WHERE Id = ?"),
-                    {hours, dates::toIso(dates::today()), id});
+    QSqlQuery query(db);
+    if (Status status = sql::exec(
+            query, QStringLiteral("UPDATE Gangtimer SET Idag = ?, SistEndret = ? WHERE Id = ?"),
+            {hours, dates::toIso(dates::today()), id});
+        !status)
+        return status;
+    if (query.numRowsAffected() != 1)
+        return Status::failure(QStringLiteral("The counter no longer exists."));
+    return Status::success();
 }
 
 } // namespace counters

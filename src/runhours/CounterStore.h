@@ -31,7 +31,8 @@ bool isCounted(const QSqlDatabase& db, const QString& number);
 Status add(QSqlDatabase db, const QString& number, int hours);
 // Deletes the counter row `id`; its jobs move to the counter that now serves them.
 Status remove(QSqlDatabase db, const QString& id);
-// A new reading for counter `id`, dated today. Jobs keep their links.
+// A new reading for counter `id`, dated today; a failure when no row has `id`. Jobs keep
+// their links.
 Status updateReading(const QSqlDatabase& db, const QString& id, int hours);
 
 } // namespace counters

@@ -27,8 +27,8 @@ Status signOutOne(const QSqlDatabase& db, qint64 id) {
     SignOutFacts facts;
     facts.intervalCount = job.intrvDato;
     facts.intervalUnit = job.aarMnd;
-    const std::optional<JobAdvance> advance = AdvanceJob(facts, done);
-    if (!advance)
+    const std::variant<JobAdvance, AdvanceProblem> advance = AdvanceJob(facts, done);
+    if (!std::holds_alternative<JobAdvance>(advance))
         return Status::failure(QStringLiteral("job %1 cannot advance").arg(id));
     HistoryEntry history;
     history.jobId = id;
@@ -37,7 +37,7 @@ Status signOutOne(const QSqlDatabase& db, qint64 id) {
     history.hvemGJ = QStringLiteral("Crash test");
     history.datoUFRT = done;
     history.infoHBleG = QStringLiteral("Signed out before the power went");
-    return jobs::signOut(db, history, *advance);
+    return jobs::signOut(db, history, std::get<JobAdvance>(advance));
 }
 
 Status toggleCounter(const QSqlDatabase& db, const QString& number) {

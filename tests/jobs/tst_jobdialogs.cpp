@@ -107,6 +107,7 @@ private slots:
     void signOutCalendarJobCountsFromToday_data();
     void signOutCalendarJobCountsFromToday();
     void failedAdvanceWritesNoHistory();
+    void dueDatePastTheLastYearIsRefused();
     void jobsTabCommandsWithoutSelection();
     void deleteAsksFirst();
     void jobGoesRoundTheLoop();
@@ -208,6 +209,13 @@ void TestJobDialogs::saveChecksInOrder_data() {
                                        << " 0 "
                                        << "1200" << hoursRequired << "RHoursInterval"
                                        << "1200";
+    QTest::newRow("hours: interval and due empty")
+        << true << "Overhaul"
+        << " "
+        << ""
+        << "The running hours interval and expired running hours fields cannot both be empty!"
+        << "RHoursInterval"
+        << "";
     QTest::newRow("hours: due not a number") << true << "Overhaul"
                                              << "500"
                                              << "17OO"
@@ -341,20 +349,39 @@ void TestJobDialogs::certificateData() {
     auto dialog = openJobDialog(t, "112.01", "0", id);
     QVERIFY(dialog->CertificateBtn->isEnabled());
 
-    // Opens on today's date whatever was stored; Cancel still hands over what was typed.
-    onNextModal([](QWidget* modal) {
-        auto* certificate = qobject_cast<TSertMerInfoFrm*>(modal);
-        QCOMPARE(certificate->IssuedDate->text(), QString("15.03.2026"));
-        QCOMPARE(certificate->Authority->text(), QString("DNV"));
-        certificate->Authority->setText("Sjøfartsdirektoratet");
-        certificate->IssuedDate->setText("02.02.2026");
-        certificate->CancelBtn->click();
-    });
+    // Opens on the stored date; Cancel hands nothing over, OK hands over both fields.
+    const auto answerCertificate = [](const char* button) {
+        onNextModal([button](QWidget* modal) {
+            auto* certificate = qobject_cast<TSertMerInfoFrm*>(modal);
+            QCOMPARE(certificate->IssuedDate->text(), QString("01.01.2022"));
+            QCOMPARE(certificate->Authority->text(), QString("DNV"));
+            certificate->Authority->setText("Sjøfartsdirektoratet");
+            certificate->IssuedDate->setText("02.02.2026");
+            child<QPushButton>(certificate, button)->click();
+        });
+    };
+    answerCertificate("CancelBtn");
+    dialog->CertificateBtn->click();
+    answerCertificate("CancelBtn");
     dialog->CertificateBtn->click();
     dialog->SaveBtn->click();
     QVERIFY(boxes.calls().isEmpty());
     QCOMPARE(t.value("SELECT SUtstDato || ' ' || Myndighet FROM Jobber").toString(),
+             QString("2022-01-01 DNV"));
+    dialog = openJobDialog(t, "112.01", "0", id);
+    answerCertificate("OKBtn");
+    dialog->CertificateBtn->click();
+    dialog->SaveBtn->click();
+    QCOMPARE(t.value("SELECT SUtstDato || ' ' || Myndighet FROM Jobber").toString(),
              QString("2026-02-02 Sjøfartsdirektoratet"));
+
+    // A job without an issued date opens on today's.
+    dialog = openJobDialog(t, "112.01", "0");
+    onNextModal([](QWidget* modal) {
+        QCOMPARE(qobject_cast<TSertMerInfoFrm*>(modal)->IssuedDate->text(), QString("15.03.2026"));
+        child<QPushButton>(modal, "CancelBtn")->click();
+    });
+    dialog->CertificateBtn->click();
 
     // OK with an empty issued date is refused.
     TSertMerInfoFrm certificate;
@@ -566,6 +593,53 @@ void TestJobDialogs::failedAdvanceWritesNoHistory() {
     QCOMPARE(rows(t, "Historikk"), 1);
     QCOMPARE(t.value("SELECT GangTForfall FROM Jobber").toInt(), 4600);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
+}
+
+// An interval that moves the due date past 9999-12-31 has no stored date: every place that
+// computes one refuses it instead of writing an empty due date.
+void TestJobDialogs::dueDatePastTheLastYearIsRefused() {
+    TestDatabase t;
+    const qint64 id = calendarJob(t, "601.2", "Years");
+    QVERIFY(t.data().RunStatement("UPDATE Jobber SET IntrvDato = 8000"));
+    const QString tooLate = "The expire date would fall after the year 9999, which cannot be "
+                            "saved. Please use a shorter interval.";
+    MessageBoxRecorder boxes;
+
+    auto signOut = openSignOut(t, id);
+    signOut->PerformedBy->setText("Ola");
+    signOut->Description->setPlainText("Greased");
+    signOut->OKBtn->click();
+    QCOMPARE(boxes.single().text, tooLate);
+    QCOMPARE(signOut->result(), int(QDialog::Rejected));
+    QCOMPARE(rows(t, "Historikk"), 0);
+    QCOMPARE(t.value("SELECT ForfDato FROM Jobber").toString(), QString("2026-03-01"));
+
+    // The job dialog: the proposal is withdrawn with the message, and saving is refused.
+    boxes.clear();
+    auto dialog = openJobDialog(t, "601.3", "0");
+    dialog->JobName->setText("Paint");
+    dialog->IntervalUnit->setCurrentText("Years");
+    dialog->IntervalDate->setText("800");
+    QCOMPARE(dialog->ExpiredDate->text(), QString("15.03.2826"));
+    dialog->IntervalDate->setText("8000");
+    QCOMPARE(boxes.single().text, tooLate);
+    QCOMPARE(dialog->ExpiredDate->text(), QString());
+    dialog->ExpiredDate->setText("01.01.2030");
+    boxes.clear();
+    dialog->SaveBtn->click();
+    QCOMPARE(boxes.single().text, tooLate);
+    QCOMPARE(dialog->focusWidget(), dialog->IntervalDate);
+    QCOMPARE(rows(t, "Jobber"), 1);
+
+    // The store itself never turns a date it cannot hold into an empty column.
+    JobEntry entry;
+    entry.underCompN = "601.3";
+    entry.forfDato = QDate(10026, 3, 15);
+    QVERIFY(!jobs::save(t.db(), entry, std::nullopt));
+    QVERIFY(!jobs::signOut(t.db(), {id, "601.2", "601", "", "Ola", QDate(2026, 3, 15), "Greased"},
+                           {JobAdvance::Kind::DueDate, 0, QDate(10026, 3, 15)}));
+    QCOMPARE(rows(t, "Jobber"), 1);
+    QCOMPARE(rows(t, "Historikk"), 0);
 }
 
 void TestJobDialogs::jobsTabCommandsWithoutSelection() {

@@ -134,6 +134,10 @@ void TestJobRules::dueDateFromToday_data() {
     QTest::newRow("lower case unit") << QDate(2026, 3, 15) << 1 << "mnds" << QDate();
     QTest::newRow("blank unit") << QDate(2026, 3, 15) << 1 << "" << QDate();
     QTest::newRow("years beyond range") << QDate(2026, 3, 15) << 2000000000 << "Years" << QDate();
+    QTest::newRow("last storable day")
+        << QDate(2026, 3, 15) << 7973 * 12 + 9 << "Mnds" << QDate(9999, 12, 15);
+    QTest::newRow("past the year 9999") << QDate(2026, 3, 15) << 8000 << "Years" << QDate();
+    QTest::newRow("days past 9999") << QDate(9999, 12, 31) << 1 << "Days" << QDate();
 }
 
 void TestJobRules::dueDateFromToday() {
@@ -185,7 +189,9 @@ void TestJobRules::advanceJob_data() {
     QTest::addColumn<QString>("intervalHours");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("unit");
-    QTest::addColumn<QString>("expected"); // "hours N", "date ISO", "unchanged", "fails"
+    // "hours N", "date ISO", "unchanged", or the problem: "not a number", "hours too large",
+    // "date too late"
+    QTest::addColumn<QString>("expected");
     QTest::newRow("hours from performed") << true << "10250"
                                           << "500"
                                           << ""
@@ -225,12 +231,22 @@ void TestJobRules::advanceJob_data() {
                                         << "0"
                                         << "six"
                                         << "Mnds"
-                                        << "fails";
+                                        << "not a number";
     QTest::newRow("interval not a number") << true << "100"
                                            << "x"
                                            << ""
                                            << "Mnds"
-                                           << "fails";
+                                           << "not a number";
+    QTest::newRow("hours past the whole numbers") << true << "2147483000"
+                                                  << "1000"
+                                                  << ""
+                                                  << "Mnds"
+                                                  << "hours too large";
+    QTest::newRow("date past the year 9999") << false << ""
+                                             << "0"
+                                             << "8000"
+                                             << "Years"
+                                             << "date too late";
 }
 
 void TestJobRules::advanceJob() {
@@ -240,10 +256,23 @@ void TestJobRules::advanceJob() {
     QFETCH(QString, count);
     QFETCH(QString, unit);
     QFETCH(QString, expected);
-    const std::optional<JobAdvance> advance =
+    const std::variant<JobAdvance, AdvanceProblem> result =
         AdvanceJob({hoursEnabled, performed, intervalHours, count, unit}, QDate(2026, 3, 15));
-    QString got = QStringLiteral("fails");
-    if (advance) {
+    QString got;
+    if (const AdvanceProblem* problem = std::get_if<AdvanceProblem>(&result)) {
+        switch (*problem) {
+        case AdvanceProblem::NotANumber:
+            got = QStringLiteral("not a number");
+            break;
+        case AdvanceProblem::HoursTooLarge:
+            got = QStringLiteral("hours too large");
+            break;
+        case AdvanceProblem::DateTooLate:
+            got = QStringLiteral("date too late");
+            break;
+        }
+    } else {
+        const JobAdvance* advance = &std::get<JobAdvance>(result);
         switch (advance->kind) {
         case JobAdvance::Kind::DueHours:
             got = QStringLiteral("hours %1").arg(advance->dueHours);

@@ -80,6 +80,7 @@ private slots:
     void deleteAsksAndRelinks();
     void deleteAndUpdateNeedASelection();
     void updateTakesAWholeNumber();
+    void updateOfAGoneCounterFails();
 };
 
 void TestRunHours::wholeNumberIsStrict_data() {
@@ -373,6 +374,22 @@ void TestRunHours::updateTakesAWholeNumber() {
              QString("450 2026-03-15"));
     QCOMPARE(list.RHListView->currentItem()->text(1), QString("450"));
     QCOMPARE(list.RHListView->currentItem()->text(2), QString("15.03.2026"));
+}
+
+// The counter deleted while its dialog is open: the reading is refused, not reported saved.
+void TestRunHours::updateOfAGoneCounterFails() {
+    TestDatabase t;
+    addCounter(t, "12", 500);
+    MessageBoxRecorder boxes;
+    TNyeGTimerPHListeFrm dialog(t.data(), counterId(t, "12"));
+    QVERIFY(QSqlQuery(t.db()).exec("DELETE FROM Gangtimer"));
+    dialog.RunningHoursToday->setText("600");
+    dialog.OKBtn->click();
+    QCOMPARE(boxes.single().caption, QString("Error"));
+    QCOMPARE(boxes.single().text,
+             QString("The running hours could not be saved.\nThe counter no longer exists."));
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(counterCount(t), 0);
 }
 
 QTEST_MAIN(TestRunHours)

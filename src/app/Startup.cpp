@@ -76,7 +76,10 @@ int runQuorvel(const StartupOptions& options) {
         mainForm.showNotice(outcome.notice);
 
     splash->showProgress(QStringLiteral("Checking the database layout..."));
-    TUpdateDBForm(data, TRunningHourFinder::snapshotLookup(data.db())).Upgrade();
+    if (Status upgraded =
+            TUpdateDBForm(data, TRunningHourFinder::snapshotLookup(data.db())).Upgrade();
+        !upgraded)
+        mainForm.showNotice(upgraded.message()); // each step is whole or absent: work goes on
     splash.reset();
 
     // Without a window manager a maximise request goes unanswered; the geometry does it.

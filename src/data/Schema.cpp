@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 
+#include "data/SchemaSteps.h"
 #include "data/Sql.h"
 
 #include <QSqlQuery>
@@ -110,7 +111,10 @@ Status createCurrent(QSqlDatabase& db) {
             if (Status status = sql::run(db, QLatin1String(statement)); !status)
                 return status;
         }
-        return createIndexes(db);
+        if (Status status = createIndexes(db); !status)
+            return status;
+        // A new database has every numbered step's layout already.
+        return setVersion(db, currentVersion());
     });
 }
 

@@ -1,6 +1,7 @@
 #include "data/TUpdateDBForm.h"
 
 #include "data/Schema.h"
+#include "data/SchemaSteps.h"
 #include "data/Sql.h"
 #include "data/TDataForm.h"
 #include "data/TableRebuild.h"
@@ -12,12 +13,14 @@
 TUpdateDBForm::TUpdateDBForm(TDataForm& data, CounterLookup findCounterNr)
     : m_data(data), m_findCounterNr(std::move(findCounterNr)) {}
 
-void TUpdateDBForm::Upgrade() {
+Status TUpdateDBForm::Upgrade() {
     AddJobDescription();
     AddCounterChangeDate();
     WidenCounterNumber();
     WidenJobCounterLink();
     RelinkJobCounters();
+    QSqlDatabase db = m_data.db();
+    return schema::runSteps(db);
 }
 
 void TUpdateDBForm::AddJobDescription() {

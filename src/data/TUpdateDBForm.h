@@ -19,7 +19,9 @@ public:
 
     TUpdateDBForm(TDataForm& data, CounterLookup findCounterNr);
 
-    void Upgrade();
+    // Runs the inherited steps (which swallow their failures), then Quorvel's numbered
+    // steps; answers the failure of a numbered step, which leaves the database as it was.
+    Status Upgrade();
 
     // Each step swallows its failure: the column stays missing and the step runs again
     // at the next start.

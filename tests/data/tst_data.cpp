@@ -267,7 +267,7 @@ void TestData::upgradeOldLayout() {
     QVERIFY(t.data().RunStatement("DELETE FROM Jobber WHERE ID = 30"));
 
     auto upgrade = [&t] {
-        TUpdateDBForm(t.data(), TRunningHourFinder::snapshotLookup(t.db())).Upgrade();
+        QVERIFY(TUpdateDBForm(t.data(), TRunningHourFinder::snapshotLookup(t.db())).Upgrade());
     };
     upgrade();
 
@@ -307,10 +307,10 @@ void TestData::upgradeLeavesCurrentDatabaseUntouched() {
     const QString schemaBefore =
         t.value("SELECT group_concat(sql, ';') FROM sqlite_master").toString();
     int lookups = 0;
-    TUpdateDBForm(t.data(), [&lookups](const QString&) {
-        ++lookups;
-        return QString("0");
-    }).Upgrade();
+    QVERIFY(TUpdateDBForm(t.data(), [&lookups](const QString&) {
+                ++lookups;
+                return QString("0");
+            }).Upgrade());
     QCOMPARE(lookups, 0);
     QCOMPARE(t.value("SELECT group_concat(sql, ';') FROM sqlite_master").toString(), schemaBefore);
     QCOMPARE(t.value("SELECT Jobbordre || '|' || HListGTID FROM Jobber").toString(),

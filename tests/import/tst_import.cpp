@@ -122,7 +122,8 @@ void TestImport::initTestCase() {
     QVERIFY(sql::exec(names, "SELECT ID, Jobbordre FROM Jobber"));
     while (names.next())
         m_oldStoredNames.insert(names.value(0).toInt(), names.value(1));
-    TUpdateDBForm(m_old->data, TRunningHourFinder::snapshotLookup(m_old->data.db())).Upgrade();
+    QVERIFY(
+        TUpdateDBForm(m_old->data, TRunningHourFinder::snapshotLookup(m_old->data.db())).Upgrade());
 
     // The .mdb files are only read, and no scratch file is left beside the result.
     for (const Imported* imported : {m_current.get(), m_old.get()}) {
@@ -414,7 +415,7 @@ void TestImport::oldReleaseCountersAndMarkers() {
 
     // A second start migrates nothing again.
     const QString before = dumpOf(t.data.db());
-    TUpdateDBForm(m_old->data, TRunningHourFinder::snapshotLookup(t.data.db())).Upgrade();
+    QVERIFY(TUpdateDBForm(m_old->data, TRunningHourFinder::snapshotLookup(t.data.db())).Upgrade());
     QCOMPARE(dumpOf(t.data.db()), before);
 }
 

@@ -42,7 +42,12 @@ int main(int argc, char* argv[]) {
             << status.message() << "\n";
         return Failed;
     }
-    TUpdateDBForm(data, TRunningHourFinder::snapshotLookup(data.db())).Upgrade();
+    if (Status status =
+            TUpdateDBForm(data, TRunningHourFinder::snapshotLookup(data.db())).Upgrade();
+        !status) {
+        err << "quorvel-import: " << target << ": " << status.message() << "\n";
+        return Failed;
+    }
     data.LukkDatabaser();
 
     out << "Imported " << source << " into " << target << ":\n";

@@ -1,0 +1,54 @@
+#include "data/SchemaSteps.h"
+
+#include "data/CaseBlindColumns.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+
+namespace schema {
+
+const std::vector<Step>& steps() {
+    static const std::vector<Step> all = {
+        {1, QStringLiteral("names and numbers compare without regard to case"),
+         [](QSqlDatabase& db) { return makeColumnsCaseBlind(db); }},
+        {2, QStringLiteral("indexes of the current layout"),
+         [](QSqlDatabase& db) { return createIndexes(db); }},
+    };
+    return all;
+}
+
+int currentVersion() {
+    return steps().empty() ? 0 : steps().back().version;
+}
+
+Status setVersion(QSqlDatabase& db, int version) {
+    // PRAGMA takes no bound parameter; the number is ours, never the user's.
+    return sql::run(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+int version(const QSqlDatabase& db) {
+    const QVariant value = sql::scalar(db, QStringLiteral("PRAGMA user_version"));
+    return value.isValid() ? value.toInt() : -1;
+}
+
+Status runSteps(QSqlDatabase& db, const std::vector<Step>& steps) {
+    const int from = version(db);
+    if (from < 0)
+        return Status::failure(
+            QStringLiteral("The layout version of the database cannot be read."));
+    for (const Step& step : steps) {
+        if (step.version <= from)
+            continue;
+        Status status = sql::inTransaction(db, [&] {
+            if (Status done = step.run(db); !done)
+                return done;
+            return setVersion(db, step.version);
+        });
+        if (!status)
+            return Status::failure(QStringLiteral("The database layout step %1 (%2) failed: %3")
+                                       .arg(step.version)
+                                       .arg(step.what, status.message()));
+    }
+    return Status::success();
+}
+
+} // namespace schema

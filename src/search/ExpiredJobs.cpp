@@ -3,6 +3,7 @@
 #include "data/Dates.h"
 #include "data/Sql.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace {
@@ -32,6 +33,17 @@ Result<ExpiredJobRows> readRows(const QSqlDatabase& db, const QString& text,
     if (Status status = sql::exec(query, text, params); !status)
         return status;
     ExpiredJobRows rows;
+    // Expired jobs share few due dates; formatting each date once keeps long lists quick.
+    QHash<QString, QString> shownDates;
+    const auto shownDate = [&shownDates](const QVariant& stored) {
+        if (stored.isNull())
+            return QString();
+        const QString iso = stored.toString();
+        auto found = shownDates.constFind(iso);
+        if (found == shownDates.constEnd())
+            found = shownDates.insert(iso, dates::isoToText(iso));
+        return *found;
+    };
     while (query.next()) {
         ExpiredJobRow row;
         row.id = query.value(0).toLongLong();
@@ -39,7 +51,7 @@ Result<ExpiredJobRows> readRows(const QSqlDatabase& db, const QString& text,
         row.jobbType = query.value(2).toString();
         row.jobbordre = query.value(3).toString();
         row.department = query.value(4).toString();
-        row.forfDato = dates::isoToText(query.value(5));
+        row.forfDato = shownDate(query.value(5));
         row.gangTForfall = query.value(6).toString();
         rows.append(std::move(row));
     }

@@ -1,0 +1,183 @@
+// Today's expired jobs on a large and a small register with the same expired jobs, and
+// the results window filled with 10,000 expired jobs against the same list filled from
+// memory.
+#include "RegisterGenerator.h"
+#include "data/Dates.h"
+#include "data/Sql.h"
+#include "data/TDataForm.h"
+#include "search/ExpiredJobs.h"
+#include "search/TSoekResFrm.h"
+#include "ui/KeyedList.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct Register {
+    QTemporaryDir dir;
+    TDataForm data;
+};
+
+void run(QSqlDatabase db, const QString& text, const QVariantList& params = {}) {
+    if (Status status = sql::run(db, text, params); !status)
+        qFatal("%s: %s", qPrintable(text), qPrintable(status.message()));
+}
+
+// Moves every generated job past today and every running-hour job past its counter's
+// reading, then adds `calendar` calendar jobs due in the last 60 days and `hours`
+// running-hour jobs whose counter has reached them: the same expired jobs in any size.
+void setExpired(QSqlDatabase db, int calendar, int hours) {
+    const Status status = sql::inTransaction(db, [&] {
+        run(db, "UPDATE Jobber SET ForfDato = date(ForfDato, '+1000 days')"
+                " WHERE ForfDato IS NOT NULL");
+        run(db, "UPDATE Jobber SET GangTForfall = GangTForfall + 100000 WHERE GangTForfall > 0");
+        run(db, "INSERT INTO Gangtimer (CompNr, Idag) VALUES ('998', 1000000)");
+        for (int i = 0; i < calendar; ++i)
+            run(db,
+                "INSERT INTO Jobber (UNDERCOMPN, CompNr, HListGTID, IsDateJob, JobbType,"
+                " Jobbordre, Department, ForfDato, IntrvDato, AarMnd, GangTForfall,"
+                " IntrvGangTimer) VALUES ('998.1', '998', '998', 1, 'Kon', ?, 'M', ?, 1,"
+                " 'Mnds', 0, 0)",
+                {QStringLiteral("Expired job %1").arg(i),
+                 dates::toIso(dates::today().addDays(-(i % 60)))});
+        for (int i = 0; i < hours; ++i)
+            run(db,
+                "INSERT INTO Jobber (UNDERCOMPN, CompNr, HListGTID, IsDateJob, JobbType,"
+                " Jobbordre, Department, AarMnd, GangTForfall, IntrvGangTimer)"
+                " VALUES ('998.2', '998', '998', 0, 'Ser', ?, 'E', 'Mnds', ?, 500)",
+                {QStringLiteral("Expired hours job %1").arg(i), 1 + i * 7});
+        return Status::success();
+    });
+    if (!status)
+        qFatal("%s", qPrintable(status.message()));
+}
+
+std::unique_ptr<Register> g_large;
+std::unique_ptr<Register> g_small;
+std::unique_ptr<Register> g_many;
+
+// The databases close while the application object still exists, not after it.
+void releaseRegisters() {
+    g_large.reset();
+    g_small.reset();
+    g_many.reset();
+}
+
+Register& makeRegister(std::unique_ptr<Register>& slot, int components, int jobs, int calendar,
+                       int hours) {
+    static const bool released = (qAddPostRoutine(releaseRegisters), true);
+    Q_UNUSED(released);
+    if (!slot) {
+        slot = std::make_unique<Register>();
+        const Status created = slot->data.create(slot->dir.filePath("Quorvel.db"));
+        QSqlDatabase db = slot->data.db();
+        RegisterSize size;
+        size.components = components;
+        size.jobs = jobs;
+        size.history = 0;
+        size.spareParts = 0;
+        if (!created || !generateRegister(db, size))
+            qFatal("cannot generate the register");
+        setExpired(db, calendar, hours);
+        run(db, "ANALYZE");
+    }
+    return *slot;
+}
+
+// 500 expired jobs in both, 300 by date and 200 by running hours.
+Register& largeRegister() {
+    return makeRegister(g_large, 20000, 100000, 300, 200);
+}
+
+Register& smallRegister() {
+    return makeRegister(g_small, 200, 1000, 300, 200);
+}
+
+Register& manyExpiredRegister() {
+    return makeRegister(g_many, 2000, 10000, 6000, 4000);
+}
+
+void printPlan(Register& reg) {
+    QSqlQuery plan(reg.data.db());
+    if (!sql::exec(plan, "EXPLAIN QUERY PLAN " + TodaysExpiredStatement(),
+                   {dates::toIso(dates::today().addDays(1))}))
+        return;
+    while (plan.next())
+        std::fprintf(stderr, "plan: %s\n", qPrintable(plan.value(3).toString()));
+}
+
+void todaysQuery(benchmark::State& state, Register& reg) {
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const Result<ExpiredJobRows> result = RunTodaysExpiredQuery(reg.data.db(), dates::today());
+        rows = result ? result->size() : -1;
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void todaysWindow(benchmark::State& state, Register& reg) {
+    TSoekResFrm window(reg.data);
+    for (auto _ : state) {
+        const Result<ExpiredJobRows> result = RunTodaysExpiredQuery(reg.data.db(), dates::today());
+        window.FillFromQuery(*result);
+    }
+    state.counters["rows"] = window.JobsListView->topLevelItemCount();
+}
+
+void BM_TodaysQuery_Small(benchmark::State& state) {
+    todaysQuery(state, smallRegister());
+}
+void BM_TodaysQuery_Large(benchmark::State& state) {
+    static bool printed = false;
+    if (!printed) {
+        printed = true;
+        printPlan(largeRegister());
+    }
+    todaysQuery(state, largeRegister());
+}
+void BM_TodaysWindow_Small(benchmark::State& state) {
+    todaysWindow(state, smallRegister());
+}
+void BM_TodaysWindow_Large(benchmark::State& state) {
+    todaysWindow(state, largeRegister());
+}
+
+void BM_TodaysQuery_10000(benchmark::State& state) {
+    todaysQuery(state, manyExpiredRegister());
+}
+
+// The results window filled from the query: reading the rows and filling the list.
+void BM_FillResults10000_FromQuery(benchmark::State& state) {
+    todaysWindow(state, manyExpiredRegister());
+}
+
+// The same list widget with the same rows, filled from memory.
+void BM_FillResults10000_FromMemory(benchmark::State& state) {
+    Register& reg = manyExpiredRegister();
+    QList<ui::KeyedRow> rows;
+    const Result<ExpiredJobRows> expired = RunTodaysExpiredQuery(reg.data.db(), dates::today());
+    for (const ExpiredJobRow& row : *expired)
+        rows.append({QString::number(row.id),
+                     {row.underCompN, row.jobbType, row.jobbordre, row.department, row.forfDato,
+                      row.gangTForfall}});
+    TSoekResFrm window(reg.data);
+    for (auto _ : state)
+        ui::fillKeyedList(window.JobsListView, rows);
+    state.counters["rows"] = window.JobsListView->topLevelItemCount();
+}
+
+BENCHMARK(BM_TodaysQuery_Small)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TodaysQuery_Large)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TodaysWindow_Small)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TodaysWindow_Large)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TodaysQuery_10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillResults10000_FromMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillResults10000_FromQuery)->Unit(benchmark::kMillisecond);
+
+} // namespace

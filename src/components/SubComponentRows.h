@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/Result.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+// The sub components filed under one main component, as the editor and the component
+// list show them, and the editor's add.
+namespace component {
+
+struct SubComponentRow {
+    QString number; // UnderKompNr
+    QString name;   // Teksten
+};
+
+// The rows whose CompNr is `mainNr`, in stored order.
+Result<QList<SubComponentRow>> subComponentsOf(const QSqlDatabase& db, const QString& mainNr);
+
+// The main number (CompNr) of the sub component numbered `number`, compared trimmed and
+// without regard to case over the whole table; nothing when no row has it.
+Result<std::optional<QString>> mainOfSubComponent(const QSqlDatabase& db, const QString& number);
+
+// Files a new sub component directly under main component `mainNr`: CompNr and
+// ParentNodeNr are the main number, so the tree shows it under that main component. The
+// number is stored trimmed, since every lookup compares it whole. Refuses an empty main
+// number or sub number, which no window could show again.
+Status addSubComponentToMain(const QSqlDatabase& db, const QString& mainNr, const QString& number,
+                             const QString& name);
+
+} // namespace component

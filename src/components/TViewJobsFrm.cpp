@@ -1,0 +1,71 @@
+#include "components/TViewJobsFrm.h"
+
+#include "components/SubComponentJobs.h"
+#include "data/TDataForm.h"
+#include "ui/DialogLayout.h"
+#include "ui/KeyedList.h"
+#include "ui/MessageBox.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* boldLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* label = named(new QLabel(text, parent), name);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+// From this many rows on the list scrolls, and the last column gives the scroll bar room.
+constexpr int kRowsBeforeScrolling = 12;
+
+} // namespace
+
+TViewJobsFrm::TViewJobsFrm(TDataForm& data, const QString& number, const QString& name,
+                           QWidget* parent)
+    : QDialog(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("View jobs"));
+    CompNr = boldLabel(this, "CompNr", number);
+    CompName = boldLabel(this, "CompName", name);
+    JobsList = ui::makeKeyedList(this, QStringLiteral("JobsList"),
+                                 {{"Type", 37},
+                                  {"Job description", 120},
+                                  {"Expire date", 66},
+                                  {"(or) Expire r. hours", 99},
+                                  {"R. H. Interval", 79},
+                                  {"Date Interv.", 72}});
+    JobsList->setMinimumSize(500, 240);
+    CloseBtn = named(new QPushButton(QStringLiteral("Close window"), this), "CloseBtn");
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Comp. Nr:"), CompNr);
+    form->addRow(QStringLiteral("Description:"), CompName);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(JobsList);
+    layout->addWidget(CloseBtn, 0, Qt::AlignRight);
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::close);
+
+    const Result<QList<QStringList>> rows = component::subComponentJobRows(data.db(), number);
+    show();
+    if (!rows) {
+        ui::error(this, QStringLiteral("The jobs could not be read.\n\n%1").arg(rows.message()));
+        return;
+    }
+    QList<ui::KeyedRow> keyed;
+    for (const QStringList& row : *rows)
+        keyed.append({QString(), row});
+    ui::fillKeyedList(JobsList, keyed);
+    for (int row = 0; row < JobsList->topLevelItemCount(); ++row) {
+        for (int column = 2; column < JobsList->columnCount(); ++column)
+            JobsList->topLevelItem(row)->setTextAlignment(column, Qt::AlignCenter);
+    }
+    if (rows->size() >= kRowsBeforeScrolling)
+        JobsList->setColumnWidth(5, 56);
+}

@@ -1,5 +1,6 @@
 #include "runhours/TRunningHourFinder.h"
 
+#include "data/CaseFold.h"
 #include "data/Sql.h"
 
 #include <QSqlQuery>
@@ -38,15 +39,16 @@ std::optional<int> TRunningHourFinder::CounterHours(const QString& key) const {
 }
 
 std::function<QString(const QString&)> TRunningHourFinder::snapshotLookup(const QSqlDatabase& db) {
+    // Folded, as the CompNr column compares, so the snapshot finds what CounterExists finds.
     QSet<QString> counters;
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (sql::exec(query, QStringLiteral("SELECT CompNr FROM Gangtimer WHERE CompNr IS NOT NULL"))) {
         while (query.next())
-            counters.insert(query.value(0).toString());
+            counters.insert(foldCase(query.value(0).toString()));
     }
     return [counters](const QString& number) {
-        return FindCounterNr(number,
-                             [&counters](const QString& n) { return counters.contains(n); });
+        return FindCounterNr(
+            number, [&counters](const QString& n) { return counters.contains(foldCase(n)); });
     };
 }

@@ -73,6 +73,7 @@ private slots:
     void relinkAfterAddOrDelete_data();
     void relinkAfterAddOrDelete();
     void relinkRollsBackWithTheCounter();
+    void snapshotFindsWhatTheTableFinds();
     void addChecksInOrder_data();
     void addChecksInOrder();
     void addStoresAndSelectsTheCounter();
@@ -170,6 +171,25 @@ void TestRunHours::relinkRollsBackWithTheCounter() {
     QVERIFY(!counters::remove(t.db(), counterId(t, "12")).ok());
     QCOMPARE(counterCount(t), 1);
     QCOMPARE(links(t), before);
+}
+
+// The lookup over a snapshot serves the relinking of many jobs; it must answer as the
+// CompNr column compares, without regard to case.
+void TestRunHours::snapshotFindsWhatTheTableFinds() {
+    TestDatabase t;
+    addCounter(t, "12");
+    addCounter(t, "12.B");
+    addCounter(t, "12.b.7");
+    const auto snapshot = TRunningHourFinder::snapshotLookup(t.db());
+    const TRunningHourFinder finder(t.db());
+    const QStringList numbers = {"12", "12.b", "12.B.1", "12.b.7", "12.B.7.1", "12.c", "13"};
+    QStringList fromSnapshot, fromTable;
+    for (const QString& number : numbers) {
+        fromSnapshot << snapshot(number);
+        fromTable << finder.FindCounterNr(number);
+    }
+    QCOMPARE(fromSnapshot, (QStringList{"12", "12.b", "12.B", "12.b.7", "12.B.7", "12", "0"}));
+    QCOMPARE(fromSnapshot, fromTable);
 }
 
 void TestRunHours::addChecksInOrder_data() {

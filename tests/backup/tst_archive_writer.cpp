@@ -43,6 +43,7 @@ private slots:
     void errorsNameTheFile();
     void refusesNamesThatCollide_data();
     void refusesNamesThatCollide();
+    void refusesNamesThatAreNotUtf8();
     void cancelLeavesTheArchiveOpenEnded();
 
 private:
@@ -327,6 +328,24 @@ void TestArchiveWriter::refusesNamesThatCollide() {
                          QString::fromUtf8(storedNameOf(str(folder + "/in/" + renamedTo)))});
     QVERIFY(backup.Restore(str(folder + "/x.bak"), str(folder + "/out")));
     QCOMPARE(QDir(folder + "/out").entryList(QDir::Files).size(), names.size());
+}
+
+// Such a name would be stored as another name; it is refused, even with renaming on.
+void TestArchiveWriter::refusesNamesThatAreNotUtf8() {
+    const QString folder = dir_.filePath("latin1");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray bad = QFile::encodeName(folder) + "/caf\xe9.txt";
+    std::FILE* file = std::fopen(bad.constData(), "w");
+    QVERIFY(file != nullptr);
+    std::fclose(file);
+    TBackupFile backup;
+    backup.RenameCollidingNames = true;
+    backup.OnError = [](std::int32_t, const std::string&) {};
+    QVERIFY(!backup.Backup({str(folder + "/*")}, str(folder + "/x.bak")));
+    QCOMPARE(backup.ErrorCode(), 1);
+    QCOMPARE(backup.ErrorFile(), bad.toStdString());
+    QVERIFY(backup.ErrorReason().find("not valid UTF-8") != std::string::npos);
+    QVERIFY(!QFile::exists(folder + "/x.bak"));
 }
 
 void TestArchiveWriter::cancelLeavesTheArchiveOpenEnded() {

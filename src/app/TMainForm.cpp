@@ -59,6 +59,7 @@ TMainForm::TMainForm(TDataForm& data, const Settings& settings, QWidget* parent)
     setCentralWidget(Splitter1);
     connect(Splitter1, &QSplitter::splitterMoved, this, &TMainForm::Splitter1Moved);
     connectJobCommands();
+    connectHistoryCommands();
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

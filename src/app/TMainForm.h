@@ -171,6 +171,10 @@ public slots:
     void DeleteJobClick();
     void SignOutClick();
     void Nyttelementihovedlisteforgangtimer1Click(); // running-hour main list
+    void SpeedButton1Click();                        // expired-jobs search
+    void SpeedButton3Click();                        // today's expired jobs
+    void SpeedButton21Click(bool fromDoubleClick);   // history: more information
+    void SpeedButton16Click();                       // history: delete (hidden button)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -193,6 +197,7 @@ private:
     QTreeWidget* listOf(ui::Tab tab) const;
     void refill(ui::Tab tab);
     void connectJobCommands();
+    void connectHistoryCommands();
     std::optional<qint64> selectedJobId() const;
     std::optional<QString> selectedComponent() const;
     // The selected tree node's data, or null when no node is selected.

@@ -135,7 +135,6 @@ QWidget* TMainForm::createHistoryTab() {
                                      QStringLiteral("Add service report"), page);
     for (QPushButton* hidden : {btnHistoryEdit, btnHistoryDelete, btnAddServiceReport})
         hidden->setVisible(false);
-    connect(ListView2, &QTreeWidget::itemDoubleClicked, btnHistoryMoreInfo, &QPushButton::click);
     return makePage(ListView2,
                     {btnHistoryMoreInfo, btnHistoryEdit, btnHistoryDelete, btnAddServiceReport});
 }

@@ -1,0 +1,44 @@
+#include "app/TMainForm.h"
+#include "search/HistoryTabCommands.h"
+#include "search/SearchCommands.h"
+#include "ui/KeyedList.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+// Expired jobs and the History tab commands. The windows and their rules live in the
+// search library; the main window only refreshes and reselects.
+
+namespace {
+
+std::optional<qint64> selectedKey(const QTreeWidget* list) {
+    const std::optional<QString> key = ui::selectedKey(list);
+    return key ? std::optional<qint64>(key->toLongLong()) : std::nullopt;
+}
+
+} // namespace
+
+void TMainForm::connectHistoryCommands() {
+    btnHistoryMoreInfo->setEnabled(true);
+    btnHistoryDelete->setEnabled(true); // hidden: reached only through SpeedButton16Click
+    connect(btnHistoryMoreInfo, &QPushButton::clicked, this, [this] { SpeedButton21Click(false); });
+    connect(ListView2, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButton21Click(true); });
+    connect(btnHistoryDelete, &QPushButton::clicked, this, &TMainForm::SpeedButton16Click);
+}
+
+void TMainForm::SpeedButton1Click() {
+    apply(SearchCommands::OpenExpiredSearch(this, m_data));
+}
+
+void TMainForm::SpeedButton3Click() {
+    apply(SearchCommands::OpenTodaysExpiredJobs(this, m_data));
+}
+
+void TMainForm::SpeedButton21Click(bool fromDoubleClick) {
+    apply(
+        HistoryTabCommands::MoreInformation(this, m_data, selectedKey(ListView2), fromDoubleClick));
+}
+
+void TMainForm::SpeedButton16Click() {
+    apply(HistoryTabCommands::DeleteHistoryEntry(this, m_data, selectedKey(ListView2)));
+}

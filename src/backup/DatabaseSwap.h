@@ -1,0 +1,13 @@
+#pragma once
+
+#include "data/Status.h"
+
+#include <QString>
+
+class TDataForm;
+
+// Puts the checked database file `replacement` in place of the open database: checkpoint
+// and close (so that no -wal or -shm of the old file is left to pair with the new one),
+// keep a copy of the old file as `keptCopy`, rename the replacement over the database in
+// one step and reopen. A failure reopens the previous database as it was.
+Status swapDatabase(TDataForm& data, const QString& replacement, const QString& keptCopy);

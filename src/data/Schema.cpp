@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 
+#include "data/FoldedCopies.h"
 #include "data/SchemaSteps.h"
 #include "data/Sql.h"
 
@@ -112,6 +113,8 @@ Status createCurrent(QSqlDatabase& db) {
                 return status;
         }
         if (Status status = createIndexes(db); !status)
+            return status;
+        if (Status status = createFoldedCopies(db); !status)
             return status;
         // A new database has every numbered step's layout already.
         return setVersion(db, currentVersion());

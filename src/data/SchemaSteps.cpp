@@ -1,6 +1,7 @@
 #include "data/SchemaSteps.h"
 
 #include "data/CaseBlindColumns.h"
+#include "data/FoldedCopies.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 
@@ -12,6 +13,8 @@ const std::vector<Step>& steps() {
          [](QSqlDatabase& db) { return makeColumnsCaseBlind(db); }},
         {2, QStringLiteral("indexes of the current layout"),
          [](QSqlDatabase& db) { return createIndexes(db); }},
+        {3, QStringLiteral("folded copies of the searched supplier columns"),
+         [](QSqlDatabase& db) { return createFoldedCopies(db); }},
     };
     return all;
 }

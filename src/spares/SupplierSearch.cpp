@@ -1,6 +1,7 @@
 #include "spares/SupplierSearch.h"
 
 #include "data/CaseFold.h"
+#include "data/FoldedCopies.h"
 #include "data/Sql.h"
 
 #include <QSqlQuery>
@@ -40,9 +41,10 @@ Result<QList<Supplier>> search(const QSqlDatabase& db, const QString& comboText,
     QString where;
     QVariantList params;
     if (const std::optional<QString> column = columnFor(comboText)) {
-        // Explicitly binary: the column's own collation is not needed to tell an empty text.
-        where = QStringLiteral("WHERE %1 <> '' COLLATE BINARY AND foldcase(%1) LIKE ? ESCAPE '\\'")
-                    .arg(*column);
+        // The folded copy is empty exactly when the column is, so it alone decides; LIKE on
+        // it needs no function call per row.
+        where = QStringLiteral("WHERE %1 <> '' AND %1 LIKE ? ESCAPE '\\'")
+                    .arg(schema::foldedCopyOf(*column));
         params << containsPattern(text);
     }
     QSqlQuery query(db);

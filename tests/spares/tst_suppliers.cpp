@@ -1,6 +1,9 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
+#include "data/FoldedCopies.h"
+#include "data/SchemaSteps.h"
+#include "data/Sql.h"
 #include "spares/SparePartStore.h"
 #include "spares/SupplierFields.h"
 #include "spares/SupplierSearch.h"
@@ -82,6 +85,7 @@ private slots:
     void searchTextIsOrdinaryText_data();
     void searchTextIsOrdinaryText();
     void searchDialogAndMoreInfo();
+    void searchFollowsEveryWriteAndUpgrade();
 };
 
 void TestSuppliers::addRefusesABlankName() {
@@ -285,6 +289,41 @@ void TestSuppliers::searchTextIsOrdinaryText() {
                              "Back\\nslash", "NORDVIK AS", "Ærø ås Service"})
         addSupplier(t, {QString::fromUtf8(name)});
     QCOMPARE(searchNames(t, "Name", text), hits);
+}
+
+// The search reads folded copies of the columns: they must follow an insert or update by
+// any writer, and an older database gets them filled by its upgrade.
+void TestSuppliers::searchFollowsEveryWriteAndUpgrade() {
+    TestDatabase t;
+    QSqlDatabase db = t.db();
+    const qint64 id = addSupplier(t, {"Østby AS", "Kaiveien 1"});
+    QCOMPARE(searchNames(t, "Name", "ØSTBY"), QStringList{"Østby AS"});
+
+    // Edited by the store, then behind its back: only the stored text is found.
+    QVERIFY(suppliers::update(db, id, {"Ærø Marine", "Strandgata 2", "", "", "", ""}));
+    QCOMPARE(searchNames(t, "Name", "østby"), QStringList{});
+    QCOMPARE(searchNames(t, "Address", "STRANDGATA"), QStringList{"Ærø Marine"});
+    QVERIFY(sql::run(db, "UPDATE Leverandoer SET NAVN = 'Berg Ålesund' WHERE ID = ?", {id}));
+    QCOMPARE(searchNames(t, "Name", "ærø"), QStringList{});
+    QCOMPARE(searchNames(t, "Name", "ÅLESUND"), QStringList{"Berg Ålesund"});
+
+    // A database from before the copies: rows written then are found after the upgrade,
+    // and so are rows written after it.
+    const schema::FoldedCopies& copies = schema::supplierFoldedCopies();
+    for (const char* trigger : {"Leverandoer_FoldOnInsert", "Leverandoer_FoldOnUpdate"})
+        QVERIFY(sql::run(db, QStringLiteral("DROP TRIGGER %1").arg(trigger)));
+    for (const QString& column : copies.columns)
+        QVERIFY(
+            sql::run(db, "ALTER TABLE Leverandoer DROP COLUMN " + schema::foldedCopyOf(column)));
+    QVERIFY(schema::setVersion(db, 2));
+    addSupplier(t, {"NORDVIK Ø", "", "", "", "", "6002", "ÅLESUND"});
+    const Status upgraded = schema::runSteps(db);
+    QVERIFY2(upgraded, qPrintable(upgraded.message()));
+    QCOMPARE(schema::version(db), schema::currentVersion());
+    QCOMPARE(searchNames(t, "Name", "nordvik ø"), QStringList{"NORDVIK Ø"});
+    QCOMPARE(searchNames(t, "State", "ålesund"), QStringList{"NORDVIK Ø"});
+    addSupplier(t, {"Ålesund Diesel"});
+    QCOMPARE(searchNames(t, "Name", "ålesund"), (QStringList{"Berg Ålesund", "Ålesund Diesel"}));
 }
 
 void TestSuppliers::searchDialogAndMoreInfo() {

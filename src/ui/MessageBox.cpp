@@ -40,6 +40,11 @@ bool informationQuestion(QWidget* parent, const QString& text) {
     return askYesNo(parent, QStringLiteral("Information"), text);
 }
 
+void warning(QWidget* parent, const QString& text) {
+    show(parent, {QStringLiteral("Information"), QMessageBox::Warning, text, QMessageBox::Ok},
+         QMessageBox::Ok);
+}
+
 void error(QWidget* parent, const QString& text, const QString& caption) {
     show(parent, {caption, QMessageBox::Critical, text, QMessageBox::Ok}, QMessageBox::Ok);
 }

@@ -16,6 +16,8 @@ bool question(QWidget* parent, const QString& text);
 // The same question with the caption "Information" (running-hour list, sign-out).
 bool informationQuestion(QWidget* parent, const QString& text);
 void error(QWidget* parent, const QString& text, const QString& caption = QStringLiteral("Error"));
+// A warning under the caption "Information" (a restore that went wrong).
+void warning(QWidget* parent, const QString& text);
 
 // A box as it would have been shown; what tests see instead of a window.
 struct MessageBoxCall {

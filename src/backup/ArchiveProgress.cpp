@@ -1,0 +1,32 @@
+#include "backup/ArchiveProgress.h"
+
+#include "ui/MessageBox.h"
+
+#include <QApplication>
+
+ArchiveProgress::ArchiveProgress(QWidget* parent, const QString& label)
+    : m_parent(parent), m_dialog(label, QStringLiteral("Cancel"), 0, 100, parent) {
+    m_dialog.setObjectName(QStringLiteral("ArchiveProgress"));
+    m_dialog.setWindowModality(Qt::WindowModal);
+    m_dialog.setMinimumDuration(500);
+    m_dialog.setValue(0);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+ArchiveProgress::~ArchiveProgress() {
+    QApplication::restoreOverrideCursor();
+}
+
+ArchiveHooks ArchiveProgress::hooks() {
+    ArchiveHooks hooks;
+    hooks.progress = [this](int percent) {
+        m_dialog.setValue(qBound(0, percent, 99));
+        return !m_dialog.wasCanceled();
+    };
+    hooks.needVolume = [this](int volume) {
+        ui::information(m_parent, QStringLiteral("Insert disc #%1").arg(volume));
+        return !m_dialog.wasCanceled();
+    };
+    hooks.processEvents = [] { QApplication::processEvents(); };
+    return hooks;
+}

@@ -1,0 +1,102 @@
+#include "../backup/ArchiveBytes.h"
+#include "TestEnvironment.h"
+#include "data/DataFolderLock.h"
+#include "data/Sql.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QStringList& args) {
+    QProcess tool;
+    tool.start(QUORVEL_BACKUP_TOOL, args);
+    if (!tool.waitForFinished(60000))
+        return {};
+    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
+            QString::fromUtf8(tool.readAllStandardError())};
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestBackupTool : public QObject {
+    Q_OBJECT
+
+private slots:
+    void usageAndMissingFiles();
+    void createKeepListRestore();
+};
+
+void TestBackupTool::usageAndMissingFiles() {
+    QTemporaryDir empty;
+    QCOMPARE(runTool({}).code, 2);
+    QCOMPARE(runTool({"create"}).code, 2);
+    QCOMPARE(runTool({"copy", "x"}).code, 2);
+    QCOMPARE(runTool({"restore", "--keep", "2", "x"}).code, 2);
+    QCOMPARE(runTool({"create", "--keep", "0", empty.path()}).code, 2);
+    QCOMPARE(runTool({"list", empty.filePath("none.bak")}).code, 3);
+    QCOMPARE(runTool({"restore", "--data-dir", empty.path(), empty.filePath("none.bak")}).code, 3);
+    // A data folder without a database: nothing to back up.
+    QCOMPARE(runTool({"create", "--data-dir", empty.path(), empty.path()}).code, 3);
+    archive_test::writeFile(empty.filePath("garbage.bak"), QByteArray(100, 'x'));
+    QCOMPARE(runTool({"list", empty.filePath("garbage.bak")}).code, 1);
+}
+
+void TestBackupTool::createKeepListRestore() {
+    TestDatabase t;
+    t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "Main engine"});
+    {
+        QSettings ini(QDir(t.folder()).filePath("Quorvel.ini"), QSettings::IniFormat);
+        ini.setValue("VesselName", "Sea Wolf");
+    }
+    QTemporaryDir backups;
+    // Older archives: by date, 9-1 is older than 10-1 although its name sorts after it.
+    for (const char* name : {"Sea Wolf_1-1-2020_Quorvel.bak", "Sea Wolf_1-1-2020_Quorvel.002",
+                             "Sea Wolf_9-1-2020_Quorvel.bak", "Sea Wolf_10-1-2020_Quorvel.bak",
+                             "Other_1-1-2019_Quorvel.bak"})
+        archive_test::writeFile(backups.filePath(name), "old");
+
+    const Run created =
+        runTool({"create", "--data-dir", t.folder(), "--keep", "2", backups.path()});
+    QVERIFY2(created.code == 0, qPrintable(created.err));
+    const QString today =
+        QStringLiteral("Sea Wolf_%1_Quorvel.bak").arg(QDate::currentDate().toString("d-M-yyyy"));
+    QCOMPARE(filesIn(backups.path()),
+             (QStringList{"Other_1-1-2019_Quorvel.bak", "Sea Wolf_10-1-2020_Quorvel.bak", today}));
+
+    const Run listed = runTool({"list", backups.filePath(today)});
+    QCOMPARE(listed.code, 0);
+    QVERIFY2(listed.out.contains("quorvel.db\t"), qPrintable(listed.out));
+
+    QVERIFY(sql::run(t.db(), "DELETE FROM HovedComp").ok());
+    t.data().LukkDatabaser();
+    {
+        // The program holds the data folder: the tool refuses and changes nothing.
+        DataFolderLock program(t.folder());
+        QVERIFY(program.acquire().ok());
+        const QByteArray before = archive_test::readFile(t.data().path());
+        const Run refused = runTool({"restore", "--data-dir", t.folder(), backups.filePath(today)});
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains("already open"), qPrintable(refused.err));
+        QCOMPARE(archive_test::readFile(t.data().path()), before);
+    }
+    const Run restored = runTool({"restore", "--data-dir", t.folder(), backups.filePath(today)});
+    QVERIFY2(restored.code == 0, qPrintable(restored.err));
+    QVERIFY(t.data().AapneDB().ok());
+    QCOMPARE(t.value("SELECT count(*) FROM HovedComp").toInt(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestBackupTool)
+#include "tst_backuptool.moc"

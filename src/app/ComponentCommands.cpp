@@ -37,20 +37,20 @@ ui::CommandResult added(Kind kind, const QString& number, const QString& name) {
 
 ui::CommandResult AddMain(QWidget* parent, TDataForm& data) {
     TfrmAddComponent dialog(parent);
-    dialog.setWindowTitle(components::kAddMainCaption);
+    dialog.setWindowTitle(component::kAddMainCaption);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QString name = dialog.edtCompName->text();
     // The dialog let only whole numbers through; the node carries the number as the
     // database gives it back (042 is 42), so it can be found again by number.
-    const int value = components::parseMainNumber(dialog.edtCompNr->text()).value_or(0);
+    const int value = component::parseMainNumber(dialog.edtCompNr->text()).value_or(0);
     const QString number = QString::number(value);
 
-    if (components::MainComponentExists(data.db(), value)) {
+    if (component::MainComponentExists(data.db(), value)) {
         ui::information(parent, kMainExists);
         return highlight(number, false);
     }
-    if (!components::InsertMainComponent(data.db(), value, name))
+    if (!component::InsertMainComponent(data.db(), value, name))
         return {};
     return added(Kind::AddMain, number, name);
 }
@@ -58,18 +58,18 @@ ui::CommandResult AddMain(QWidget* parent, TDataForm& data) {
 ui::CommandResult AddSub(QWidget* parent, TDataForm& data, const TData& selected) {
     const QString parentKey = selected.isSub() ? selected.SubNr : selected.MainNr;
     TfrmAddComponent dialog(parent);
-    dialog.setWindowTitle(components::kAddSubCaption);
+    dialog.setWindowTitle(component::kAddSubCaption);
     dialog.edtCompNr->setText(parentKey + QLatin1Char('.'));
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QString number = dialog.edtCompNr->text();
     const QString name = dialog.edtCompName->text();
 
-    if (components::SubComponentExists(data.db(), number)) {
+    if (component::SubComponentExists(data.db(), number)) {
         ui::information(parent, kSubExists);
         return highlight(number, true);
     }
-    if (!components::InsertSubComponent(data.db(), selected.MainNr, number, name, parentKey))
+    if (!component::InsertSubComponent(data.db(), selected.MainNr, number, name, parentKey))
         return {};
     return added(Kind::AddSub, number, name);
 }
@@ -84,8 +84,8 @@ ui::CommandResult Rename(QWidget* parent, TDataForm& data, const TData& selected
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QString name = dialog.edtCompName->text();
-    const Status stored = sub ? components::RenameSubComponent(data.db(), number, name)
-                              : components::RenameMainComponent(data.db(), number, name);
+    const Status stored = sub ? component::RenameSubComponent(data.db(), number, name)
+                              : component::RenameMainComponent(data.db(), number, name);
     if (!stored)
         return {};
     ui::CommandResult result;
@@ -97,8 +97,8 @@ ui::CommandResult Delete(QWidget* parent, TDataForm& data, const TData& selected
     if (!ui::question(parent, kConfirmDelete))
         return {};
     const Status deleted = selected.isSub()
-                               ? components::DeleteSubComponent(data.db(), selected.SubNr)
-                               : components::DeleteMainComponent(data.db(), selected.MainNr);
+                               ? component::DeleteSubComponent(data.db(), selected.SubNr)
+                               : component::DeleteMainComponent(data.db(), selected.MainNr);
     if (!deleted)
         return {};
     ui::CommandResult result;

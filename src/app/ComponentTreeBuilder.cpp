@@ -1,10 +1,11 @@
 #include "app/ComponentTreeBuilder.h"
 
 #include "app/ComponentNode.h"
+#include "data/CaseFold.h"
+#include "data/MainComponents.h"
 #include "data/Sql.h"
 
 #include <QHash>
-#include <QSqlQuery>
 #include <QTreeWidget>
 #include <algorithm>
 #include <vector>
@@ -15,35 +16,39 @@ struct SubRow {
     QString mainNr;
     QString number;
     QString name;
+    QString folded; // the number folded; shares its text when there is no letter to fold
 };
 
-// Every UnderComp row, grouped by the parent it names, each group in number order.
+// Every UnderComp row, grouped by the parent it names, each group in number order. Numbers
+// are matched and ordered folded, as their columns compare (collation FOLDCASE).
 // The rows are read in table order and each group is sorted here: ordering through the
 // number index would cost one random table lookup per row.
 class SubRows {
 public:
     explicit SubRows(const QSqlDatabase& db) {
         // A failed read shows the main components alone, as a tree without sub components.
-        sql::forEachTextRow(db,
-                            QStringLiteral("SELECT CompNr, UnderKompNr, Teksten, ParentNodeNr"
-                                           " FROM UnderComp"),
-                            4,
-                            [this](const QString* values) {
-                                m_byParent[values[3]].append(static_cast<int>(m_rows.size()));
-                                m_rows.push_back({values[0], values[1], values[2]});
-                            })
+        sql::forEachTextRow(
+            db,
+            QStringLiteral("SELECT CompNr, UnderKompNr, Teksten, ParentNodeNr"
+                           " FROM UnderComp"),
+            4,
+            [this](const QString* values) {
+                m_byParent[foldCase(values[3])].append(static_cast<int>(m_rows.size()));
+                m_rows.push_back({values[0], values[1], values[2], foldCase(values[1])});
+            })
             .swallow();
         // Text order of the numbers as the database compares them; equal numbers keep
         // the order in which they were stored.
         for (QList<int>& group : m_byParent) {
             std::stable_sort(group.begin(), group.end(), [this](int a, int b) {
-                return m_rows[std::size_t(a)].number < m_rows[std::size_t(b)].number;
+                return m_rows[std::size_t(a)].folded < m_rows[std::size_t(b)].folded;
             });
         }
     }
 
-    const QList<int>* childrenOf(const QString& key) const {
-        auto found = m_byParent.constFind(key);
+    // The rows whose parent is `folded`, a number passed through foldCase.
+    const QList<int>* childrenOf(const QString& folded) const {
+        auto found = m_byParent.constFind(folded);
         return found == m_byParent.cend() ? nullptr : &found.value();
     }
     const SubRow& row(int index) const { return m_rows[std::size_t(index)]; }
@@ -56,7 +61,7 @@ private:
 struct Frame {
     QList<QTreeWidgetItem*> children;
     qsizetype next = 0;
-    QString key;
+    QString key; // the node's ChildKey, folded
 };
 
 } // namespace
@@ -70,15 +75,12 @@ void ComponentTreeBuilder::fill(QTreeWidget* tree) const {
     tree->clear();
 
     QList<QTreeWidgetItem*> tops;
-    QSqlQuery mains(m_db);
-    mains.setForwardOnly(true);
-    if (sql::exec(mains, QStringLiteral("SELECT CompNr, Navnet FROM HovedComp ORDER BY CompNr"))) {
-        while (mains.next()) {
-            const QString number = mains.value(0).toString();
-            const QString name = mains.value(1).toString();
-            tops.append(new ComponentNode({number, QString(), name, number},
-                                          mainNodeText(number, name), m_mainPicture));
-        }
+    // A failed read shows an empty tree.
+    if (const Result<QList<component::MainComponent>> mains = component::mainComponents(m_db)) {
+        tops.reserve(mains->size());
+        for (const component::MainComponent& main : *mains)
+            tops.append(new ComponentNode({main.number, QString(), main.name, main.number},
+                                          mainNodeText(main.number, main.name), m_mainPicture));
     }
 
     const SubRows subs(m_db);
@@ -89,14 +91,13 @@ void ComponentTreeBuilder::fill(QTreeWidget* tree) const {
         TData* data = nodeData(item);
         if (data->ChildKey.isEmpty())
             data->ChildKey = data->MainNr;
-        const auto repeats = [data](const Frame& ancestor) {
-            return ancestor.key == data->ChildKey;
-        };
+        const QString key = foldCase(data->ChildKey);
+        const auto repeats = [&key](const Frame& ancestor) { return ancestor.key == key; };
         if (std::any_of(stack.cbegin(), stack.cend(), repeats))
             return;
         Frame frame;
-        frame.key = data->ChildKey;
-        if (const QList<int>* rows = subs.childrenOf(data->ChildKey)) {
+        frame.key = key;
+        if (const QList<int>* rows = subs.childrenOf(key)) {
             frame.children.reserve(rows->size());
             for (int index : *rows) {
                 const SubRow& row = subs.row(index);

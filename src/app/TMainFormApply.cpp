@@ -48,7 +48,7 @@ TData* TMainForm::selectedNode() const {
 void TMainForm::placeMainNode(QTreeWidgetItem* node, int number) {
     for (int index = 0; index < TreeView1->topLevelItemCount(); ++index) {
         const TData* data = nodeData(TreeView1->topLevelItem(index));
-        if (data && !data->isSub() && components::NumberValue(data->MainNr) > number) {
+        if (data && !data->isSub() && component::NumberValue(data->MainNr) > number) {
             TreeView1->insertTopLevelItem(index, node);
             return;
         }
@@ -71,7 +71,7 @@ void TMainForm::applyTreeChange(const ui::CommandResult& result) {
         placeMainNode(new ComponentNode({change.number, QString(), change.name, change.number},
                                         editedNodeText(change.number, change.name),
                                         pictures::mainComponent()),
-                      components::NumberValue(change.number));
+                      component::NumberValue(change.number));
         break;
     case Kind::AddSub:
         if (!data)

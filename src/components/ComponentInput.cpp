@@ -2,7 +2,7 @@
 
 #include "data/WholeNumber.h"
 
-namespace components {
+namespace component {
 
 std::optional<int> parseMainNumber(const QString& text) {
     return wholeNumber(text);
@@ -22,4 +22,4 @@ InputProblem checkComponentInput(const QString& caption, const QString& number,
     return InputProblem::None;
 }
 
-} // namespace components
+} // namespace component

@@ -5,7 +5,7 @@
 
 // Checks on the number and name a user types for a component, kept apart from the
 // dialogs so that the rules can be tested on their own.
-namespace components {
+namespace component {
 
 inline const QString kAddMainCaption = QStringLiteral("Add main component");
 inline const QString kAddSubCaption = QStringLiteral("Add sub component");
@@ -26,4 +26,4 @@ enum class InputProblem { None, Missing, NotANumber };
 InputProblem checkComponentInput(const QString& caption, const QString& number,
                                  const QString& name);
 
-} // namespace components
+} // namespace component

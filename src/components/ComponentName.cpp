@@ -5,7 +5,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace components {
+namespace component {
 
 Result<QString> componentName(const QSqlDatabase& db, const QString& number) {
     QSqlQuery query(db);
@@ -20,4 +20,4 @@ Result<QString> componentName(const QSqlDatabase& db, const QString& number) {
     return query.next() ? query.value(0).toString() : QString();
 }
 
-} // namespace components
+} // namespace component

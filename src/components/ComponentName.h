@@ -5,10 +5,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
-namespace components {
+namespace component {
 
 // The name of a component told by its number: a sub component's Teksten, else a main
 // component's Navnet; empty when no component has that number.
 Result<QString> componentName(const QSqlDatabase& db, const QString& number);
 
-} // namespace components
+} // namespace component

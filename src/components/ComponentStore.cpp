@@ -2,9 +2,7 @@
 
 #include "data/Sql.h"
 
-#include <QSqlQuery>
-
-namespace components {
+namespace component {
 
 bool MainComponentExists(const QSqlDatabase& db, int number) {
     return sql::count(db,
@@ -42,15 +40,4 @@ Status RenameSubComponent(const QSqlDatabase& db, const QString& number, const Q
                     {name, number});
 }
 
-QList<MainComponent> mainComponents(const QSqlDatabase& db) {
-    QList<MainComponent> result;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!sql::exec(query, QStringLiteral("SELECT CompNr, Navnet FROM HovedComp ORDER BY CompNr")))
-        return result;
-    while (query.next())
-        result.append({query.value(0).toString(), query.value(1).toString()});
-    return result;
-}
-
-} // namespace components
+} // namespace component

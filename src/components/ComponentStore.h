@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // Reads and writes of single component rows. Callers decide what the user sees.
-namespace components {
+namespace component {
 
 bool MainComponentExists(const QSqlDatabase& db, int number);
 bool SubComponentExists(const QSqlDatabase& db, const QString& number);
@@ -19,11 +19,4 @@ Status InsertSubComponent(const QSqlDatabase& db, const QString& mainNr, const Q
 Status RenameMainComponent(const QSqlDatabase& db, const QString& number, const QString& name);
 Status RenameSubComponent(const QSqlDatabase& db, const QString& number, const QString& name);
 
-struct MainComponent {
-    QString number;
-    QString name;
-};
-// Every main component in number order.
-QList<MainComponent> mainComponents(const QSqlDatabase& db);
-
-} // namespace components
+} // namespace component

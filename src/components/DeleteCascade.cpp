@@ -1,10 +1,11 @@
 #include "components/DeleteCascade.h"
 
+#include "data/ComponentNumber.h"
 #include "data/Sql.h"
 
 #include <initializer_list>
 
-namespace components {
+namespace component {
 
 namespace {
 
@@ -26,7 +27,7 @@ Status runAll(const QSqlDatabase& db, std::initializer_list<Step> steps) {
 } // namespace
 
 Status DeleteSubComponent(const QSqlDatabase& db, const QString& subNr) {
-    const sql::DescendantRange below = sql::descendantsOf(subNr);
+    const component::DescendantRange below = component::descendantsOf(subNr);
     return runAll(db, {{QStringLiteral("DELETE FROM UnderComp WHERE UnderKompNr = ?"
                                        " OR (UnderKompNr >= ? AND UnderKompNr < ?)"),
                         {subNr, below.lower, below.upper}},
@@ -36,7 +37,7 @@ Status DeleteSubComponent(const QSqlDatabase& db, const QString& subNr) {
 }
 
 Status DeleteMainComponent(const QSqlDatabase& db, const QString& mainNr) {
-    const sql::DescendantRange below = sql::descendantsOf(mainNr);
+    const component::DescendantRange below = component::descendantsOf(mainNr);
     return runAll(
         db, {{QStringLiteral("DELETE FROM HovedComp WHERE CompNr = ?"), {mainNr}},
              {QStringLiteral("DELETE FROM Jobber WHERE UNDERCOMPN = ?"), {mainNr}},
@@ -46,4 +47,4 @@ Status DeleteMainComponent(const QSqlDatabase& db, const QString& mainNr) {
               {below.lower, below.upper}}});
 }
 
-} // namespace components
+} // namespace component

@@ -8,9 +8,9 @@
 // Deleting a component takes its sub components and the jobs of all of them along.
 // Specifications, history, spare parts and counters stay. Each call is one transaction:
 // it deletes everything or nothing.
-namespace components {
+namespace component {
 
 Status DeleteSubComponent(const QSqlDatabase& db, const QString& subNr);
 Status DeleteMainComponent(const QSqlDatabase& db, const QString& mainNr);
 
-} // namespace components
+} // namespace component

@@ -2,10 +2,11 @@
 
 #include "components/ComponentInput.h"
 #include "components/ComponentStore.h"
+#include "data/MainComponents.h"
+#include "ui/DialogLayout.h"
 #include "ui/MessageBox.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,8 +17,10 @@ TNyttHovedKomp::TNyttHovedKomp(QSqlDatabase db, QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("New maincomponent"));
 
-    for (const components::MainComponent& main : components::mainComponents(m_db))
-        ExistingNumbers << main.number.trimmed();
+    // A failed read leaves the list empty; OK still checks the store before it writes.
+    if (const Result<QList<component::MainComponent>> mains = component::mainComponents(m_db))
+        for (const component::MainComponent& main : *mains)
+            ExistingNumbers << main.number.trimmed();
 
     Label1 = new QLabel(QStringLiteral("Comp. Nr:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -37,13 +40,9 @@ TNyttHovedKomp::TNyttHovedKomp(QSqlDatabase db, QWidget* owner)
     auto* fields = new QFormLayout;
     fields->addRow(Label1, DBEdit1);
     fields->addRow(Label2, DBEdit2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(rightAlignedRow({Button1, Button2}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Button1, &QPushButton::clicked, this, &TNyttHovedKomp::Button1Click);
@@ -62,18 +61,18 @@ void TNyttHovedKomp::Button1Click() {
     }
     // The column holds whole numbers; text it cannot hold would be a component that no
     // number lookup finds.
-    const std::optional<int> value = components::parseMainNumber(number);
+    const std::optional<int> value = component::parseMainNumber(number);
     if (!value) {
-        ui::information(this, components::kNumberNotValid);
+        ui::information(this, component::kNumberNotValid);
         DBEdit1->setFocus();
         return;
     }
     // 007 differs from a stored 7 as text but would be stored as 7: a second component 7.
-    if (components::MainComponentExists(m_db, *value)) {
+    if (component::MainComponentExists(m_db, *value)) {
         refuseDuplicate();
         return;
     }
-    if (Status status = components::InsertMainComponent(m_db, *value, DBEdit2->text()); !status) {
+    if (Status status = component::InsertMainComponent(m_db, *value, DBEdit2->text()); !status) {
         ui::error(
             this,
             QStringLiteral("The main component could not be saved.\n\n%1").arg(status.message()));

@@ -1,7 +1,7 @@
 #include "components/TSlettHovedCompFrm.h"
 
-#include "components/ComponentStore.h"
 #include "components/DeleteCascade.h"
+#include "data/MainComponents.h"
 #include "ui/MessageBox.h"
 
 #include <QHBoxLayout>
@@ -45,7 +45,9 @@ TSlettHovedCompFrm::TSlettHovedCompFrm(QSqlDatabase db, QWidget* owner)
 }
 
 void TSlettHovedCompFrm::fillGrid() {
-    const QList<components::MainComponent> mains = components::mainComponents(m_db);
+    // A failed read lists nothing to delete.
+    const Result<QList<component::MainComponent>> read = component::mainComponents(m_db);
+    const QList<component::MainComponent> mains = read ? *read : QList<component::MainComponent>();
     DBGrid1->setRowCount(int(mains.size()));
     for (int row = 0; row < mains.size(); ++row) {
         DBGrid1->setItem(row, 0, new QTableWidgetItem(mains[row].number));
@@ -62,7 +64,7 @@ void TSlettHovedCompFrm::btnDeleteClick() {
     if (!ui::question(this, kConfirm))
         return;
     const QString number = DBGrid1->item(row, 0)->text();
-    if (Status status = components::DeleteMainComponent(m_db, number); !status) {
+    if (Status status = component::DeleteMainComponent(m_db, number); !status) {
         ui::error(
             this,
             QStringLiteral("The component could not be deleted.\n\n%1").arg(status.message()));

@@ -56,7 +56,7 @@ TSpesifikasjonFrm::TSpesifikasjonFrm(TDataForm& data, const QString& number, QWi
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::close);
 
     CompNr->setText(number);
-    const Result<QString> name = components::componentName(data.db(), number);
+    const Result<QString> name = component::componentName(data.db(), number);
     const Result<std::optional<StoredSpecification>> stored =
         specifications::first(data.db(), number);
     show();

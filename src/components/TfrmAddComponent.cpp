@@ -57,8 +57,8 @@ TfrmAddComponent::TfrmAddComponent(QWidget* owner) : QDialog(owner) {
 
 void TfrmAddComponent::SetEditMode() {
     edtCompNr->setEnabled(false);
-    setWindowTitle(components::kEditCaption);
-    btnAdd->setText(components::kEditCaption);
+    setWindowTitle(component::kEditCaption);
+    btnAdd->setText(component::kEditCaption);
 }
 
 void TfrmAddComponent::showEvent(QShowEvent* event) {
@@ -72,14 +72,14 @@ void TfrmAddComponent::showEvent(QShowEvent* event) {
 }
 
 void TfrmAddComponent::btnAddClick() {
-    using components::InputProblem;
+    using component::InputProblem;
     switch (
-        components::checkComponentInput(windowTitle(), edtCompNr->text(), edtCompName->text())) {
+        component::checkComponentInput(windowTitle(), edtCompNr->text(), edtCompName->text())) {
     case InputProblem::Missing:
-        ui::information(this, components::kNumberAndNameRequired);
+        ui::information(this, component::kNumberAndNameRequired);
         return;
     case InputProblem::NotANumber:
-        ui::information(this, components::kNumberNotValid);
+        ui::information(this, component::kNumberNotValid);
         edtCompNr->clear();
         edtCompNr->setFocus();
         return;

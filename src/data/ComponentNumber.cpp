@@ -26,4 +26,10 @@ QString numberOfText(const QString& text) {
     return blank < 0 ? trimmed : trimmed.left(blank);
 }
 
+DescendantRange descendantsOf(const QString& number) {
+    // '/' follows '.' in every code page, so [n., n/) holds exactly the texts that
+    // start with "n.".
+    return {number + QLatin1Char('.'), number + QLatin1Char('/')};
+}
+
 } // namespace component

@@ -17,4 +17,12 @@ bool IsCertificateComponent(const QString& number);
 // trimmed text up to its first blank.
 QString numberOfText(const QString& text);
 
+// The bounds of every number below `number` in text order ("601." .. "601/"), so that a
+// `LIKE '601.%'` condition can use an index: col >= lower AND col < upper.
+struct DescendantRange {
+    QString lower;
+    QString upper;
+};
+DescendantRange descendantsOf(const QString& number);
+
 } // namespace component

@@ -33,8 +33,36 @@ int count(const QSqlDatabase& db, const QString& text, const QVariantList& param
     return scalar(db, text, params).toInt();
 }
 
+namespace {
+
+int bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
+    if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull()))
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(statement, index, text.utf16(),
+                                   int(text.size() * qsizetype(sizeof(QChar))), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
 Status forEachTextRow(const QSqlDatabase& db, const QString& text, int columns,
                       const std::function<void(const QString* values)>& row) {
+    return forEachTextRow(db, text, {}, columns, row);
+}
+
+Status forEachTextRow(const QSqlDatabase& db, const QString& text, const QVariantList& params,
+                      int columns, const std::function<void(const QString* values)>& row) {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     sqlite3* connection = qstrcmp(handle.typeName(), "sqlite3*") == 0
                               ? *static_cast<sqlite3* const*>(handle.data())
@@ -46,6 +74,17 @@ Status forEachTextRow(const QSqlDatabase& db, const QString& text, int columns,
         const QString reason = QString::fromUtf8(sqlite3_errmsg(connection));
         sqlite3_finalize(statement);
         return Status::failure(reason);
+    }
+    if (sqlite3_bind_parameter_count(statement) != params.size()) {
+        sqlite3_finalize(statement);
+        return Status::failure(QStringLiteral("Parameter count mismatch"));
+    }
+    for (int index = 0; index < params.size(); ++index) {
+        if (bindValue(statement, index + 1, params[index]) != SQLITE_OK) {
+            const QString reason = QString::fromUtf8(sqlite3_errmsg(connection));
+            sqlite3_finalize(statement);
+            return Status::failure(reason);
+        }
     }
     std::vector<QString> values(std::size_t(std::max(columns, 0)));
     int step = SQLITE_ROW;
@@ -86,12 +125,6 @@ QString quotedName(const QString& name) {
     QString inner = name;
     return QLatin1Char('"') + inner.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
            QLatin1Char('"');
-}
-
-DescendantRange descendantsOf(const QString& number) {
-    // '/' follows '.' in every code page, so [n., n/) holds exactly the texts that
-    // start with "n.".
-    return {number + QLatin1Char('.'), number + QLatin1Char('/')};
 }
 
 } // namespace sql

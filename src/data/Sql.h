@@ -28,6 +28,10 @@ int count(const QSqlDatabase& db, const QString& text, const QVariantList& param
 // thousands of rows, such as the component tree. `row` gets `columns` values.
 Status forEachTextRow(const QSqlDatabase& db, const QString& text, int columns,
                       const std::function<void(const QString* values)>& row);
+// The same for a statement with parameters, `params` bound in order as sql::exec binds
+// them (a null value or null string as NULL).
+Status forEachTextRow(const QSqlDatabase& db, const QString& text, const QVariantList& params,
+                      int columns, const std::function<void(const QString* values)>& row);
 
 // Runs `fn` as one transaction: refuses (runs nothing) when BEGIN fails, commits when
 // `fn` succeeds, rolls back when it fails or throws. The first failure is returned.
@@ -36,13 +40,5 @@ Status inTransaction(QSqlDatabase db, const std::function<Status()>& fn);
 // A table or column name quoted for SQL text, for names read from a database's own
 // catalogue (never from the user): odd names from an imported file stay intact.
 QString quotedName(const QString& name);
-
-// The bounds of every number below `number` in text order ("601." .. "601/"), so that a
-// `LIKE '601.%'` condition can use an index: col >= lower AND col < upper.
-struct DescendantRange {
-    QString lower;
-    QString upper;
-};
-DescendantRange descendantsOf(const QString& number);
 
 } // namespace sql

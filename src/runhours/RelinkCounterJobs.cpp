@@ -14,7 +14,7 @@ constexpr int kDeepestLevel = 10;
 // The counters of main component `mainNr` (the main counter and those below it), in
 // CompNr order.
 QStringList countersOfBranch(const QSqlDatabase& db, const QString& mainNr) {
-    const sql::DescendantRange below = sql::descendantsOf(mainNr);
+    const component::DescendantRange below = component::descendantsOf(mainNr);
     QStringList numbers;
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -33,7 +33,7 @@ QStringList countersOfBranch(const QSqlDatabase& db, const QString& mainNr) {
 
 Status RelinkLevel(const QSqlDatabase& db, const QString& counterNr) {
     const QString target = TRunningHourFinder(db).FindCounterNr(counterNr);
-    const sql::DescendantRange below = sql::descendantsOf(counterNr);
+    const component::DescendantRange below = component::descendantsOf(counterNr);
     // Each OR term is an index range of its own, so SQLite visits only the branch.
     return sql::run(
         db,

@@ -1,6 +1,7 @@
 #include "runhours/TGangTHovedListe.h"
 
 #include "data/ComponentNumber.h"
+#include "data/MainComponents.h"
 #include "data/Sql.h"
 #include "data/TDataForm.h"
 #include "data/WholeNumber.h"
@@ -64,11 +65,7 @@ TGangTHovedListe::TGangTHovedListe(TDataForm& data, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Components already in the list: "), group), 6, 0, 1,
                     3);
     grid->addWidget(RHListView, 7, 0, 1, 3);
-    auto* listButtons = new QHBoxLayout;
-    listButtons->addStretch();
-    listButtons->addWidget(UpdateBtn);
-    listButtons->addWidget(DeleteBtn);
-    grid->addLayout(listButtons, 8, 0, 1, 3);
+    grid->addLayout(rightAlignedRow({UpdateBtn, DeleteBtn}), 8, 0, 1, 3);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
@@ -92,21 +89,27 @@ TGangTHovedListe::TGangTHovedListe(TDataForm& data, QWidget* parent)
 }
 
 void TGangTHovedListe::fillMainComponents() {
-    fillComponentBox(QStringLiteral("SELECT CompNr, Navnet FROM HovedComp"));
+    // A failed read leaves the box empty.
+    QStringList entries;
+    if (const Result<QList<component::MainComponent>> mains =
+            component::mainComponents(m_data.db()))
+        for (const component::MainComponent& main : *mains)
+            entries << main.number + QLatin1Char(' ') + main.name;
+    fillComponentBox(entries);
 }
 
 void TGangTHovedListe::fillSubComponents() {
-    fillComponentBox(QStringLiteral("SELECT UnderKompNr, Teksten FROM UnderComp"));
-}
-
-void TGangTHovedListe::fillComponentBox(const QString& text) {
     QStringList entries;
     QSqlQuery query(m_data.db());
     query.setForwardOnly(true);
-    if (sql::exec(query, text)) {
+    if (sql::exec(query, QStringLiteral("SELECT UnderKompNr, Teksten FROM UnderComp"))) {
         while (query.next())
             entries << query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString();
     }
+    fillComponentBox(entries);
+}
+
+void TGangTHovedListe::fillComponentBox(QStringList entries) {
     entries.sort();
     ComponentBox->clear();
     ComponentBox->addItems(entries);

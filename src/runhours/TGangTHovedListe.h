@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QComboBox;
 class QLineEdit;
@@ -39,7 +40,8 @@ private slots:
 private:
     void fillMainComponents();
     void fillSubComponents();
-    void fillComponentBox(const QString& query);
+    // Shows "number name" entries in text order, none chosen.
+    void fillComponentBox(QStringList entries);
     void clearInputs();
 
     TDataForm& m_data;

@@ -53,7 +53,7 @@ TViewSparePartFrm::TViewSparePartFrm(TDataForm& data, const QString& number, QWi
     connect(MoreInfoBtn, &QPushButton::clicked, this, &TViewSparePartFrm::MoreInfoBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::close);
 
-    const Result<QString> name = components::componentName(data.db(), number);
+    const Result<QString> name = component::componentName(data.db(), number);
     const Result<QList<SparePart>> parts = spareparts::ofComponent(data.db(), number);
     show();
     if (!name || !parts) {

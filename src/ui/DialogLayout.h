@@ -18,6 +18,9 @@ inline Qt::WindowFlags fixedDialogFlags() {
            Qt::CustomizeWindowHint;
 }
 
+// A row holding `widgets` at its right end, in order: the usual row of dialog buttons.
+QHBoxLayout* rightAlignedRow(const QList<QWidget*>& widgets);
+
 // The "Cancel" and "OK" buttons at the right of a row, named CancelBtn and OKBtn.
 QHBoxLayout* okCancelRow(QWidget* parent, QPushButton** ok, QPushButton** cancel,
                          const QString& okText = QStringLiteral("OK"));

@@ -1,5 +1,6 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
+#include "RegisterBuilder.h"
 #include "TestEnvironment.h"
 #include "components/ComponentInput.h"
 #include "components/DeleteCascade.h"
@@ -12,27 +13,25 @@
 #include <QTableWidget>
 #include <QTest>
 
-using components::InputProblem;
+using component::InputProblem;
 Q_DECLARE_METATYPE(InputProblem)
 
 // Components 60, 601 and 1601 with branches whose numbers share prefixes, each with a job,
 // and the rows a delete leaves alone.
 struct Fleet {
     Fleet() {
+        RegisterBuilder r(t);
         for (int main : {60, 601, 1601})
-            t.insert("HovedComp", {"CompNr", "Navnet"}, {main, "Main"});
+            r.main(main, "Main");
         const QStringList subs{"60.1", "60.1.2", "601.1", "601.1.3", "601.10", "601.11", "1601.1"};
-        for (const QString& number : subs) {
-            const QString parent = number.left(number.lastIndexOf('.'));
-            t.insert("UnderComp", {"CompNr", "UnderKompNr", "Teksten", "ParentNodeNr"},
-                     {number.section('.', 0, 0), number, "Sub", parent});
-        }
+        for (const QString& number : subs)
+            r.sub(number, number.left(number.lastIndexOf('.')), "Sub");
         for (const QString& number : QStringList{"60", "601", "1601"} + subs)
-            t.insert("Jobber", {"UNDERCOMPN", "Jobbordre"}, {number, "Job"});
-        t.insert("Historikk", {"UNDERCOMPN"}, {"601.1"});
+            r.job(number, {{"Jobbordre", "Job"}});
+        r.history("601.1");
         t.insert("Spesifikasjoner", {"UnderKompNr"}, {"601.1"});
-        t.insert("ResDeler", {"UnderCompN"}, {"601.1"});
-        t.insert("Gangtimer", {"CompNr", "Idag"}, {"601.1", 10});
+        r.part("601.1");
+        r.counter("601.1", 10);
     }
     QString list(const QString& sql) const { return t.value(sql).toString(); }
     QString subs() const {
@@ -73,9 +72,9 @@ void TestComponents::checkComponentInput_data() {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("name");
     QTest::addColumn<InputProblem>("problem");
-    const QString main = components::kAddMainCaption;
-    const QString sub = components::kAddSubCaption;
-    const QString edit = components::kEditCaption;
+    const QString main = component::kAddMainCaption;
+    const QString sub = component::kAddSubCaption;
+    const QString edit = component::kEditCaption;
     QTest::newRow("main, blanks around") << main << " 42 "
                                          << "Engine" << InputProblem::None;
     QTest::newRow("main, inner blank") << main << "4 2"
@@ -105,18 +104,18 @@ void TestComponents::checkComponentInput() {
     QFETCH(QString, number);
     QFETCH(QString, name);
     QFETCH(InputProblem, problem);
-    QCOMPARE(components::checkComponentInput(caption, number, name), problem);
+    QCOMPARE(component::checkComponentInput(caption, number, name), problem);
 }
 
 void TestComponents::addDialogRefusesAndKeepsOpen() {
     MessageBoxRecorder boxes;
     TfrmAddComponent dialog(nullptr);
-    dialog.setWindowTitle(components::kAddMainCaption);
+    dialog.setWindowTitle(component::kAddMainCaption);
     dialog.show();
     dialog.edtCompNr->setText("12.1");
     dialog.edtCompName->setText("Engine");
     dialog.btnAdd->click();
-    QCOMPARE(boxes.single().text, components::kNumberNotValid);
+    QCOMPARE(boxes.single().text, component::kNumberNotValid);
     QCOMPARE(boxes.single().caption, QString("Information"));
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.edtCompNr->text(), QString());
@@ -126,7 +125,7 @@ void TestComponents::addDialogRefusesAndKeepsOpen() {
     dialog.edtCompNr->setText("12");
     dialog.edtCompName->setText("  ");
     dialog.btnAdd->click();
-    QCOMPARE(boxes.single().text, components::kNumberAndNameRequired);
+    QCOMPARE(boxes.single().text, component::kNumberAndNameRequired);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.edtCompNr->text(), QString("12")); // nothing is cleared
 
@@ -166,8 +165,8 @@ void TestComponents::deleteCascade() {
     QFETCH(bool, main);
     QFETCH(QString, number);
     Fleet fleet;
-    const Status status = main ? components::DeleteMainComponent(fleet.t.db(), number)
-                               : components::DeleteSubComponent(fleet.t.db(), number);
+    const Status status = main ? component::DeleteMainComponent(fleet.t.db(), number)
+                               : component::DeleteSubComponent(fleet.t.db(), number);
     QVERIFY2(status.ok(), qPrintable(status.message()));
     QTEST(fleet.mains(), "mains");
     QTEST(fleet.subs(), "subs");
@@ -183,8 +182,8 @@ void TestComponents::failedCascadeWritesNothing() {
     QVERIFY(fleet.t.data().RunStatement(
         "CREATE TRIGGER keep_jobs BEFORE DELETE ON Jobber BEGIN SELECT RAISE(ABORT, 'no'); END"));
     const QString before = fleet.mains() + fleet.subs();
-    QVERIFY(!components::DeleteMainComponent(fleet.t.db(), "60").ok());
-    QVERIFY(!components::DeleteSubComponent(fleet.t.db(), "601.1").ok());
+    QVERIFY(!component::DeleteMainComponent(fleet.t.db(), "60").ok());
+    QVERIFY(!component::DeleteSubComponent(fleet.t.db(), "601.1").ok());
     QCOMPARE(fleet.mains() + fleet.subs(), before);
 }
 
@@ -199,7 +198,7 @@ void TestComponents::newMainComponent_data() {
     QTest::newRow("same text") << "7" << TNyttHovedKomp::kAlreadyExists << false << "7 12";
     // Stored as a number, 007 would be a second component 7.
     QTest::newRow("same value") << "007" << TNyttHovedKomp::kAlreadyExists << false << "7 12";
-    QTest::newRow("not a number") << "7a" << components::kNumberNotValid << true << "7 12";
+    QTest::newRow("not a number") << "7a" << component::kNumberNotValid << true << "7 12";
 }
 
 void TestComponents::newMainComponent() {
@@ -208,8 +207,7 @@ void TestComponents::newMainComponent() {
     QFETCH(bool, staysOpen);
     Fleet fleet;
     QVERIFY(fleet.t.data().RunStatement("DELETE FROM HovedComp"));
-    fleet.t.insert("HovedComp", {"CompNr", "Navnet"}, {7, "Seven"});
-    fleet.t.insert("HovedComp", {"CompNr", "Navnet"}, {12, "Twelve"});
+    RegisterBuilder(fleet.t).main(7, "Seven").main(12, "Twelve");
     MessageBoxRecorder boxes;
 
     auto* dialog = new TNyttHovedKomp(fleet.t.db(), nullptr);

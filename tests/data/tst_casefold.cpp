@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 #include "data/CaseBlindColumns.h"
 #include "data/CaseFold.h"
+#include "data/ComponentNumber.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 
@@ -193,7 +194,7 @@ void TestCaseFold::indexesStillServe() {
                  qPrintable(c.table + "." + c.column + ": " + plan));
     }
     // The descendant range of a number, as the tree and the relinking read it.
-    const sql::DescendantRange below = sql::descendantsOf("601");
+    const component::DescendantRange below = component::descendantsOf("601");
     QSqlQuery query(t.db());
     QVERIFY(sql::exec(query,
                       "EXPLAIN QUERY PLAN SELECT * FROM UnderComp WHERE UnderKompNr >= ?"

@@ -1,5 +1,6 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
+#include "RegisterBuilder.h"
 #include "TestEnvironment.h"
 #include "data/Dates.h"
 #include "jobs/Job.h"
@@ -26,21 +27,14 @@ namespace {
 // A calendar job due 1 March, every month.
 qint64 calendarJob(TestDatabase& t, const QString& component = "601.2",
                    const QString& unit = "Mnds") {
-    t.insert("Jobber",
-             {"UNDERCOMPN", "CompNr", "HListGTID", "IsDateJob", "JobbType", "Jobbordre",
-              "Department", "ForfDato", "IntrvDato", "AarMnd", "GangTForfall", "IntrvGangTimer"},
-             {component, MainCompNrOf(component), "0", 1, "Kon", "Grease", "M", "2026-03-01", 1,
-              unit, 0, 0});
-    return t.value("SELECT max(ID) FROM Jobber").toLongLong();
+    return RegisterBuilder(t).calendarJob(component, "Grease", "2026-03-01", 1, unit,
+                                          {{"JobbType", "Kon"}, {"Department", "M"}});
 }
 
 // A running-hour job due at `due` hours, every 500.
 qint64 hoursJob(TestDatabase& t, int due, const QString& counter = "601.2") {
-    t.insert("Jobber",
-             {"UNDERCOMPN", "CompNr", "HListGTID", "IsDateJob", "JobbType", "Jobbordre", "AarMnd",
-              "GangTForfall", "IntrvGangTimer"},
-             {"601.2", "601", counter, 0, "Ser", "Overhaul", "Mnds", due, 500});
-    return t.value("SELECT max(ID) FROM Jobber").toLongLong();
+    return RegisterBuilder(t).hourJob("601.2", counter, "Overhaul", due, 500,
+                                      {{"JobbType", "Ser"}, {"AarMnd", "Mnds"}});
 }
 
 // The stored job; fails the test when it cannot be read or is gone.
@@ -128,7 +122,7 @@ void TestJobDialogs::addOffersRunningHoursOnlyWithAReading() {
     QFETCH(bool, offered);
     TestDatabase t;
     if (reading >= 0)
-        t.insert("Gangtimer", {"CompNr", "Idag"}, {counter, reading});
+        RegisterBuilder(t).counter(counter, reading);
     MessageBoxRecorder boxes;
     auto dialog = openJobDialog(t, "601.2", counter);
     QCOMPARE(dialog->RunningHoursRadio->isChecked(), offered);
@@ -147,7 +141,7 @@ void TestJobDialogs::addOffersRunningHoursOnlyWithAReading() {
 
 void TestJobDialogs::proposalsFollowTheInterval() {
     TestDatabase t;
-    t.insert("Gangtimer", {"CompNr", "Idag"}, {"601.2", 1200});
+    RegisterBuilder(t).counter("601.2", 1200);
     MessageBoxRecorder boxes;
     auto hours = openJobDialog(t, "601.2", "601.2");
     hours->RHoursInterval->setText("500");
@@ -173,7 +167,7 @@ void TestJobDialogs::proposalsFollowTheInterval() {
 
 void TestJobDialogs::badNumbersWhileTyping() {
     TestDatabase t;
-    t.insert("Gangtimer", {"CompNr", "Idag"}, {"601.2", 1200});
+    RegisterBuilder(t).counter("601.2", 1200);
     MessageBoxRecorder boxes;
     auto hours = openJobDialog(t, "601.2", "601.2");
     hours->RHoursInterval->setText("5x");
@@ -249,7 +243,7 @@ void TestJobDialogs::saveChecksInOrder() {
     QFETCH(QString, focus);
     QFETCH(QString, dueAfter);
     TestDatabase t;
-    t.insert("Gangtimer", {"CompNr", "Idag"}, {"601.2", 1200});
+    RegisterBuilder(t).counter("601.2", 1200);
     MessageBoxRecorder boxes;
     auto dialog = openJobDialog(t, "601.2", runningHours ? "601.2" : "0");
     dialog->JobName->setText(name);
@@ -267,7 +261,7 @@ void TestJobDialogs::saveChecksInOrder() {
 
 void TestJobDialogs::savesARunningHourJob() {
     TestDatabase t;
-    t.insert("Gangtimer", {"CompNr", "Idag"}, {"601", 1200});
+    RegisterBuilder(t).counter("601", 1200);
     MessageBoxRecorder boxes;
     auto dialog = openJobDialog(t, "601.2", "601");
     dialog->JobTypeBox->setEditText("Ser");
@@ -288,7 +282,7 @@ void TestJobDialogs::savesARunningHourJob() {
 
 void TestJobDialogs::editLoadsACalendarJob() {
     TestDatabase t;
-    t.insert("Gangtimer", {"CompNr", "Idag"}, {"601.2", 1200});
+    RegisterBuilder(t).counter("601.2", 1200);
     const qint64 id = calendarJob(t, "601.2", "Weeks");
     MessageBoxRecorder boxes;
     auto dialog = openJobDialog(t, "601.2", "601.2", id);
@@ -339,11 +333,9 @@ void TestJobDialogs::runningHourJobWithoutReadingBecomesACalendarJob() {
 
 void TestJobDialogs::certificateData() {
     TestDatabase t;
-    t.insert("Jobber",
-             {"UNDERCOMPN", "IsDateJob", "Jobbordre", "IntrvDato", "AarMnd", "ForfDato",
-              "SUtstDato", "Myndighet"},
-             {"112.01", 1, "Class renewal", 5, "Years", "2027-01-01", "2022-01-01", "DNV"});
-    const qint64 id = t.value("SELECT max(ID) FROM Jobber").toLongLong();
+    const qint64 id =
+        RegisterBuilder(t).calendarJob("112.01", "Class renewal", "2027-01-01", 5, "Years",
+                                       {{"SUtstDato", "2022-01-01"}, {"Myndighet", "DNV"}});
     MessageBoxRecorder boxes;
     QVERIFY(!openJobDialog(t, "601.2", "0")->CertificateBtn->isEnabled());
     auto dialog = openJobDialog(t, "112.01", "0", id);
@@ -664,7 +656,7 @@ void TestJobDialogs::jobsTabCommandsWithoutSelection() {
 void TestJobDialogs::deleteAsksFirst() {
     TestDatabase t;
     const qint64 id = calendarJob(t);
-    t.insert("Historikk", {"JobbID", "UNDERCOMPN"}, {id, "601.2"});
+    RegisterBuilder(t).history("601.2", {{"JobbID", id}});
     MessageBoxRecorder boxes;
     boxes.expectAnswer(QMessageBox::No);
     const ui::CommandResult kept = JobsTabCommands::DeleteJob(nullptr, t.data(), id);
@@ -684,7 +676,7 @@ void TestJobDialogs::deleteAsksFirst() {
 
 void TestJobDialogs::jobGoesRoundTheLoop() {
     TestDatabase t;
-    t.insert("Gangtimer", {"CompNr", "Idag"}, {"601", 1200});
+    RegisterBuilder(t).counter("601", 1200);
     MessageBoxRecorder boxes;
 
     // Added through the Jobs tab on 601.2, served by the counter of 601.

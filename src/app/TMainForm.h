@@ -171,6 +171,8 @@ public slots:
     void DeleteJobClick();
     void SignOutClick();
     void Nyttelementihovedlisteforgangtimer1Click(); // running-hour main list
+    void SpeedButton4Click();                        // component list (Ctrl+L)
+    void Nyttkomponent1Click();                      // sub-component editor (hidden item)
     void SpeedButton1Click();                        // expired-jobs search
     void SpeedButton3Click();                        // today's expired jobs
     void SpeedButton21Click(bool fromDoubleClick);   // history: more information
@@ -197,6 +199,8 @@ private:
     QTreeWidget* listOf(ui::Tab tab) const;
     void refill(ui::Tab tab);
     void connectJobCommands();
+    // Applies the answer of the sub-component editor, keeping the shown component.
+    void applyComponentEdits(ui::CommandResult result);
     void connectHistoryCommands();
     std::optional<qint64> selectedJobId() const;
     std::optional<QString> selectedComponent() const;

@@ -162,6 +162,8 @@ public slots:
     void reeExpandall2Click();
     void reeCollapseall1Click();
     void Exit1Click();
+    void CreateBackup1Click();  // File: create backup (Ctrl+B)
+    void RestoreBackup1Click(); // File: restore backup from file (Ctrl+R)
     void Homepage1Click();
     void Emailauthor1Click();
     void PDFmanual1Click();

@@ -47,9 +47,9 @@ const QList<ActionRow>& actionRows() {
     static const QList<ActionRow> rows = {
         // member, objectName, caption, shortcut, context, place, menu, separator, enabled, handler
         {&M::actCreateBackup, "actCreateBackup", "Create backup...", ctrl(Qt::Key_B), App, Menu,
-         "File", false, Off, nullptr},
+         "File", false, On, &M::CreateBackup1Click},
         {&M::actRestoreBackup, "actRestoreBackup", "Restore backup from file...", ctrl(Qt::Key_R),
-         App, Menu, "File", false, Off, nullptr},
+         App, Menu, "File", false, On, &M::RestoreBackup1Click},
         {&M::actSendData, "actSendData", "Send data", ctrl(Qt::Key_W), App, Menu, "File", true, Off,
          nullptr},
         {&M::actExit, "actExit", "Exit", ctrl(Qt::Key_X), App, Menu, "File", true, On,

@@ -8,8 +8,11 @@ ArchiveProgress::ArchiveProgress(QWidget* parent, const QString& label)
     : m_parent(parent), m_dialog(label, QStringLiteral("Cancel"), 0, 100, parent) {
     m_dialog.setObjectName(QStringLiteral("ArchiveProgress"));
     m_dialog.setWindowModality(Qt::WindowModal);
-    m_dialog.setMinimumDuration(500);
+    // Shown at once: while it is up the main window takes no command, and the database is
+    // being read or replaced from the first moment.
+    m_dialog.setMinimumDuration(0);
     m_dialog.setValue(0);
+    m_dialog.show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 

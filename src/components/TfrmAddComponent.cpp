@@ -3,6 +3,7 @@
 #include "components/ComponentInput.h"
 #include "ui/MessageBox.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -61,10 +62,34 @@ void TfrmAddComponent::SetEditMode() {
     btnAdd->setText(component::kEditCaption);
 }
 
+void TfrmAddComponent::setVisible(bool visible) {
+    if (visible)
+        m_caretPending = true;
+    QDialog::setVisible(visible);
+    // QDialog hands the focus to the number field as if by Tab, which selects the whole
+    // text, so that the first key typed would replace the parent's number.
+    if (visible) {
+        placeCaretAfterNumber();
+        m_caretPending = !isActiveWindow();
+    }
+}
+
+void TfrmAddComponent::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // On a desktop the window manager activates the dialog later, and the focus comes back.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_caretPending) {
+        m_caretPending = false;
+        placeCaretAfterNumber();
+    }
+}
+
+void TfrmAddComponent::placeCaretAfterNumber() {
+    edtCompNr->deselect();
+    edtCompNr->setCursorPosition(edtCompNr->text().size());
+}
+
 void TfrmAddComponent::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // In add-sub mode the user goes on typing after the parent's number and full stop.
-    edtCompNr->setCursorPosition(edtCompNr->text().size());
     if (edtCompNr->isEnabled())
         edtCompNr->setFocus();
     else
@@ -73,8 +98,7 @@ void TfrmAddComponent::showEvent(QShowEvent* event) {
 
 void TfrmAddComponent::btnAddClick() {
     using component::InputProblem;
-    switch (
-        component::checkComponentInput(windowTitle(), edtCompNr->text(), edtCompName->text())) {
+    switch (component::checkComponentInput(windowTitle(), edtCompNr->text(), edtCompName->text())) {
     case InputProblem::Missing:
         ui::information(this, component::kNumberAndNameRequired);
         return;

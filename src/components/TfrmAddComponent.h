@@ -27,9 +27,17 @@ public:
     QPushButton* btnAdd;
     QPushButton* Button1;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private slots:
     void btnAddClick();
+
+private:
+    // In add-sub mode the user goes on typing after the parent's number and full stop.
+    void placeCaretAfterNumber();
+    bool m_caretPending = false; // until the window is first activated
 };

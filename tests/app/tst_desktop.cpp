@@ -1,0 +1,69 @@
+// User paths that only a real desktop shows: the window manager activates a dialog after
+// it is shown, and the focus arrives again. Run on an X server with a window manager
+// (run-on-x-server); offscreen windows are active at once and hide these faults.
+#include "MessageBoxRecorder.h"
+#include "ModalDriver.h"
+#include "TestEnvironment.h"
+#include "app/TMainForm.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTreeWidget>
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void typingCompletesTheSubComponentNumber();
+};
+
+void TestDesktop::initTestCase() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X server with a window manager: run through run-on-x-server");
+    pinTestEnvironment();
+}
+
+// Select 601, Ctrl+J, type "2", Tab, the name, Enter: the new number is 601.2.
+void TestDesktop::typingCompletesTheSubComponentNumber() {
+    TestDatabase t;
+    t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "Engine"});
+    MessageBoxRecorder boxes;
+    TMainForm form(t.data(), Settings(t.folder()));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.SelectNodeByNumber("601", false);
+
+    QString typedInto;
+    onNextModal([&](QWidget* modal) {
+        // A failed check must not leave the dialog open over the test.
+        const auto close = qScopeGuard([modal] {
+            if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
+                dialog->reject();
+        });
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        // Let the window manager's activation settle, as the user's first key would.
+        QTest::qWait(200);
+        auto* number = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(number);
+        typedInto = number->objectName();
+        QTest::keyClicks(number, "2");
+        QTest::keyClick(number, Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "Pump");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::keyClick(form.TreeView1, Qt::Key_J, Qt::ControlModifier);
+
+    QCOMPARE(typedInto, QString("edtCompNr"));
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(t.value("SELECT group_concat(UnderKompNr || '|' || Teksten) FROM UnderComp"
+                     " WHERE ParentNodeNr = '601'")
+                 .toString(),
+             QString("601.2|Pump"));
+}
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"

@@ -326,12 +326,25 @@ void TestMainForm::deleteAsksThenRemovesBranch() {
 
 void TestMainForm::expandAndCollapseTheSelectedBranch() {
     Register r;
+    r.addSub("3", "3.1", "Hatch", "3");
     TMainForm form(r.t.data(), Settings(r.t.folder()));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTreeWidgetItem* three = form.TreeView1->topLevelItem(0);
     QTreeWidgetItem* engine = form.TreeView1->topLevelItem(2);
     QTreeWidgetItem* turbo = engine->child(1);
 
-    form.actExpandAll->trigger(); // nothing selected: nothing happens
-    QVERIFY(!engine->isExpanded());
+    // Nothing selected: nothing happens, not even to the node that took the current mark
+    // when the tree got the focus.
+    form.TreeView1->setFocus();
+    QCOMPARE(form.TreeView1->currentItem(), three);
+    form.actExpandAll->trigger();
+    QVERIFY(!three->isExpanded() && !engine->isExpanded());
+    three->setExpanded(true);
+    form.actCollapseAll->trigger();
+    QVERIFY(three->isExpanded());
+    three->setExpanded(false);
     form.SelectNodeByNumber("601", false);
     form.actExpandAll->trigger();
     QVERIFY(engine->isExpanded() && turbo->isExpanded());
@@ -386,12 +399,10 @@ void TestMainForm::laterCommandsArePresentButDisabled() {
     const QList<QAction*> later{form.actCreateBackup, form.actRestoreBackup,
                                 form.actSendData,     form.actComponentList,
                                 form.actReports,      form.actExpiredSearch,
-                                form.actSupplierList, form.actTodaysExpiredJobs,
-                                form.actNewSupplier,  form.actSubComponentInfo};
+                                form.actTodaysExpiredJobs, form.actSubComponentInfo};
     for (QAction* action : later)
         QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
-    for (QPushButton* button : {form.btnEditSpecification, form.btnHistoryMoreInfo,
-                                form.btnAddSparePart, form.btnEditSparePart})
+    for (QPushButton* button : {form.btnHistoryMoreInfo})
         QVERIFY2(!button->isEnabled(), qPrintable(button->text()));
     // A tool button follows its command, so the wired running-hour list enables its button.
     QVERIFY(!form.SpeedButton4->isEnabled());

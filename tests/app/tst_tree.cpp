@@ -28,6 +28,7 @@ private slots:
 
     void buildsLevelsInTextOrderWithoutOrphans();
     void repeatedNumberIsShownOnceAndNotDescended();
+    void numbersMatchWithoutRegardToCase();
     void nodeDataTellsMainFromSub();
     void jobsTellKindByDueHours();
     void historyOldestFirstWithJobNames();
@@ -79,6 +80,20 @@ void TestTree::repeatedNumberIsShownOnceAndNotDescended() {
 
     QCOMPARE(build(t), (QStringList{"601  Engine", "  601 Same as main", "  601.1 Pump",
                                     "    601.1.1 Impeller", "      601.1 Loop back"}));
+}
+
+// Parents are found, siblings ordered and loops stopped as the number columns compare:
+// without regard to case.
+void TestTree::numbersMatchWithoutRegardToCase() {
+    TestDatabase t;
+    t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "Engine"});
+    addSub(t, "601", "601.B", "Pump B", "601");
+    addSub(t, "601", "601.a", "Pump A", "601");
+    addSub(t, "601", "601.a.1", "Impeller", "601.A");
+    addSub(t, "601", "601.A", "Loop back", "601.a.1");
+
+    QCOMPARE(build(t), (QStringList{"601  Engine", "  601.a Pump A", "    601.a.1 Impeller",
+                                    "      601.A Loop back", "  601.B Pump B"}));
 }
 
 void TestTree::nodeDataTellsMainFromSub() {

@@ -4,7 +4,6 @@
 #include "data/Sql.h"
 
 #include <QHash>
-#include <QSqlQuery>
 
 namespace {
 
@@ -26,35 +25,32 @@ QString startOfNextDay(const QDate& day) {
     return dates::toIso(day.addDays(1));
 }
 
+// Read straight from SQLite as texts: a QVariant per value would cost more than filling
+// the results window with the rows.
 Result<ExpiredJobRows> readRows(const QSqlDatabase& db, const QString& text,
                                 const QVariantList& params) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (Status status = sql::exec(query, text, params); !status)
-        return status;
     ExpiredJobRows rows;
     // Expired jobs share few due dates; formatting each date once keeps long lists quick.
     QHash<QString, QString> shownDates;
-    const auto shownDate = [&shownDates](const QVariant& stored) {
-        if (stored.isNull())
-            return QString();
-        const QString iso = stored.toString();
-        auto found = shownDates.constFind(iso);
-        if (found == shownDates.constEnd())
-            found = shownDates.insert(iso, dates::isoToText(iso));
-        return *found;
-    };
-    while (query.next()) {
-        ExpiredJobRow row;
-        row.id = query.value(0).toLongLong();
-        row.underCompN = query.value(1).toString();
-        row.jobbType = query.value(2).toString();
-        row.jobbordre = query.value(3).toString();
-        row.department = query.value(4).toString();
-        row.forfDato = shownDate(query.value(5));
-        row.gangTForfall = query.value(6).toString();
-        rows.append(std::move(row));
-    }
+    const Status status =
+        sql::forEachTextRow(db, text, params, 7, [&rows, &shownDates](const QString* values) {
+            ExpiredJobRow row;
+            row.id = values[0].toLongLong();
+            row.underCompN = values[1];
+            row.jobbType = values[2];
+            row.jobbordre = values[3];
+            row.department = values[4];
+            if (!values[5].isNull()) {
+                auto found = shownDates.constFind(values[5]);
+                if (found == shownDates.constEnd())
+                    found = shownDates.insert(values[5], dates::isoToText(values[5]));
+                row.forfDato = *found;
+            }
+            row.gangTForfall = values[6];
+            rows.append(std::move(row));
+        });
+    if (!status)
+        return status;
     return rows;
 }
 

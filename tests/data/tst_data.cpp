@@ -23,6 +23,7 @@ private slots:
     void inTransactionCommitsOrRollsBack();
     void inTransactionRefusesWhenBeginFails();
     void forEachTextRowKeepsTextsAndNulls();
+    void forEachTextRowBindsParameters();
     void dateFormatFollowsLocaleWithFourDigitYears_data();
     void dateFormatFollowsLocaleWithFourDigitYears();
     void datesAreStrict_data();
@@ -153,6 +154,22 @@ void TestData::forEachTextRowKeepsTextsAndNulls() {
     QVERIFY(rows[1][1].isNull());
     QVERIFY(
         !sql::forEachTextRow(t.db(), "SELECT nope FROM UnderComp", 1, [](const QString*) {}).ok());
+}
+
+void TestData::forEachTextRowBindsParameters() {
+    TestDatabase t;
+    QStringList values;
+    const Status status = sql::forEachTextRow(
+        t.db(), "SELECT ?, typeof(?), ? IS NULL, ? IS NULL, typeof(?)",
+        {QString("Kjøle"), 41, QVariant(), QString(), 2.5}, 5, [&values](const QString* row) {
+            for (int column = 0; column < 5; ++column)
+                values << row[column];
+        });
+    QVERIFY(status.ok());
+    QCOMPARE(values, (QStringList{"Kjøle", "integer", "1", "1", "real"}));
+    // Too few or too many values is a failure, not a silent NULL or a dropped value.
+    for (const QVariantList& params : {QVariantList{}, QVariantList{1, 2}})
+        QVERIFY(!sql::forEachTextRow(t.db(), "SELECT ?", params, 1, [](const QString*) {}).ok());
 }
 
 void TestData::dateFormatFollowsLocaleWithFourDigitYears_data() {

@@ -177,6 +177,7 @@ public slots:
     void Nyttkomponent1Click();                      // sub-component editor (hidden item)
     void SpeedButton1Click();                        // expired-jobs search
     void SpeedButton3Click();                        // today's expired jobs
+    void SpeedButton2Click();                        // reports
     void SpeedButton21Click(bool fromDoubleClick);   // history: more information
     void SpeedButton16Click();                       // history: delete (hidden button)
 

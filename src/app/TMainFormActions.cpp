@@ -55,8 +55,8 @@ const QList<ActionRow>& actionRows() {
         {&M::actExit, "actExit", "Exit", ctrl(Qt::Key_X), App, Menu, "File", true, On,
          &M::Exit1Click},
 
-        {&M::actReports, "actReports", "Repports", ctrl(Qt::Key_R), Own, Menu, "Show", false, Off,
-         nullptr},
+        {&M::actReports, "actReports", "Repports", ctrl(Qt::Key_R), Own, Menu, "Show", false, On,
+         &M::SpeedButton2Click},
         {&M::actExpiredSearch, "actExpiredSearch", "Search - Expired jobs", ctrl(Qt::Key_E), App,
          Menu, "Show", false, On, &M::SpeedButton1Click},
         {&M::actSupplierList, "actSupplierList", "Address list of suppliers", ctrl(Qt::Key_A), App,

@@ -7,6 +7,7 @@
 #include "ui/MessageBox.h"
 
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -41,6 +42,8 @@ TViewJobsFrm::TViewJobsFrm(TDataForm& data, const QString& number, const QString
                                   {"R. H. Interval", 79},
                                   {"Date Interv.", 72}});
     JobsList->setMinimumSize(500, 240);
+    // The columns keep their widths; the last one is narrowed when the list scrolls.
+    JobsList->header()->setStretchLastSection(false);
     CloseBtn = named(new QPushButton(QStringLiteral("Close window"), this), "CloseBtn");
 
     auto* form = new QFormLayout;

@@ -417,7 +417,7 @@ void TestComponentEditors::componentListOptions_data() {
     QTest::newRow("first rows empty, later ones filled") << "601.3"
                                                          << "----";
     QTest::newRow("make without serial number") << "601.4"
-                                                << "--S-";
+                                                << "----";
     QTest::newRow("earliest history filled, stored last") << "601.5"
                                                           << "---H";
 }

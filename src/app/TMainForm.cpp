@@ -60,6 +60,7 @@ TMainForm::TMainForm(TDataForm& data, const Settings& settings, QWidget* parent)
     connect(Splitter1, &QSplitter::splitterMoved, this, &TMainForm::Splitter1Moved);
     connectJobCommands();
     connectHistoryCommands();
+    connectSparePartCommands();
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

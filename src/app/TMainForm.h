@@ -180,6 +180,13 @@ public slots:
     void SpeedButton2Click();                        // reports
     void SpeedButton21Click(bool fromDoubleClick);   // history: more information
     void SpeedButton16Click();                       // history: delete (hidden button)
+    void SpeedButtn6Click();                         // edit specification
+    void SpeedButton18Click();                       // add spare part
+    void SpeedButton19Click(bool fromDoubleClick);   // edit spare part
+    void SpeedButton20Click();                       // delete spare part
+    void SpeedButton17Click();                       // spare part: more info
+    void SpeedButton5Click();                        // supplier list
+    void Nyadresseiadresselisten1Click();            // supplier list (hidden item)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -205,6 +212,7 @@ private:
     // Applies the answer of the sub-component editor, keeping the shown component.
     void applyComponentEdits(ui::CommandResult result);
     void connectHistoryCommands();
+    void connectSparePartCommands();
     std::optional<qint64> selectedJobId() const;
     std::optional<QString> selectedComponent() const;
     // The selected tree node's data, or null when no node is selected.

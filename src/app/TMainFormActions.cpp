@@ -60,7 +60,7 @@ const QList<ActionRow>& actionRows() {
         {&M::actExpiredSearch, "actExpiredSearch", "Search - Expired jobs", ctrl(Qt::Key_E), App,
          Menu, "Show", false, On, &M::SpeedButton1Click},
         {&M::actSupplierList, "actSupplierList", "Address list of suppliers", ctrl(Qt::Key_A), App,
-         Menu, "Show", false, Off, nullptr},
+         Menu, "Show", false, On, &M::SpeedButton5Click},
         {&M::actTodaysExpiredJobs,
          "actTodaysExpiredJobs",
          "View todays expired jobs",
@@ -127,8 +127,18 @@ const QList<ActionRow>& actionRows() {
 
         {&M::actComponentList, "actComponentList", "Component List", ctrl(Qt::Key_L), App, Hidden,
          nullptr, false, On, &M::SpeedButton4Click},
-        {&M::actNewSupplier, "actNewSupplier", "New supplier in address list", ctrl(Qt::Key_A), Own,
-         Hidden, nullptr, false, Off, nullptr},
+        // Ctrl+A belongs to "Address list of suppliers" alone: a second enabled action on the
+        // same key would make Qt run neither.
+        {&M::actNewSupplier,
+         "actNewSupplier",
+         "New supplier in address list",
+         {},
+         App,
+         Hidden,
+         nullptr,
+         false,
+         On,
+         &M::Nyadresseiadresselisten1Click},
         {&M::actNewSparePart,
          "actNewSparePart",
          "New spare part",
@@ -351,14 +361,12 @@ void TMainForm::createToolBar() {
         connect(button, &QToolButton::clicked, command, &QAction::trigger);
         this->*row.member = button;
     }
-    // A tool bar hides a widget through the action that holds it; the hidden buttons come
-    // after the shown ones.
+    // A hidden button stays out of the tool bar's layout: an action the tool bar hides is
+    // also disabled, and a hidden button still follows its command.
     for (const ToolRow& row : toolRows()) {
         if (row.visible)
             Panel1->addWidget(this->*row.member);
-    }
-    for (const ToolRow& row : toolRows()) {
-        if (!row.visible)
-            Panel1->addWidget(this->*row.member)->setVisible(false);
+        else
+            (this->*row.member)->hide();
     }
 }

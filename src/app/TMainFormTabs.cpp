@@ -156,7 +156,6 @@ QWidget* TMainForm::createSparePartsTab() {
         makeButton(QStringLiteral("btnDeleteSparePart"), QStringLiteral("Delete"), page);
     btnSparePartMoreInfo =
         makeButton(QStringLiteral("btnSparePartMoreInfo"), QStringLiteral("More info"), page);
-    connect(ListView3, &QTreeWidget::itemDoubleClicked, btnEditSparePart, &QPushButton::click);
     return makePage(ListView3,
                     {btnAddSparePart, btnEditSparePart, btnDeleteSparePart, btnSparePartMoreInfo});
 }

@@ -370,6 +370,7 @@ void TestMainForm::shortcutsReachTheFirstItemIncludingHidden() {
         spies << QSharedPointer<QSignalSpy>::create(action, &QAction::triggered);
     }
     QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
+    onNextModal([](QWidget* modal) { modal->close(); }); // the supplier list
     QTest::keyClick(&form, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(spies[0]->count(), 1); // Ctrl+R restores
@@ -396,9 +397,9 @@ void TestMainForm::shortcutsReachTheFirstItemIncludingHidden() {
 void TestMainForm::laterCommandsArePresentButDisabled() {
     TestDatabase t;
     TMainForm form(t.data(), Settings(t.folder()));
-    const QList<QAction*> later{form.actCreateBackup, form.actRestoreBackup,
-                                form.actSendData,     form.actComponentList,
-                                form.actReports,      form.actExpiredSearch,
+    const QList<QAction*> later{form.actCreateBackup,      form.actRestoreBackup,
+                                form.actSendData,          form.actComponentList,
+                                form.actReports,           form.actExpiredSearch,
                                 form.actTodaysExpiredJobs, form.actSubComponentInfo};
     for (QAction* action : later)
         QVERIFY2(!action->isEnabled(), qPrintable(action->text()));

@@ -1,0 +1,61 @@
+#include "app/TMainForm.h"
+#include "components/SpecificationCommands.h"
+#include "spares/SparePartsTabCommands.h"
+#include "ui/KeyedList.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+// The Specification and Spare parts tab commands and the supplier list. The dialogs and
+// their rules live in the components and spares libraries; the main window only
+// refreshes and reselects.
+
+namespace {
+
+std::optional<qint64> selectedPartId(const QTreeWidget* list) {
+    const std::optional<QString> key = ui::selectedKey(list);
+    return key ? std::optional<qint64>(key->toLongLong()) : std::nullopt;
+}
+
+} // namespace
+
+void TMainForm::connectSparePartCommands() {
+    for (QPushButton* button : {btnEditSpecification, btnAddSparePart, btnEditSparePart,
+                                btnDeleteSparePart, btnSparePartMoreInfo})
+        button->setEnabled(true);
+    connect(btnEditSpecification, &QPushButton::clicked, this, &TMainForm::SpeedButtn6Click);
+    connect(btnAddSparePart, &QPushButton::clicked, this, &TMainForm::SpeedButton18Click);
+    connect(btnEditSparePart, &QPushButton::clicked, this, [this] { SpeedButton19Click(false); });
+    connect(ListView3, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButton19Click(true); });
+    connect(btnDeleteSparePart, &QPushButton::clicked, this, &TMainForm::SpeedButton20Click);
+    connect(btnSparePartMoreInfo, &QPushButton::clicked, this, &TMainForm::SpeedButton17Click);
+}
+
+void TMainForm::SpeedButtn6Click() {
+    apply(SpecificationCommands::EditSpecification(this, m_data, selectedComponent()));
+}
+
+void TMainForm::SpeedButton18Click() {
+    apply(SparePartsTabCommands::AddSparePart(this, m_data, selectedComponent()));
+}
+
+void TMainForm::SpeedButton19Click(bool fromDoubleClick) {
+    apply(SparePartsTabCommands::EditSparePart(this, m_data, selectedPartId(ListView3),
+                                               fromDoubleClick));
+}
+
+void TMainForm::SpeedButton20Click() {
+    apply(SparePartsTabCommands::DeleteSparePart(this, m_data, selectedPartId(ListView3)));
+}
+
+void TMainForm::SpeedButton17Click() {
+    apply(SparePartsTabCommands::SparePartMoreInfo(this, m_data, selectedPartId(ListView3)));
+}
+
+void TMainForm::SpeedButton5Click() {
+    SparePartsTabCommands::ShowSupplierList(this, m_data);
+}
+
+void TMainForm::Nyadresseiadresselisten1Click() {
+    SparePartsTabCommands::ShowSupplierList(this, m_data);
+}

@@ -193,8 +193,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
             break;
         [[fallthrough]];
     case QEvent::MouseMove:
-        if (auto hover = m_hoverTexts.constFind(watched); hover != m_hoverTexts.cend())
+        if (auto hover = m_hoverTexts.constFind(watched); hover != m_hoverTexts.cend()) {
             StatusPanel1->setText(hover.value());
+            // An enabled button passes an unpressed move on to the tool bar, whose own
+            // text would replace the button's.
+            if (qobject_cast<QToolButton*>(watched) && event->type() == QEvent::MouseMove)
+                return true;
+        }
         break;
     case QEvent::Resize:
         if (watched == Panel5)

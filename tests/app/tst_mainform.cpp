@@ -361,16 +361,16 @@ void TestMainForm::shortcutsReachTheFirstItemIncludingHidden() {
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
-    // Stand-ins for the windows of later commands, so that their shortcuts can be seen.
+    // Only which action a shortcut reaches is seen here: the windows stay closed.
     const QList<QAction*> later{form.actRestoreBackup, form.actReports, form.actSupplierList,
                                 form.actNewSupplier, form.actComponentList};
     QList<QSharedPointer<QSignalSpy>> spies;
     for (QAction* action : later) {
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
         action->setEnabled(true);
         spies << QSharedPointer<QSignalSpy>::create(action, &QAction::triggered);
     }
     QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
-    onNextModal([](QWidget* modal) { modal->close(); }); // the supplier list
     QTest::keyClick(&form, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(spies[0]->count(), 1); // Ctrl+R restores
@@ -397,16 +397,16 @@ void TestMainForm::shortcutsReachTheFirstItemIncludingHidden() {
 void TestMainForm::laterCommandsArePresentButDisabled() {
     TestDatabase t;
     TMainForm form(t.data(), Settings(t.folder()));
-    const QList<QAction*> later{form.actCreateBackup,      form.actRestoreBackup,
-                                form.actSendData,          form.actComponentList,
-                                form.actReports,           form.actExpiredSearch,
-                                form.actTodaysExpiredJobs, form.actSubComponentInfo};
-    for (QAction* action : later)
-        QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
-    for (QPushButton* button : {form.btnHistoryMoreInfo})
-        QVERIFY2(!button->isEnabled(), qPrintable(button->text()));
-    // A tool button follows its command, so the wired running-hour list enables its button.
-    QVERIFY(!form.SpeedButton4->isEnabled());
+    // Send data is the one command still to come; the tool button follows its command.
+    QVERIFY(!form.actSendData->isEnabled());
+    QVERIFY(!form.SpeedButton6->isEnabled());
+    const QList<QAction*> built{
+        form.actCreateBackup,  form.actRestoreBackup,     form.actComponentList,   form.actReports,
+        form.actExpiredSearch, form.actTodaysExpiredJobs, form.actSubComponentInfo};
+    for (QAction* action : built)
+        QVERIFY2(action->isEnabled(), qPrintable(action->text()));
+    QVERIFY(form.btnHistoryMoreInfo->isEnabled());
+    QVERIFY(form.SpeedButton4->isEnabled());
     QVERIFY(form.SpeedButton3->isEnabled());
     QCOMPARE(form.actRunningHourMainList->shortcut(), QKeySequence("Ctrl+H"));
 }

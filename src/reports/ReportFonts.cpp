@@ -11,14 +11,14 @@ namespace {
 
 const QString kFamily = QStringLiteral("DejaVu Sans");
 
-struct FontSpec {
+struct FontStyle {
     double points;
     bool bold;
     bool italic;
     bool underline;
 };
 
-FontSpec specOf(FontRole role) {
+FontStyle styleOf(FontRole role) {
     switch (role) {
     case FontRole::Body:
         return {8, false, false, false};
@@ -55,13 +55,13 @@ bool loadReportFonts() {
 
 QFont fontFor(FontRole role) {
     loadReportFonts();
-    const FontSpec spec = specOf(role);
+    const FontStyle style = styleOf(role);
     QFont font(kFamily);
     // One point is 25.4/72 mm; sizes are whole hundredths of a millimetre.
-    font.setPixelSize(qRound(spec.points * 25.4 / 72.0 * kUnitsPerMm));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    font.setPixelSize(qRound(style.points * 25.4 / 72.0 * kUnitsPerMm));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferNoHinting);
     // No ligatures: "fi" stays two letters, so a PDF reader finds the words.

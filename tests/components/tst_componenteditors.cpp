@@ -430,21 +430,21 @@ void TestComponentEditors::componentListOptions() {
         addSub(t, "601", sub, QStringLiteral("Name of ") + sub);
     const QStringList job{"UNDERCOMPN", "Jobbordre"};
     const QStringList part{"UnderCompN", "Navn"};
-    const QStringList spec{"UnderKompNr", "Fabrikat", "SerieNr"};
+    const QStringList specification{"UnderKompNr", "Fabrikat", "SerieNr"};
     const QStringList history{"UNDERCOMPN", "HvemGJ", "DatoUFRT"};
     t.insert("Jobber", job, {"601.1", "Grease"});
     t.insert("ResDeler", part, {"601.1", "Filter"});
-    t.insert("Spesifikasjoner", spec, {"601.1", "Make", "S1"});
+    t.insert("Spesifikasjoner", specification, {"601.1", "Make", "S1"});
     t.insert("Historikk", history, {"601.1", "Ola", "2026-01-02"});
     t.insert("Jobber", job, {"601.3", ""});
     t.insert("Jobber", job, {"601.3", "Later"});
     t.insert("ResDeler", part, {"601.3", ""});
     t.insert("ResDeler", part, {"601.3", "Later"});
-    t.insert("Spesifikasjoner", spec, {"601.3", "", "S3"});
+    t.insert("Spesifikasjoner", specification, {"601.3", "", "S3"});
     t.insert("Historikk", history, {"601.3", "Kari", "2026-02-01"});
     t.insert("Historikk", history, {"601.3", "", "2026-01-01"});
-    t.insert("Spesifikasjoner", spec, {"601.4", "Make", ""});
-    t.insert("Spesifikasjoner", spec, {"601.5", "", ""});
+    t.insert("Spesifikasjoner", specification, {"601.4", "Make", ""});
+    t.insert("Spesifikasjoner", specification, {"601.5", "", ""});
     t.insert("Historikk", history, {"601.5", "", "2026-03-01"});
     t.insert("Historikk", history, {"601.5", "Per", "2025-12-24"});
     // A row of the main number itself does not count for its sub components.

@@ -397,12 +397,12 @@ void TestMainForm::shortcutsReachTheFirstItemIncludingHidden() {
 void TestMainForm::laterCommandsArePresentButDisabled() {
     TestDatabase t;
     TMainForm form(t.data(), Settings(t.folder()));
-    // Send data is the one command still to come; the tool button follows its command.
-    QVERIFY(!form.actSendData->isEnabled());
-    QVERIFY(!form.SpeedButton6->isEnabled());
-    const QList<QAction*> built{
-        form.actCreateBackup,  form.actRestoreBackup,     form.actComponentList,   form.actReports,
-        form.actExpiredSearch, form.actTodaysExpiredJobs, form.actSubComponentInfo};
+    // The tool button follows its command.
+    QVERIFY(form.SpeedButton6->isEnabled());
+    const QList<QAction*> built{form.actCreateBackup,      form.actRestoreBackup,
+                                form.actSendData,          form.actComponentList,
+                                form.actReports,           form.actExpiredSearch,
+                                form.actTodaysExpiredJobs, form.actSubComponentInfo};
     for (QAction* action : built)
         QVERIFY2(action->isEnabled(), qPrintable(action->text()));
     QVERIFY(form.btnHistoryMoreInfo->isEnabled());

@@ -18,12 +18,13 @@ QString yesNo(const QVariant& flag) {
 
 // Runs `text` for `number` and hands every row to `addRow`, which answers the row's cells.
 template <typename AddRow>
-Rows collect(const QSqlDatabase& db, const QString& text, const QString& number, AddRow addRow) {
+Result<Rows> collect(const QSqlDatabase& db, const QString& text, const QString& number,
+                     AddRow addRow) {
     Rows rows;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!sql::exec(query, text, {number}))
-        return rows;
+    if (Status status = sql::exec(query, text, {number}); !status)
+        return status;
     while (query.next()) {
         rows.ids << query.value(0).toString();
         rows.cells << addRow(query);
@@ -44,20 +45,22 @@ QString storedDateText(const QVariant& stored) {
     return date + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
-Specification loadSpecification(const QSqlDatabase& db, const QString& number) {
+Result<Specification> loadSpecification(const QSqlDatabase& db, const QString& number) {
     QSqlQuery query(db);
-    if (!sql::exec(query,
-                   QStringLiteral("SELECT SerieNr, Fabrikat, KriftiskFSikkerhet, DivInfo"
-                                  " FROM Spesifikasjoner WHERE UnderKompNr = ? ORDER BY rowid"
-                                  " LIMIT 1"),
-                   {number}) ||
-        !query.next())
-        return {};
-    return {query.value(0).toString(), query.value(1).toString(), yesNo(query.value(2)),
-            query.value(3).toString()};
+    if (Status status = sql::exec(
+            query,
+            QStringLiteral("SELECT SerieNr, Fabrikat, KriftiskFSikkerhet, DivInfo"
+                           " FROM Spesifikasjoner WHERE UnderKompNr = ? ORDER BY rowid LIMIT 1"),
+            {number});
+        !status)
+        return status;
+    if (!query.next())
+        return Specification{};
+    return Specification{query.value(0).toString(), query.value(1).toString(),
+                         yesNo(query.value(2)), query.value(3).toString()};
 }
 
-Rows loadJobs(const QSqlDatabase& db, const QString& number) {
+Result<Rows> loadJobs(const QSqlDatabase& db, const QString& number) {
     return collect(
         db,
         QStringLiteral("SELECT ID, JobbType, Jobbordre, GangTForfall, IntrvGangTimer,"
@@ -77,7 +80,7 @@ Rows loadJobs(const QSqlDatabase& db, const QString& number) {
         });
 }
 
-Rows loadHistory(const QSqlDatabase& db, const QString& number) {
+Result<Rows> loadHistory(const QSqlDatabase& db, const QString& number) {
     return collect(db,
                    QStringLiteral("SELECT h.ID, h.InfoHBleG, h.HvemGJ, h.DatoUFRT, h.GTUtfoert,"
                                   " j.Jobbordre, j.JobbType FROM Historikk h"
@@ -92,7 +95,7 @@ Rows loadHistory(const QSqlDatabase& db, const QString& number) {
                    });
 }
 
-Rows loadSpareParts(const QSqlDatabase& db, const QString& number) {
+Result<Rows> loadSpareParts(const QSqlDatabase& db, const QString& number) {
     return collect(db,
                    QStringLiteral("SELECT ID, Navn, SerieNr, Type, Fabrikat, KFSikkerhet"
                                   " FROM ResDeler WHERE UnderCompN = ? ORDER BY ID"),

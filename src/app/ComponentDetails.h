@@ -1,12 +1,14 @@
 #pragma once
 
+#include "data/Result.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
 // What the four detail tabs show for one component number, read with one indexed query
-// each.
+// each. A read that fails answers the driver's reason, never an empty tab.
 namespace details {
 
 struct Specification {
@@ -22,12 +24,13 @@ struct Rows {
     QList<QStringList> cells;
 };
 
-Specification loadSpecification(const QSqlDatabase& db, const QString& number);
+// Empty fields when the component has no specification.
+Result<Specification> loadSpecification(const QSqlDatabase& db, const QString& number);
 // Jobs in stored order; a job with due hours is a running-hour job, whatever else it says.
-Rows loadJobs(const QSqlDatabase& db, const QString& number);
+Result<Rows> loadJobs(const QSqlDatabase& db, const QString& number);
 // History oldest first, with the name and type of its job (empty once the job is gone).
-Rows loadHistory(const QSqlDatabase& db, const QString& number);
-Rows loadSpareParts(const QSqlDatabase& db, const QString& number);
+Result<Rows> loadHistory(const QSqlDatabase& db, const QString& number);
+Result<Rows> loadSpareParts(const QSqlDatabase& db, const QString& number);
 
 // A stored date in the user's format, with the time of day when one is stored.
 QString storedDateText(const QVariant& stored);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Settings.h"
+#include "data/Status.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -53,11 +54,13 @@ public:
     // are left as they are.
     void SelectNodeByNumber(const QString& number, bool subNumber);
 
+    // Fills the four tabs; a tab whose read failed is left empty and the failure is shown.
     void ShowSelectedComponent();
-    void ShowSpecification();
-    void ShowJobs();
-    void ShowHistory();
-    void ShowSpareParts();
+    // Each fills its tab and answers why it could not, leaving the tab empty then.
+    Status ShowSpecification();
+    Status ShowJobs();
+    Status ShowHistory();
+    Status ShowSpareParts();
 
     // A sentence for the first status panel (what start-up did).
     void showNotice(const QString& text);
@@ -207,7 +210,9 @@ private:
     void placeMainNode(QTreeWidgetItem* node, int number);
     void applyTreeChange(const ui::CommandResult& result);
     QTreeWidget* listOf(ui::Tab tab) const;
-    void refill(ui::Tab tab);
+    Status refill(ui::Tab tab);
+    // One error box for the reads among `reads` that failed; nothing when all succeeded.
+    void reportFailedReads(const QList<Status>& reads);
     void connectJobCommands();
     // Applies the answer of the sub-component editor, keeping the shown component.
     void applyComponentEdits(ui::CommandResult result);

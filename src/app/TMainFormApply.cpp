@@ -23,21 +23,18 @@ QTreeWidget* TMainForm::listOf(ui::Tab tab) const {
     return nullptr;
 }
 
-void TMainForm::refill(ui::Tab tab) {
+Status TMainForm::refill(ui::Tab tab) {
     switch (tab) {
     case ui::Tab::Specification:
-        ShowSpecification();
-        break;
+        return ShowSpecification();
     case ui::Tab::Jobs:
-        ShowJobs();
-        break;
+        return ShowJobs();
     case ui::Tab::History:
-        ShowHistory();
-        break;
+        return ShowHistory();
     case ui::Tab::SpareParts:
-        ShowSpareParts();
-        break;
+        return ShowSpareParts();
     }
+    return Status::success();
 }
 
 TData* TMainForm::selectedNode() const {
@@ -105,8 +102,10 @@ void TMainForm::apply(const ui::CommandResult& result) {
             item->setExpanded(true);
         ShowSelectedComponent();
     }
+    QList<Status> reads;
     for (ui::Tab tab : result.refill)
-        refill(tab);
+        reads << refill(tab);
+    reportFailedReads(reads);
     if (!list)
         return;
 

@@ -2,6 +2,7 @@
 #include "app/TMainForm.h"
 #include "data/TDataForm.h"
 #include "ui/KeyedList.h"
+#include "ui/MessageBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,12 +36,20 @@ QWidget* makePage(QWidget* content, std::initializer_list<QPushButton*> buttons)
     return page;
 }
 
-void fillList(QTreeWidget* list, const details::Rows& rows) {
+Status readFailure(const QString& what, const Status& reason) {
+    return Status::failure(QStringLiteral("%1 could not be read.\n%2").arg(what, reason.message()));
+}
+
+// Fills `list` with what was read, or empties it and answers why nothing could be read.
+Status fillList(QTreeWidget* list, const Result<details::Rows>& read, const QString& what) {
     QList<ui::KeyedRow> keyed;
-    keyed.reserve(rows.ids.size());
-    for (qsizetype row = 0; row < rows.ids.size(); ++row)
-        keyed.append({rows.ids.at(row), rows.cells.at(row)});
+    if (read) {
+        keyed.reserve(read->ids.size());
+        for (qsizetype row = 0; row < read->ids.size(); ++row)
+            keyed.append({read->ids.at(row), read->cells.at(row)});
+    }
     ui::fillKeyedList(list, keyed);
+    return read ? Status::success() : readFailure(what, read.status());
 }
 
 } // namespace
@@ -161,31 +170,44 @@ QWidget* TMainForm::createSparePartsTab() {
 }
 
 void TMainForm::ShowSelectedComponent() {
-    ShowSpecification();
-    ShowJobs();
-    ShowHistory();
-    ShowSpareParts();
+    reportFailedReads({ShowSpecification(), ShowJobs(), ShowHistory(), ShowSpareParts()});
 }
 
-void TMainForm::ShowSpecification() {
-    const details::Specification specification =
+Status TMainForm::ShowSpecification() {
+    const Result<details::Specification> read =
         details::loadSpecification(m_data.db(), SelectedNumber());
-    SpecSerial->setText(specification.serial);
-    SpecMake->setText(specification.make);
-    SpecCriticalForSafety->setText(specification.critical);
-    RichEdit1->setPlainText(specification.info);
+    const details::Specification shown = read ? *read : details::Specification{};
+    SpecSerial->setText(shown.serial);
+    SpecMake->setText(shown.make);
+    SpecCriticalForSafety->setText(shown.critical);
+    RichEdit1->setPlainText(shown.info);
+    return read ? Status::success()
+                : readFailure(QStringLiteral("The specification"), read.status());
 }
 
-void TMainForm::ShowJobs() {
-    fillList(ListView1, details::loadJobs(m_data.db(), SelectedNumber()));
+Status TMainForm::ShowJobs() {
+    return fillList(ListView1, details::loadJobs(m_data.db(), SelectedNumber()),
+                    QStringLiteral("The jobs"));
 }
 
-void TMainForm::ShowHistory() {
-    fillList(ListView2, details::loadHistory(m_data.db(), SelectedNumber()));
+Status TMainForm::ShowHistory() {
+    return fillList(ListView2, details::loadHistory(m_data.db(), SelectedNumber()),
+                    QStringLiteral("The history"));
 }
 
-void TMainForm::ShowSpareParts() {
-    fillList(ListView3, details::loadSpareParts(m_data.db(), SelectedNumber()));
+Status TMainForm::ShowSpareParts() {
+    return fillList(ListView3, details::loadSpareParts(m_data.db(), SelectedNumber()),
+                    QStringLiteral("The spare parts"));
+}
+
+void TMainForm::reportFailedReads(const QList<Status>& reads) {
+    QStringList failures;
+    for (const Status& read : reads) {
+        if (!read)
+            failures << read.message();
+    }
+    if (!failures.isEmpty())
+        ui::error(this, failures.join(QStringLiteral("\n\n")));
 }
 
 QStringList TMainForm::JobIds() const {

@@ -8,6 +8,9 @@
 namespace sql {
 
 Status exec(QSqlQuery& query, const QString& text, const QVariantList& params) {
+    // A closed connection refuses to prepare without giving a reason.
+    if (!query.driver() || !query.driver()->isOpen())
+        return Status::failure(QStringLiteral("The database is not open."));
     if (!query.prepare(text))
         return Status::failure(query.lastError().text());
     for (const QVariant& value : params)

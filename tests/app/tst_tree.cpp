@@ -2,6 +2,7 @@
 #include "app/ComponentDetails.h"
 #include "app/ComponentNode.h"
 #include "app/ComponentTreeBuilder.h"
+#include "data/Sql.h"
 
 #include <QTest>
 #include <QTreeWidget>
@@ -34,6 +35,8 @@ private slots:
     void historyOldestFirstWithJobNames();
     void specificationAndSpareParts();
     void rowsBelongToTheExactNumber();
+    void failedReadsAnswerTheirReason_data();
+    void failedReadsAnswerTheirReason();
     void storedDateText_data();
     void storedDateText();
 };
@@ -125,11 +128,12 @@ void TestTree::jobsTellKindByDueHours() {
     t.insert("Jobber", columns,
              {"601.2", 1, "Bes", "Survey", "2026-05-02 14:30:00", 2, "Years", 0, 0});
 
-    const details::Rows jobs = details::loadJobs(t.db(), "601.2");
-    QCOMPARE(jobs.ids, (QStringList{"1", "2", "3"}));
-    QCOMPARE(jobs.cells[0], (QStringList{"Ser", "Filter", "01.04.2026", "-", "-", "6 Mnds"}));
-    QCOMPARE(jobs.cells[1], (QStringList{"Kon", "Bearings", "-", "250", "500", "-"}));
-    QCOMPARE(jobs.cells[2],
+    const Result<details::Rows> jobs = details::loadJobs(t.db(), "601.2");
+    QVERIFY(jobs);
+    QCOMPARE(jobs->ids, (QStringList{"1", "2", "3"}));
+    QCOMPARE(jobs->cells[0], (QStringList{"Ser", "Filter", "01.04.2026", "-", "-", "6 Mnds"}));
+    QCOMPARE(jobs->cells[1], (QStringList{"Kon", "Bearings", "-", "250", "500", "-"}));
+    QCOMPARE(jobs->cells[2],
              (QStringList{"Bes", "Survey", "02.05.2026 14:30:00", "-", "-", "2 Years"}));
 }
 
@@ -142,42 +146,85 @@ void TestTree::historyOldestFirstWithJobNames() {
     t.insert("Historikk", columns, {77, "601.2", "Job gone", "Bob", "2024-01-05", "1200"});
     t.insert("Historikk", columns, {1, "601.2", "Middle", "Cid", "2025-03-02", QVariant()});
 
-    const details::Rows history = details::loadHistory(t.db(), "601.2");
-    QCOMPARE(history.ids, (QStringList{"2", "3", "1"}));
-    QCOMPARE(history.cells[0], (QStringList{"Job gone", "Bob", "05.01.2024", "1200", "", ""}));
-    QCOMPARE(history.cells[1], (QStringList{"Middle", "Cid", "02.03.2025", "-", "Filter", "Ser"}));
-    QCOMPARE(history.cells[2], (QStringList{"Newest", "Ann", "01.10.2025", "-", "Filter", "Ser"}));
+    const Result<details::Rows> history = details::loadHistory(t.db(), "601.2");
+    QVERIFY(history);
+    QCOMPARE(history->ids, (QStringList{"2", "3", "1"}));
+    QCOMPARE(history->cells[0], (QStringList{"Job gone", "Bob", "05.01.2024", "1200", "", ""}));
+    QCOMPARE(history->cells[1], (QStringList{"Middle", "Cid", "02.03.2025", "-", "Filter", "Ser"}));
+    QCOMPARE(history->cells[2], (QStringList{"Newest", "Ann", "01.10.2025", "-", "Filter", "Ser"}));
 }
 
 void TestTree::specificationAndSpareParts() {
     TestDatabase t;
-    QCOMPARE(details::loadSpecification(t.db(), "601.2").critical, QString());
+    QCOMPARE(details::loadSpecification(t.db(), "601.2")->critical, QString());
     t.insert("Spesifikasjoner",
              {"UnderKompNr", "SerieNr", "Fabrikat", "KriftiskFSikkerhet", "DivInfo"},
              {"601.2", "S-1", "ABB", 1, "line one\nline two"});
-    const details::Specification specification = details::loadSpecification(t.db(), "601.2");
-    QCOMPARE(specification.serial, QString("S-1"));
-    QCOMPARE(specification.make, QString("ABB"));
-    QCOMPARE(specification.critical, QString("Yes"));
-    QCOMPARE(specification.info, QString("line one\nline two"));
+    const Result<details::Specification> specification =
+        details::loadSpecification(t.db(), "601.2");
+    QVERIFY(specification);
+    QCOMPARE(specification->serial, QString("S-1"));
+    QCOMPARE(specification->make, QString("ABB"));
+    QCOMPARE(specification->critical, QString("Yes"));
+    QCOMPARE(specification->info, QString("line one\nline two"));
 
     const QStringList columns{"UnderCompN", "Navn", "SerieNr", "Type", "Fabrikat", "KFSikkerhet"};
     t.insert("ResDeler", columns, {"601.2", "Gasket", "G1", "Rubber", "ABB", 0});
     t.insert("ResDeler", columns, {"601.2", "Valve", "V1", "Steel", "MAN", 1});
-    const details::Rows parts = details::loadSpareParts(t.db(), "601.2");
-    QCOMPARE(parts.ids, (QStringList{"1", "2"}));
-    QCOMPARE(parts.cells[0], (QStringList{"Gasket", "G1", "Rubber", "ABB", "No"}));
-    QCOMPARE(parts.cells[1].last(), QString("Yes"));
+    const Result<details::Rows> parts = details::loadSpareParts(t.db(), "601.2");
+    QVERIFY(parts);
+    QCOMPARE(parts->ids, (QStringList{"1", "2"}));
+    QCOMPARE(parts->cells[0], (QStringList{"Gasket", "G1", "Rubber", "ABB", "No"}));
+    QCOMPARE(parts->cells[1].last(), QString("Yes"));
 }
 
 void TestTree::rowsBelongToTheExactNumber() {
     TestDatabase t;
     for (const char* number : {"601", "601.2", "6012", "601.2.1"})
         t.insert("Jobber", {"UNDERCOMPN", "Jobbordre"}, {number, number});
-    QCOMPARE(details::loadJobs(t.db(), "601").cells.size(), 1);
-    QCOMPARE(details::loadJobs(t.db(), "601").cells[0][1], QString("601"));
-    QCOMPARE(details::loadJobs(t.db(), "601.2").cells[0][1], QString("601.2"));
-    QVERIFY(details::loadJobs(t.db(), "").ids.isEmpty());
+    QCOMPARE(details::loadJobs(t.db(), "601")->cells.size(), 1);
+    QCOMPARE(details::loadJobs(t.db(), "601")->cells[0][1], QString("601"));
+    QCOMPARE(details::loadJobs(t.db(), "601.2")->cells[0][1], QString("601.2"));
+    QVERIFY(details::loadJobs(t.db(), "")->ids.isEmpty());
+}
+
+// Which of the four tab reads succeed for 601.2: specification, jobs, history, parts.
+static QList<bool> readsThatSucceed(const QSqlDatabase& db) {
+    QList<bool> succeeded;
+    auto note = [&succeeded](const auto& read) {
+        succeeded << read.ok();
+        if (!read.ok() && read.message().isEmpty())
+            QTest::qFail("a failed read without a reason", __FILE__, __LINE__);
+    };
+    note(details::loadSpecification(db, "601.2"));
+    note(details::loadJobs(db, "601.2"));
+    note(details::loadHistory(db, "601.2"));
+    note(details::loadSpareParts(db, "601.2"));
+    return succeeded;
+}
+
+void TestTree::failedReadsAnswerTheirReason_data() {
+    QTest::addColumn<QString>("dropped"); // empty: the connection is closed instead
+    QTest::addColumn<QList<bool>>("succeeded");
+    QTest::newRow("nothing broken") << "-" << QList<bool>{true, true, true, true};
+    QTest::newRow("specifications") << "Spesifikasjoner" << QList<bool>{false, true, true, true};
+    // History names its jobs, so it fails with them.
+    QTest::newRow("jobs") << "Jobber" << QList<bool>{true, false, false, true};
+    QTest::newRow("history") << "Historikk" << QList<bool>{true, true, false, true};
+    QTest::newRow("spare parts") << "ResDeler" << QList<bool>{true, true, true, false};
+    QTest::newRow("closed connection") << "" << QList<bool>{false, false, false, false};
+}
+
+void TestTree::failedReadsAnswerTheirReason() {
+    QFETCH(QString, dropped);
+    QFETCH(QList<bool>, succeeded);
+    TestDatabase t;
+    QSqlDatabase db = t.db();
+    if (dropped.isEmpty())
+        db.close();
+    else if (dropped != "-")
+        QVERIFY(sql::run(db, "DROP TABLE " + dropped));
+    QCOMPARE(readsThatSucceed(db), succeeded);
 }
 
 void TestTree::storedDateText_data() {

@@ -1,6 +1,8 @@
 #include "data/Schema.h"
 
+#include "data/Dates.h"
 #include "data/FoldedCopies.h"
+#include "data/ReadingLogTable.h"
 #include "data/SchemaSteps.h"
 #include "data/Sql.h"
 
@@ -115,6 +117,8 @@ Status createCurrent(QSqlDatabase& db) {
         if (Status status = createIndexes(db); !status)
             return status;
         if (Status status = createFoldedCopies(db); !status)
+            return status;
+        if (Status status = createReadingLog(db, dates::today()); !status)
             return status;
         // A new database has every numbered step's layout already.
         return setVersion(db, currentVersion());

@@ -1,7 +1,9 @@
 #include "data/SchemaSteps.h"
 
 #include "data/CaseBlindColumns.h"
+#include "data/Dates.h"
 #include "data/FoldedCopies.h"
+#include "data/ReadingLogTable.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 
@@ -15,6 +17,8 @@ const std::vector<Step>& steps() {
          [](QSqlDatabase& db) { return createIndexes(db); }},
         {3, QStringLiteral("folded copies of the searched supplier columns"),
          [](QSqlDatabase& db) { return createFoldedCopies(db); }},
+        {5, QStringLiteral("the log of counter readings"),
+         [](QSqlDatabase& db) { return createReadingLog(db, dates::today()); }},
     };
     return all;
 }

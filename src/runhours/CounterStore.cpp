@@ -1,6 +1,7 @@
 #include "runhours/CounterStore.h"
 
 #include "data/Dates.h"
+#include "data/ReadingLogTable.h"
 #include "data/Sql.h"
 #include "runhours/RelinkCounterJobs.h"
 
@@ -16,6 +17,16 @@ CounterRow rowOf(const QSqlQuery& query) {
 }
 
 const QString kSelect = QStringLiteral("SELECT Id, CompNr, Idag, SistEndret FROM Gangtimer");
+
+// The one place a reading enters the reading log: the counter row `id` as now stored, so
+// the log holds exactly what the counter says. Every write of a reading ends here.
+Status logReading(const QSqlDatabase& db, const QVariant& id) {
+    return sql::run(
+        db,
+        QStringLiteral("INSERT INTO GangtimerLogg (CompNr, Idag, Dato, Registrert)"
+                       " SELECT CompNr, Idag, SistEndret, ? FROM Gangtimer WHERE Id = ?"),
+        {schema::readingEnteredNow(), id});
+}
 
 } // namespace
 
@@ -49,12 +60,15 @@ bool isCounted(const QSqlDatabase& db, const QString& number) {
 Status add(QSqlDatabase db, const QString& number, int hours) {
     const QString trimmed = number.trimmed();
     return sql::inTransaction(db, [&] {
+        QSqlQuery insert(db);
         if (Status status =
-                sql::run(db,
-                         QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag, SistEndret)"
-                                        " VALUES (?, ?, ?)"),
-                         {trimmed, hours, dates::toIso(dates::today())});
+                sql::exec(insert,
+                          QStringLiteral("INSERT INTO Gangtimer (CompNr, Idag, SistEndret)"
+                                         " VALUES (?, ?, ?)"),
+                          {trimmed, hours, dates::toIso(dates::today())});
             !status)
+            return status;
+        if (Status status = logReading(db, insert.lastInsertId()); !status)
             return status;
         return RelinkCounterJobs(db, trimmed);
     });
@@ -77,15 +91,17 @@ Status remove(QSqlDatabase db, const QString& id) {
 }
 
 Status updateReading(const QSqlDatabase& db, const QString& id, int hours) {
-    QSqlQuery query(db);
-    if (Status status = sql::exec(
-            query, QStringLiteral("UPDATE Gangtimer SET Idag = ?, SistEndret = ? WHERE Id = ?"),
-            {hours, dates::toIso(dates::today()), id});
-        !status)
-        return status;
-    if (query.numRowsAffected() != 1)
-        return Status::failure(QStringLiteral("The counter no longer exists."));
-    return Status::success();
+    return sql::inTransaction(db, [&] {
+        QSqlQuery query(db);
+        if (Status status = sql::exec(
+                query, QStringLiteral("UPDATE Gangtimer SET Idag = ?, SistEndret = ? WHERE Id = ?"),
+                {hours, dates::toIso(dates::today()), id});
+            !status)
+            return status;
+        if (query.numRowsAffected() != 1)
+            return Status::failure(QStringLiteral("The counter no longer exists."));
+        return logReading(db, id);
+    });
 }
 
 } // namespace counters

@@ -17,7 +17,8 @@ struct CounterRow {
 };
 
 // Reads and writes the running-hour counters. Adding or deleting a counter relinks the
-// jobs of its branch in the same transaction, so links and counters never disagree.
+// jobs of its branch in the same transaction, so links and counters never disagree. Every
+// reading stored, a new counter's first one included, is also appended to the reading log.
 namespace counters {
 
 // Every counter, ordered by CompNr as text.
@@ -29,7 +30,8 @@ bool isCounted(const QSqlDatabase& db, const QString& number);
 
 // A new counter for `number` (stored trimmed) with its first reading, dated today.
 Status add(QSqlDatabase db, const QString& number, int hours);
-// Deletes the counter row `id`; its jobs move to the counter that now serves them.
+// Deletes the counter row `id`; its jobs move to the counter that now serves them. Its
+// readings stay in the reading log.
 Status remove(QSqlDatabase db, const QString& id);
 // A new reading for counter `id`, dated today; a failure when no row has `id`. Jobs keep
 // their links.

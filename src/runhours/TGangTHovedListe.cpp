@@ -2,7 +2,7 @@
 
 #include "data/ComponentNumber.h"
 #include "data/MainComponents.h"
-#include "data/Sql.h"
+#include "data/SubComponents.h"
 #include "data/TDataForm.h"
 #include "data/WholeNumber.h"
 #include "runhours/CounterStore.h"
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -99,13 +98,11 @@ void TGangTHovedListe::fillMainComponents() {
 }
 
 void TGangTHovedListe::fillSubComponents() {
+    // A failed read leaves the box empty.
     QStringList entries;
-    QSqlQuery query(m_data.db());
-    query.setForwardOnly(true);
-    if (sql::exec(query, QStringLiteral("SELECT UnderKompNr, Teksten FROM UnderComp"))) {
-        while (query.next())
-            entries << query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString();
-    }
+    if (const Result<QList<component::SubComponent>> subs = component::subComponents(m_data.db()))
+        for (const component::SubComponent& sub : *subs)
+            entries << sub.number + QLatin1Char(' ') + sub.name;
     fillComponentBox(entries);
 }
 

@@ -1,0 +1,38 @@
+#include "data/ReadingLogTable.h"
+
+#include "data/Dates.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+
+#include <QDateTime>
+
+namespace schema {
+
+Status createReadingLog(QSqlDatabase& db, const QDate& day) {
+    const bool seed = !hasColumn(db, QStringLiteral("GangtimerLogg"), QStringLiteral("CompNr"));
+    for (const char* statement :
+         {"CREATE TABLE IF NOT EXISTS GangtimerLogg (Id INTEGER PRIMARY KEY AUTOINCREMENT,"
+          " CompNr TEXT COLLATE FOLDCASE, Idag INTEGER, Dato TEXT, Registrert TEXT)",
+          "CREATE INDEX IF NOT EXISTS ix_GangtimerLogg_CompNr_Dato"
+          " ON GangtimerLogg (CompNr, Dato)"}) {
+        if (Status status = sql::run(db, QLatin1String(statement)); !status)
+            return status;
+    }
+    if (!seed)
+        return Status::success();
+    // A SistEndret that is no date (older rows are empty) takes the day of the step.
+    return sql::run(
+        db,
+        QStringLiteral("INSERT INTO GangtimerLogg (CompNr, Idag, Dato, Registrert)"
+                       " SELECT trim(CompNr), Idag,"
+                       " CASE WHEN SistEndret GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*'"
+                       " THEN substr(SistEndret, 1, 10) ELSE ? END, ?"
+                       " FROM Gangtimer WHERE CompNr IS NOT NULL AND Idag IS NOT NULL ORDER BY Id"),
+        {dates::toIso(day), readingEnteredNow()});
+}
+
+QString readingEnteredNow() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace schema

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "data/Status.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+// GangtimerLogg: every reading ever stored on a counter (CompNr, the reading Idag, the day
+// Dato it applies to, the moment Registrert it was entered), kept when its counter is
+// deleted. Indexed by counter and day for the rate of running hours per day.
+namespace schema {
+
+// Creates the log and its index when missing. A log created here starts with each
+// counter's current reading, dated by its SistEndret or, when that is empty, by `day`.
+Status createReadingLog(QSqlDatabase& db, const QDate& day);
+
+// The moment a reading is entered, as the log's Registrert stores it.
+QString readingEnteredNow();
+
+} // namespace schema

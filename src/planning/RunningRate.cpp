@@ -1,0 +1,57 @@
+#include "planning/RunningRate.h"
+
+#include "data/Dates.h"
+
+#include <cmath>
+
+namespace planning {
+
+std::optional<double> hoursPerDay(const QList<Reading>& log, const QDate& today, int rateDays) {
+    const QDate from = today.addDays(-rateDays);
+    // One reading per day, the day's last: a mistyped reading corrected the same day
+    // neither counts nor restarts the log.
+    QList<Reading> days;
+    for (const Reading& reading : log) {
+        if (!reading.date.isValid() || reading.date < from)
+            continue;
+        if (!days.isEmpty() && days.last().date == reading.date)
+            days.last() = reading;
+        else
+            days.append(reading);
+    }
+    qsizetype start = 0;
+    for (qsizetype i = 1; i < days.size(); ++i) {
+        if (days.at(i).hours < days.at(i - 1).hours)
+            start = i;
+    }
+    if (days.size() - start < 2)
+        return std::nullopt;
+    const Reading& first = days.at(start);
+    const Reading& last = days.last();
+    const qint64 span = first.date.daysTo(last.date);
+    if (span <= 0) // readings entered out of date order
+        return std::nullopt;
+    return double(last.hours - first.hours) / double(span);
+}
+
+std::optional<QDate> estimatedDueDate(qint64 dueHours, qint64 currentHours,
+                                      std::optional<double> rate, const QDate& today) {
+    if (!rate || !(*rate > 0))
+        return std::nullopt;
+    const double days = std::round(double(dueHours - currentHours) / *rate);
+    // Beyond ten thousand years no day can hold it.
+    if (std::fabs(days) > 3.7e6)
+        return std::nullopt;
+    const QDate estimate = today.addDays(qint64(days));
+    if (!dates::storable(estimate))
+        return std::nullopt;
+    return estimate;
+}
+
+QString estimateText(const std::optional<QDate>& estimate) {
+    if (!estimate)
+        return QStringLiteral("no rate");
+    return QStringLiteral("\u2248 ") + dates::toText(*estimate);
+}
+
+} // namespace planning

@@ -7,7 +7,7 @@ namespace component {
 Result<QList<MainComponent>> mainComponents(const QSqlDatabase& db) {
     QList<MainComponent> mains;
     if (Status status = sql::forEachTextRow(
-            db, QStringLiteral("SELECT CompNr, Navnet FROM HovedComp ORDER BY CompNr"), 2,
+            db, QStringLiteral("SELECT CompNr, Navnet FROM HovedComp ORDER BY CompNr, rowid"), 2,
             [&mains](const QString* values) {
                 mains.append({values[0], values[1]});
             });

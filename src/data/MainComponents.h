@@ -16,8 +16,8 @@ struct MainComponent {
     QString name;
 };
 
-// Every main component in number order. Read straight from SQLite as texts, since the
-// tree reads it on every rebuild.
+// Every main component in number order, rows of one number in the order stored. Read
+// straight from SQLite as texts, since the tree reads it on every rebuild.
 Result<QList<MainComponent>> mainComponents(const QSqlDatabase& db);
 
 } // namespace component

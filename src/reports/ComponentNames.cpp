@@ -1,20 +1,36 @@
 #include "reports/ComponentNames.h"
 
+#include "data/ComponentNumber.h"
+#include "data/MainComponents.h"
 #include "data/Sql.h"
 
-Status ComponentNames::load(const QSqlDatabase& db) {
+namespace {
+
+std::optional<qint64> numberOf(const QString& mainNr) {
+    bool ok = false;
+    const qint64 number = mainNr.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+} // namespace
+
+Status ComponentNames::loadMains(const QSqlDatabase& db) {
     m_main.clear();
-    m_sub.clear();
+    const Result<QList<component::MainComponent>> mains = component::mainComponents(db);
+    if (!mains)
+        return mains.status();
     // The first row of a number wins, as a filter positioned on it would show.
-    if (Status status = sql::forEachTextRow(
-            db, QStringLiteral("SELECT CompNr, Navnet FROM HovedComp ORDER BY rowid"), 2,
-            [this](const QString* row) {
-                bool ok = false;
-                const qint64 number = row[0].toLongLong(&ok);
-                if (ok && !m_main.contains(number))
-                    m_main.insert(number, row[1]);
-            });
-        !status)
+    for (const component::MainComponent& main : *mains) {
+        if (const std::optional<qint64> number = numberOf(main.number);
+            number && !m_main.contains(*number))
+            m_main.insert(*number, main.name);
+    }
+    return Status::success();
+}
+
+Status ComponentNames::load(const QSqlDatabase& db) {
+    m_sub.clear();
+    if (Status status = loadMains(db); !status)
         return status;
     return sql::forEachTextRow(
         db, QStringLiteral("SELECT UnderKompNr, Teksten FROM UnderComp ORDER BY rowid"), 2,
@@ -25,12 +41,16 @@ Status ComponentNames::load(const QSqlDatabase& db) {
 }
 
 QString ComponentNames::ComponentNameOf(const QString& number) const {
-    if (number.contains(QLatin1Char('.')))
+    if (component::level(number) > 1)
         return m_sub.value(number, number);
-    bool ok = false;
-    const qint64 main = number.trimmed().toLongLong(&ok);
-    if (!ok)
+    const std::optional<qint64> main = numberOf(number);
+    if (!main)
         return number;
-    const auto found = m_main.constFind(main);
+    const auto found = m_main.constFind(*main);
     return found == m_main.constEnd() ? number : *found;
+}
+
+QString ComponentNames::mainNameOf(const QString& mainNr) const {
+    const std::optional<qint64> main = numberOf(mainNr);
+    return main ? m_main.value(*main) : QString();
 }

@@ -37,19 +37,19 @@ QString dateOf(const QSqlQuery& query, int column) {
 
 Status readComponentList(const QSqlDatabase& db, std::vector<ComponentListRow>& rows) {
     rows.clear();
-    // HovedComp.CompNr is a number: comparing it with the text column compares numbers.
+    ComponentNames names;
+    if (Status status = names.loadMains(db); !status)
+        return status;
     return forEachRow(
         db,
-        QStringLiteral("SELECT u.CompNr,"
-                       " (SELECT h.Navnet FROM HovedComp h WHERE h.CompNr = u.CompNr"
-                       "  ORDER BY h.rowid LIMIT 1),"
-                       " u.UnderKompNr, u.Teksten,"
+        QStringLiteral("SELECT u.CompNr, u.UnderKompNr, u.Teksten,"
                        " (SELECT s.KriftiskFSikkerhet FROM Spesifikasjoner s"
                        "  WHERE s.UnderKompNr = u.UnderKompNr ORDER BY s.rowid LIMIT 1)"
                        " FROM UnderComp u ORDER BY u.UnderKompNr, u.rowid"),
         {}, [&](const QSqlQuery& query) {
-            rows.push_back({textOf(query, 0), textOf(query, 1), textOf(query, 2), textOf(query, 3),
-                            query.value(4).toInt() != 0});
+            const QString mainNr = textOf(query, 0);
+            rows.push_back({mainNr, names.mainNameOf(mainNr), textOf(query, 1), textOf(query, 2),
+                            query.value(3).toInt() != 0});
         });
 }
 

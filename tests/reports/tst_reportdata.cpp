@@ -133,6 +133,29 @@ private slots:
         QVERIFY(!rows[2].critical);
     }
 
+    // A main component is found by its number's value, and the first row stored of a
+    // number names it, in the component list and in the names beside jobs alike.
+    void mainNamesByValueFirstStoredWins() {
+        TestDatabase t;
+        t.insert("HovedComp", {"CompNr", "Navnet"}, {101, "Ballast"});
+        t.insert("HovedComp", {"CompNr", "Navnet"}, {7, "Seven"});
+        t.insert("HovedComp", {"CompNr", "Navnet"}, {101, "Second ballast"});
+        t.insert("UnderComp", {"CompNr", "UnderKompNr", "Teksten"}, {"0101", "0101.1", "A"});
+        std::vector<ComponentListRow> rows;
+        QVERIFY(reportdata::readComponentList(t.db(), rows).ok());
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(rows[0].mainName, QStringLiteral("Ballast"));
+
+        ComponentNames names;
+        QVERIFY(names.load(t.db()).ok());
+        QCOMPARE(names.ComponentNameOf("101"), QStringLiteral("Ballast"));
+        QCOMPARE(names.ComponentNameOf(" 0101 "), QStringLiteral("Ballast"));
+        QCOMPARE(names.ComponentNameOf("7"), QStringLiteral("Seven"));
+        QCOMPARE(names.ComponentNameOf("0101.1"), QStringLiteral("A"));
+        QCOMPARE(names.ComponentNameOf("101.9"), QStringLiteral("101.9"));
+        QCOMPARE(names.ComponentNameOf("8"), QStringLiteral("8"));
+    }
+
     void certificatesByNumberWithTheirJobs() {
         TestDatabase t;
         t.insert("UnderComp", {"CompNr", "UnderKompNr", "Teksten"}, {"112", "112.2", "Liferaft"});

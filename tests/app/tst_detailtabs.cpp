@@ -30,7 +30,7 @@ struct TurboShown {
             RegisterBuilder(t).calendarJob("601.2", "Filter", "2026-04-01", 6, "Mnds");
         RegisterBuilder(t).history("601.2", {{"JobbID", job}, {"InfoHBleG", "Changed"}});
         RegisterBuilder(t).part("601.2", {{"Navn", "Gasket"}});
-        t.insert("Spesifikasjoner", {"UnderKompNr", "SerieNr"}, {"601.2", "S-1"});
+        RegisterBuilder(t).specification("601.2", {{"SerieNr", "S-1"}});
         form.BuildTree();
         show();
     }

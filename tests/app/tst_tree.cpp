@@ -1,3 +1,4 @@
+#include "RegisterBuilder.h"
 #include "TestEnvironment.h"
 #include "app/ComponentDetails.h"
 #include "app/ComponentNode.h"
@@ -41,12 +42,6 @@ private slots:
     void storedDateText();
 };
 
-static void addSub(TestDatabase& t, const QString& main, const QString& number, const QString& name,
-                   const QString& parent) {
-    t.insert("UnderComp", {"CompNr", "UnderKompNr", "Teksten", "ParentNodeNr"},
-             {main, number, name, parent});
-}
-
 static QStringList build(TestDatabase& t) {
     QTreeWidget tree;
     ComponentTreeBuilder(t.db(), QIcon(), QIcon()).fill(&tree);
@@ -55,16 +50,17 @@ static QStringList build(TestDatabase& t) {
 
 void TestTree::buildsLevelsInTextOrderWithoutOrphans() {
     TestDatabase t;
-    t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "  Main engine  "});
-    t.insert("HovedComp", {"CompNr", "Navnet"}, {112, "Certificates"});
-    t.insert("HovedComp", {"CompNr", "Navnet"}, {12, "Steering"});
-    t.insert("HovedComp", {"CompNr", "Navnet"}, {5, ""});
-    addSub(t, "601", "601.2", "Turbo ", "601");
-    addSub(t, "601", "601.10", "Pump", "601");
-    addSub(t, "601", "601.2.1", "Rotor", "601.2");
-    addSub(t, "12", "12.3", "Hydraulics", "12");
-    addSub(t, "999", "999.1", "Orphan", "999");
-    addSub(t, "601", "601.7.1", "Lost child", "601.7");
+    RegisterBuilder(t)
+        .main(601, "  Main engine  ")
+        .main(112, "Certificates")
+        .main(12, "Steering")
+        .main(5, "")
+        .sub("601.2", "601", "Turbo ")
+        .sub("601.10", "601", "Pump")
+        .sub("601.2.1", "601.2", "Rotor")
+        .sub("12.3", "12", "Hydraulics")
+        .sub("999.1", "999", "Orphan")
+        .sub("601.7.1", "601.7", "Lost child");
 
     QCOMPARE(build(t), (QStringList{"5  ", "12  Steering", "  12.3 Hydraulics", "112  Certificates",
                                     "601  Main engine", "  601.10 Pump", "  601.2 Turbo ",
@@ -73,13 +69,14 @@ void TestTree::buildsLevelsInTextOrderWithoutOrphans() {
 
 void TestTree::repeatedNumberIsShownOnceAndNotDescended() {
     TestDatabase t;
-    t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "Engine"});
     // A sub component given its main component's number, and a branch that leads back to
     // one of its own ancestors: each would make a level-by-level build run forever.
-    addSub(t, "601", "601", "Same as main", "601");
-    addSub(t, "601", "601.1", "Pump", "601");
-    addSub(t, "601", "601.1.1", "Impeller", "601.1");
-    addSub(t, "601", "601.1", "Loop back", "601.1.1");
+    RegisterBuilder(t)
+        .main(601, "Engine")
+        .sub("601", "601", "Same as main")
+        .sub("601.1", "601", "Pump")
+        .sub("601.1.1", "601.1", "Impeller")
+        .sub("601.1", "601.1.1", "Loop back");
 
     QCOMPARE(build(t), (QStringList{"601  Engine", "  601 Same as main", "  601.1 Pump",
                                     "    601.1.1 Impeller", "      601.1 Loop back"}));
@@ -89,11 +86,12 @@ void TestTree::repeatedNumberIsShownOnceAndNotDescended() {
 // without regard to case.
 void TestTree::numbersMatchWithoutRegardToCase() {
     TestDatabase t;
-    t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "Engine"});
-    addSub(t, "601", "601.B", "Pump B", "601");
-    addSub(t, "601", "601.a", "Pump A", "601");
-    addSub(t, "601", "601.a.1", "Impeller", "601.A");
-    addSub(t, "601", "601.A", "Loop back", "601.a.1");
+    RegisterBuilder(t)
+        .main(601, "Engine")
+        .sub("601.B", "601", "Pump B")
+        .sub("601.a", "601", "Pump A")
+        .sub("601.a.1", "601.A", "Impeller")
+        .sub("601.A", "601.a.1", "Loop back");
 
     QCOMPARE(build(t), (QStringList{"601  Engine", "  601.a Pump A", "    601.a.1 Impeller",
                                     "      601.A Loop back", "  601.B Pump B"}));
@@ -101,8 +99,7 @@ void TestTree::numbersMatchWithoutRegardToCase() {
 
 void TestTree::nodeDataTellsMainFromSub() {
     TestDatabase t;
-    t.insert("HovedComp", {"CompNr", "Navnet"}, {12, "Steering"});
-    addSub(t, "12", "12.3", "Pump", "12");
+    RegisterBuilder(t).main(12, "Steering").sub("12.3", "12", "Pump");
     QTreeWidget tree;
     ComponentTreeBuilder(t.db(), QIcon(), QIcon()).fill(&tree);
     const TData* main = nodeData(tree.topLevelItem(0));
@@ -118,15 +115,12 @@ void TestTree::nodeDataTellsMainFromSub() {
 
 void TestTree::jobsTellKindByDueHours() {
     TestDatabase t;
-    const QStringList columns{"UNDERCOMPN", "IsDateJob",    "JobbType",
-                              "Jobbordre",  "ForfDato",     "IntrvDato",
-                              "AarMnd",     "GangTForfall", "IntrvGangTimer"};
-    t.insert("Jobber", columns, {"601.2", 1, "Ser", "Filter", "2026-04-01", 6, "Mnds", 0, 0});
+    RegisterBuilder r(t);
+    r.calendarJob("601.2", "Filter", "2026-04-01", 6, "Mnds", {{"JobbType", "Ser"}});
     // Marked as a calendar job, but its due hours make it a running-hour job.
-    t.insert("Jobber", columns,
-             {"601.2", 1, "Kon", "Bearings", QVariant(), QVariant(), "Mnds", 250, 500});
-    t.insert("Jobber", columns,
-             {"601.2", 1, "Bes", "Survey", "2026-05-02 14:30:00", 2, "Years", 0, 0});
+    r.calendarJob("601.2", "Bearings", QVariant(), QVariant(), "Mnds",
+                  {{"JobbType", "Kon"}, {"GangTForfall", 250}, {"IntrvGangTimer", 500}});
+    r.calendarJob("601.2", "Survey", "2026-05-02 14:30:00", 2, "Years", {{"JobbType", "Bes"}});
 
     const Result<details::Rows> jobs = details::loadJobs(t.db(), "601.2");
     QVERIFY(jobs);
@@ -139,12 +133,19 @@ void TestTree::jobsTellKindByDueHours() {
 
 void TestTree::historyOldestFirstWithJobNames() {
     TestDatabase t;
-    t.insert("Jobber", {"UNDERCOMPN", "JobbType", "Jobbordre"}, {"601.2", "Ser", "Filter"});
-    const QStringList columns{"JobbID", "UNDERCOMPN", "InfoHBleG",
-                              "HvemGJ", "DatoUFRT",   "GTUtfoert"};
-    t.insert("Historikk", columns, {1, "601.2", "Newest", "Ann", "2025-10-01", "  "});
-    t.insert("Historikk", columns, {77, "601.2", "Job gone", "Bob", "2024-01-05", "1200"});
-    t.insert("Historikk", columns, {1, "601.2", "Middle", "Cid", "2025-03-02", QVariant()});
+    RegisterBuilder r(t);
+    const qint64 job = r.job("601.2", {{"JobbType", "Ser"}, {"Jobbordre", "Filter"}});
+    auto done = [&r](const QVariant& jobId, const char* info, const char* who, const char* date,
+                     const QVariant& hours) {
+        r.history("601.2", {{"JobbID", jobId},
+                            {"InfoHBleG", info},
+                            {"HvemGJ", who},
+                            {"DatoUFRT", date},
+                            {"GTUtfoert", hours}});
+    };
+    done(job, "Newest", "Ann", "2025-10-01", "  ");
+    done(77, "Job gone", "Bob", "2024-01-05", "1200");
+    done(job, "Middle", "Cid", "2025-03-02", QVariant());
 
     const Result<details::Rows> history = details::loadHistory(t.db(), "601.2");
     QVERIFY(history);
@@ -157,9 +158,11 @@ void TestTree::historyOldestFirstWithJobNames() {
 void TestTree::specificationAndSpareParts() {
     TestDatabase t;
     QCOMPARE(details::loadSpecification(t.db(), "601.2")->critical, QString());
-    t.insert("Spesifikasjoner",
-             {"UnderKompNr", "SerieNr", "Fabrikat", "KriftiskFSikkerhet", "DivInfo"},
-             {"601.2", "S-1", "ABB", 1, "line one\nline two"});
+    RegisterBuilder r(t);
+    r.specification("601.2", {{"SerieNr", "S-1"},
+                              {"Fabrikat", "ABB"},
+                              {"KriftiskFSikkerhet", 1},
+                              {"DivInfo", "line one\nline two"}});
     const Result<details::Specification> specification =
         details::loadSpecification(t.db(), "601.2");
     QVERIFY(specification);
@@ -168,9 +171,16 @@ void TestTree::specificationAndSpareParts() {
     QCOMPARE(specification->critical, QString("Yes"));
     QCOMPARE(specification->info, QString("line one\nline two"));
 
-    const QStringList columns{"UnderCompN", "Navn", "SerieNr", "Type", "Fabrikat", "KFSikkerhet"};
-    t.insert("ResDeler", columns, {"601.2", "Gasket", "G1", "Rubber", "ABB", 0});
-    t.insert("ResDeler", columns, {"601.2", "Valve", "V1", "Steel", "MAN", 1});
+    r.part("601.2", {{"Navn", "Gasket"},
+                     {"SerieNr", "G1"},
+                     {"Type", "Rubber"},
+                     {"Fabrikat", "ABB"},
+                     {"KFSikkerhet", 0}});
+    r.part("601.2", {{"Navn", "Valve"},
+                     {"SerieNr", "V1"},
+                     {"Type", "Steel"},
+                     {"Fabrikat", "MAN"},
+                     {"KFSikkerhet", 1}});
     const Result<details::Rows> parts = details::loadSpareParts(t.db(), "601.2");
     QVERIFY(parts);
     QCOMPARE(parts->ids, (QStringList{"1", "2"}));
@@ -181,7 +191,7 @@ void TestTree::specificationAndSpareParts() {
 void TestTree::rowsBelongToTheExactNumber() {
     TestDatabase t;
     for (const char* number : {"601", "601.2", "6012", "601.2.1"})
-        t.insert("Jobber", {"UNDERCOMPN", "Jobbordre"}, {number, number});
+        RegisterBuilder(t).job(number, {{"Jobbordre", number}});
     QCOMPARE(details::loadJobs(t.db(), "601")->cells.size(), 1);
     QCOMPARE(details::loadJobs(t.db(), "601")->cells[0][1], QString("601"));
     QCOMPARE(details::loadJobs(t.db(), "601.2")->cells[0][1], QString("601.2"));

@@ -1,5 +1,6 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
+#include "RegisterBuilder.h"
 #include "TestEnvironment.h"
 #include "app/ComponentNode.h"
 #include "app/TMainForm.h"
@@ -51,15 +52,6 @@ QStringList column(const QTableWidget* grid, int column) {
 
 int rowOf(const QTableWidget* grid, const QString& number) {
     return int(column(grid, 0).indexOf(number));
-}
-
-void addMain(TestDatabase& t, int number, const QVariant& name) {
-    t.insert("HovedComp", {"CompNr", "Navnet"}, {number, name});
-}
-
-void addSub(TestDatabase& t, const QString& main, const QString& number, const QString& name) {
-    t.insert("UnderComp", {"CompNr", "UnderKompNr", "Teksten", "ParentNodeNr"},
-             {main, number, name, main});
 }
 
 // Which options a click on a sub component left enabled, as J P S H or -.
@@ -140,11 +132,12 @@ void TestComponentEditors::editorTakesTheMainNumberBeforeTheBlank() {
     QFETCH(QString, entry);
     QFETCH(QString, number);
     TestDatabase t;
-    addMain(t, 7, "Pumps");
-    addMain(t, 42, "Deck");
-    addMain(t, 100, "Pump");
-    addMain(t, 1001, "Navigation");
-    addSub(t, "100", "100.1", "Old one"); // listed under 100 only
+    RegisterBuilder(t)
+        .main(7, "Pumps")
+        .main(42, "Deck")
+        .main(100, "Pump")
+        .main(1001, "Navigation")
+        .sub("100.1", "100", "Old one"); // listed under 100 only
     MessageBoxRecorder boxes;
     TKompEditFrm editor(t.data(), nullptr);
     editor.show();
@@ -175,10 +168,11 @@ void TestComponentEditors::editorTakesTheMainNumberBeforeTheBlank() {
 
 void TestComponentEditors::editorEntriesAndFirstState() {
     TestDatabase t;
-    addMain(t, 7, "Pumps");
-    addMain(t, 1001, "Navigation");
-    addMain(t, 100, "Pump");
-    addMain(t, 5, QVariant()); // no name: an empty entry
+    RegisterBuilder(t)
+        .main(7, "Pumps")
+        .main(1001, "Navigation")
+        .main(100, "Pump")
+        .main(5, QVariant()); // no name: an empty entry
     TKompEditFrm editor(t.data(), nullptr);
     editor.show();
 
@@ -204,7 +198,7 @@ void TestComponentEditors::editorEntriesAndFirstState() {
 
 void TestComponentEditors::clickInNumberEditStartsAfresh() {
     TestDatabase t;
-    addMain(t, 7, "Pumps");
+    RegisterBuilder(t).main(7, "Pumps");
     TKompEditFrm editor(t.data(), nullptr);
     editor.show();
     choose(editor.ComboBox1, "7 Pumps");
@@ -217,7 +211,7 @@ void TestComponentEditors::clickInNumberEditStartsAfresh() {
 
 void TestComponentEditors::addRefusesEmptyFields() {
     TestDatabase t;
-    addMain(t, 7, "Pumps");
+    RegisterBuilder(t).main(7, "Pumps");
     MessageBoxRecorder boxes;
     TKompEditFrm editor(t.data(), nullptr);
     editor.show();
@@ -261,12 +255,13 @@ void TestComponentEditors::duplicateCheck() {
     QFETCH(QString, typed);
     QFETCH(bool, duplicate);
     TestDatabase t;
-    addMain(t, 7, "Pumps");
-    addMain(t, 42, "Deck");
-    addSub(t, "7", "7.1", "Pump one");
-    addSub(t, "7", "7.A", "Pump A");
-    addSub(t, "42", "42.1", "Winch");
-    addSub(t, "42", " 42.2", "Crane"); // written by an older version
+    RegisterBuilder(t)
+        .main(7, "Pumps")
+        .main(42, "Deck")
+        .sub("7.1", "7", "Pump one")
+        .sub("7.A", "7", "Pump A")
+        .sub("42.1", "42", "Winch")
+        .sub(" 42.2", "42", "Crane", "42"); // written by an older version
     const int before = t.value("SELECT count(*) FROM UnderComp").toInt();
     MessageBoxRecorder boxes;
     TKompEditFrm editor(t.data(), nullptr);
@@ -294,9 +289,7 @@ void TestComponentEditors::duplicateCheck() {
 
 void TestComponentEditors::newAndDeleteReturnToNoMainChosen() {
     TestDatabase t;
-    addMain(t, 7, "Pumps");
-    addMain(t, 42, "Deck");
-    addSub(t, "7", "7.1", "Pump one");
+    RegisterBuilder(t).main(7, "Pumps").main(42, "Deck").sub("7.1", "7", "Pump one");
     MessageBoxRecorder boxes;
     TKompEditFrm editor(t.data(), nullptr);
     editor.show();
@@ -330,9 +323,7 @@ void TestComponentEditors::newAndDeleteReturnToNoMainChosen() {
 
 void TestComponentEditors::rowAddedInEditorShowsInTree() {
     TestDatabase t;
-    addMain(t, 7, "Pumps");
-    addMain(t, 1001, "Navigation");
-    addSub(t, "7", "7.1", "Pump one");
+    RegisterBuilder(t).main(7, "Pumps").main(1001, "Navigation").sub("7.1", "7", "Pump one");
     MessageBoxRecorder boxes;
     TMainForm form(t.data(), Settings(t.folder()));
     form.BuildTree();
@@ -363,11 +354,12 @@ void TestComponentEditors::rowAddedInEditorShowsInTree() {
 
 void TestComponentEditors::componentListStates() {
     TestDatabase t;
-    addMain(t, 601, "Engine");
-    addMain(t, 5, "");
-    addSub(t, "601", "601.1", "Pump");
-    addSub(t, "601", "601.2", "Valve");
-    t.insert("Jobber", {"UNDERCOMPN", "Jobbordre"}, {"601.1", "Grease"});
+    RegisterBuilder(t)
+        .main(601, "Engine")
+        .main(5, "")
+        .sub("601.1", "601", "Pump")
+        .sub("601.2", "601", "Valve");
+    RegisterBuilder(t).job("601.1", {{"Jobbordre", "Grease"}});
     MessageBoxRecorder boxes;
     QPointer<TComponentForm> form = new TComponentForm(t.data(), nullptr);
     QVERIFY(form->isVisible()); // shows itself
@@ -425,30 +417,39 @@ void TestComponentEditors::componentListOptions_data() {
 void TestComponentEditors::componentListOptions() {
     QFETCH(QString, number);
     TestDatabase t;
-    addMain(t, 601, "Engine");
+    RegisterBuilder r(t);
+    r.main(601, "Engine");
     for (const char* sub : {"601.1", "601.2", "601.3", "601.4", "601.5"})
-        addSub(t, "601", sub, QStringLiteral("Name of ") + sub);
-    const QStringList job{"UNDERCOMPN", "Jobbordre"};
-    const QStringList part{"UnderCompN", "Navn"};
-    const QStringList specification{"UnderKompNr", "Fabrikat", "SerieNr"};
-    const QStringList history{"UNDERCOMPN", "HvemGJ", "DatoUFRT"};
-    t.insert("Jobber", job, {"601.1", "Grease"});
-    t.insert("ResDeler", part, {"601.1", "Filter"});
-    t.insert("Spesifikasjoner", specification, {"601.1", "Make", "S1"});
-    t.insert("Historikk", history, {"601.1", "Ola", "2026-01-02"});
-    t.insert("Jobber", job, {"601.3", ""});
-    t.insert("Jobber", job, {"601.3", "Later"});
-    t.insert("ResDeler", part, {"601.3", ""});
-    t.insert("ResDeler", part, {"601.3", "Later"});
-    t.insert("Spesifikasjoner", specification, {"601.3", "", "S3"});
-    t.insert("Historikk", history, {"601.3", "Kari", "2026-02-01"});
-    t.insert("Historikk", history, {"601.3", "", "2026-01-01"});
-    t.insert("Spesifikasjoner", specification, {"601.4", "Make", ""});
-    t.insert("Spesifikasjoner", specification, {"601.5", "", ""});
-    t.insert("Historikk", history, {"601.5", "", "2026-03-01"});
-    t.insert("Historikk", history, {"601.5", "Per", "2025-12-24"});
+        r.sub(sub, "601", QStringLiteral("Name of ") + sub);
+    const auto job = [&r](const char* number, const char* name) {
+        r.job(number, {{"Jobbordre", name}});
+    };
+    const auto part = [&r](const char* number, const char* name) {
+        r.part(number, {{"Navn", name}});
+    };
+    const auto specification = [&r](const char* number, const char* make, const char* serial) {
+        r.specification(number, {{"Fabrikat", make}, {"SerieNr", serial}});
+    };
+    const auto history = [&r](const char* number, const char* who, const char* date) {
+        r.history(number, {{"HvemGJ", who}, {"DatoUFRT", date}});
+    };
+    job("601.1", "Grease");
+    part("601.1", "Filter");
+    specification("601.1", "Make", "S1");
+    history("601.1", "Ola", "2026-01-02");
+    job("601.3", "");
+    job("601.3", "Later");
+    part("601.3", "");
+    part("601.3", "Later");
+    specification("601.3", "", "S3");
+    history("601.3", "Kari", "2026-02-01");
+    history("601.3", "", "2026-01-01");
+    specification("601.4", "Make", "");
+    specification("601.5", "", "");
+    history("601.5", "", "2026-03-01");
+    history("601.5", "Per", "2025-12-24");
     // A row of the main number itself does not count for its sub components.
-    t.insert("Jobber", job, {"601", "Main job"});
+    job("601", "Main job");
     MessageBoxRecorder boxes;
     QPointer<TComponentForm> form = new TComponentForm(t.data(), nullptr);
     choose(form->ComboBox1, "601 Engine");
@@ -463,16 +464,13 @@ void TestComponentEditors::componentListOptions() {
 
 void TestComponentEditors::componentListShowOpensFirstCheckedView() {
     TestDatabase t;
-    addMain(t, 601, "Engine");
-    addSub(t, "601", "601.1", "Pump");
-    addSub(t, "601", "601.2", "Valve");
-    t.insert("Jobber", {"UNDERCOMPN", "Jobbordre"}, {"601.1", "Grease"});
-    t.insert("ResDeler", {"UnderCompN", "Navn"}, {"601.1", "Filter"});
-    t.insert("Spesifikasjoner", {"UnderKompNr", "Fabrikat", "SerieNr"}, {"601.1", "Make", "S1"});
-    t.insert("Historikk", {"UNDERCOMPN", "HvemGJ", "DatoUFRT", "InfoHBleG"},
-             {"601.1", "Kari", "2026-02-01", "Later"});
-    t.insert("Historikk", {"UNDERCOMPN", "HvemGJ", "DatoUFRT", "InfoHBleG"},
-             {"601.1", "Ola", "2026-01-01", "Earliest"});
+    RegisterBuilder(t).main(601, "Engine").sub("601.1", "601", "Pump").sub("601.2", "601", "Valve");
+    RegisterBuilder r(t);
+    r.job("601.1", {{"Jobbordre", "Grease"}});
+    r.part("601.1", {{"Navn", "Filter"}});
+    r.specification("601.1", {{"Fabrikat", "Make"}, {"SerieNr", "S1"}});
+    r.history("601.1", {{"HvemGJ", "Kari"}, {"DatoUFRT", "2026-02-01"}, {"InfoHBleG", "Later"}});
+    r.history("601.1", {{"HvemGJ", "Ola"}, {"DatoUFRT", "2026-01-01"}, {"InfoHBleG", "Earliest"}});
     MessageBoxRecorder boxes;
     QPointer<TComponentForm> form = new TComponentForm(t.data(), nullptr);
     choose(form->ComboBox1, "601 Engine");
@@ -527,9 +525,8 @@ void TestComponentEditors::componentListWithoutMainComponents() {
 
 void TestComponentEditors::componentListRefillsAfterEditor() {
     TestDatabase t;
-    addMain(t, 601, "Engine");
-    addSub(t, "601", "601.1", "Pump");
-    t.insert("Jobber", {"UNDERCOMPN", "Jobbordre"}, {"601.1", "Grease"});
+    RegisterBuilder(t).main(601, "Engine").sub("601.1", "601", "Pump");
+    RegisterBuilder(t).job("601.1", {{"Jobbordre", "Grease"}});
     MessageBoxRecorder boxes;
     QPointer<TComponentForm> form = new TComponentForm(t.data(), nullptr);
     QSignalSpy edited(form.data(), &TComponentForm::componentsEdited);
@@ -570,16 +567,14 @@ void TestComponentEditors::componentListRefillsAfterEditor() {
 
 void TestComponentEditors::jobViewTellsKindsByDueHours() {
     TestDatabase t;
-    const QStringList columns{"UNDERCOMPN",   "JobbType",       "Jobbordre",
-                              "GangTForfall", "IntrvGangTimer", "GTimer",
-                              "ForfDato",     "IntrvDato",      "AarMnd"};
+    RegisterBuilder r(t);
     // As the job dialog writes them: GTimer stays empty.
-    t.insert("Jobber", columns,
-             {"7.1", "Ser", "Oil", 1500, 500, QVariant(), QVariant(), QVariant(), "Mnds"});
-    t.insert("Jobber", columns, {"7.1", "Kla", "Paint", 0, 0, QVariant(), "2026-04-01", 6, "Mnds"});
+    r.hourJob("7.1", "0", "Oil", 1500, 500, {{"JobbType", "Ser"}, {"AarMnd", "Mnds"}});
+    r.calendarJob("7.1", "Paint", "2026-04-01", 6, "Mnds", {{"JobbType", "Kla"}});
     // An old row that says running hours but has no due hours is shown as a calendar job,
     // as the Jobs tab shows it.
-    t.insert("Jobber", columns, {"7.1", "Kon", "Check", 0, 0, 1, "2026-05-01", 1, "Years"});
+    r.calendarJob("7.1", "Check", "2026-05-01", 1, "Years",
+                  {{"JobbType", "Kon"}, {"GTimer", 1}, {"IsDateJob", 0}});
     auto* view = new TViewJobsFrm(t.data(), "7.1", "Pump", nullptr);
     QPointer<TViewJobsFrm> alive(view);
     QVERIFY(view->isVisible());
@@ -600,7 +595,7 @@ void TestComponentEditors::jobViewTellsKindsByDueHours() {
     QTRY_VERIFY(!alive);
 
     for (int i = 0; i < 9; ++i)
-        t.insert("Jobber", {"UNDERCOMPN", "Jobbordre"}, {"7.1", "More"});
+        r.job("7.1", {{"Jobbordre", "More"}});
     view = new TViewJobsFrm(t.data(), "7.1", "Pump", nullptr);
     QCOMPARE(view->JobsList->topLevelItemCount(), 12);
     QCOMPARE(view->JobsList->columnWidth(5), 56);
@@ -609,7 +604,7 @@ void TestComponentEditors::jobViewTellsKindsByDueHours() {
 
 void TestComponentEditors::ctrlLOpensANewListEachTime() {
     TestDatabase t;
-    addMain(t, 601, "Engine");
+    RegisterBuilder(t).main(601, "Engine");
     MessageBoxRecorder boxes;
     TMainForm form(t.data(), Settings(t.folder()));
     form.show();

@@ -1,5 +1,6 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
+#include "RegisterBuilder.h"
 #include "TestEnvironment.h"
 #include "data/Dates.h"
 #include "data/WholeNumber.h"
@@ -24,16 +25,12 @@ namespace {
 const QStringList kJobComponents = {"12",  "12.3",  "12.3.1", "12.30", "12.4",
                                     "601", "601.1", "6010",   "13"};
 
-void addCounter(TestDatabase& t, const QString& number, int hours = 100) {
-    t.insert("Gangtimer", {"CompNr", "Idag"}, {number, hours});
-}
-
 // One job per component, each linked as the lookup says.
 void addJobs(TestDatabase& t) {
     const auto lookup = TRunningHourFinder::snapshotLookup(t.db());
     for (const QString& number : kJobComponents)
-        t.insert("Jobber", {"UNDERCOMPN", "HListGTID", "Jobbordre"},
-                 {number, lookup(number), "job " + number});
+        RegisterBuilder(t).job(number,
+                               {{"HListGTID", lookup(number)}, {"Jobbordre", "job " + number}});
 }
 
 // "component=link" for every job, in the order of kJobComponents.
@@ -150,7 +147,7 @@ void TestRunHours::relinkAfterAddOrDelete() {
     QFETCH(QString, expected);
     TestDatabase t;
     for (const QString& number : counters)
-        addCounter(t, number);
+        RegisterBuilder(t).counter(number, 100);
     addJobs(t);
     if (!added.isEmpty())
         QVERIFY(counters::add(t.db(), added, 500).ok());
@@ -161,7 +158,7 @@ void TestRunHours::relinkAfterAddOrDelete() {
 
 void TestRunHours::relinkRollsBackWithTheCounter() {
     TestDatabase t;
-    addCounter(t, "12");
+    RegisterBuilder(t).counter("12", 100);
     addJobs(t);
     const QString before = links(t);
     QVERIFY(t.data().RunStatement("CREATE TRIGGER refuse BEFORE UPDATE ON Jobber"
@@ -177,9 +174,9 @@ void TestRunHours::relinkRollsBackWithTheCounter() {
 // CompNr column compares, without regard to case.
 void TestRunHours::snapshotFindsWhatTheTableFinds() {
     TestDatabase t;
-    addCounter(t, "12");
-    addCounter(t, "12.B");
-    addCounter(t, "12.b.7");
+    RegisterBuilder(t).counter("12", 100);
+    RegisterBuilder(t).counter("12.B", 100);
+    RegisterBuilder(t).counter("12.b.7", 100);
     const auto snapshot = TRunningHourFinder::snapshotLookup(t.db());
     const TRunningHourFinder finder(t.db());
     const QStringList numbers = {"12", "12.b", "12.B.1", "12.b.7", "12.B.7.1", "12.c", "13"};
@@ -240,13 +237,13 @@ void TestRunHours::addChecksInOrder() {
     QFETCH(QString, hoursAfter);
     QFETCH(int, countersAfter);
     TestDatabase t;
-    for (const auto& [nr, name] :
-         {std::pair{"12", "Engine"}, {"13", "Pump"}, {"112", "Certificates"}})
-        t.insert("HovedComp", {"CompNr", "Navnet"}, {nr, name});
-    t.insert("UnderComp", {"CompNr", "UnderKompNr", "Teksten", "ParentNodeNr"},
-             {"112", "112.01", "Class", "112"});
-    addCounter(t, "12");
-    addCounter(t, "013");
+    RegisterBuilder(t)
+        .main("12", "Engine")
+        .main("13", "Pump")
+        .main("112", "Certificates")
+        .sub("112.01", "112", "Class")
+        .counter("12", 100);
+    RegisterBuilder(t).counter("013", 100);
     MessageBoxRecorder boxes;
     TGangTHovedListe list(t.data());
     if (subComponents)
@@ -278,10 +275,8 @@ void TestRunHours::addChecksInOrder() {
 
 void TestRunHours::addStoresAndSelectsTheCounter() {
     TestDatabase t;
-    t.insert("HovedComp", {"CompNr", "Navnet"}, {"12", "Engine"});
-    t.insert("UnderComp", {"CompNr", "UnderKompNr", "Teksten", "ParentNodeNr"},
-             {"12", "12.3", "Gear", "12"});
-    addCounter(t, "12");
+    RegisterBuilder(t).main("12", "Engine").sub("12.3", "12", "Gear");
+    RegisterBuilder(t).counter("12", 100);
     addJobs(t);
     MessageBoxRecorder boxes;
     TGangTHovedListe list(t.data());
@@ -328,8 +323,8 @@ void TestRunHours::deleteAsksAndRelinks() {
     QFETCH(QString, question);
     QFETCH(QString, linkAfter);
     TestDatabase t;
-    addCounter(t, "12");
-    addCounter(t, "12.3");
+    RegisterBuilder(t).counter("12", 100);
+    RegisterBuilder(t).counter("12.3", 100);
     addJobs(t);
     MessageBoxRecorder boxes;
     TGangTHovedListe list(t.data());
@@ -348,7 +343,7 @@ void TestRunHours::deleteAsksAndRelinks() {
 
 void TestRunHours::deleteAndUpdateNeedASelection() {
     TestDatabase t;
-    addCounter(t, "12");
+    RegisterBuilder(t).counter("12", 100);
     MessageBoxRecorder boxes;
     TGangTHovedListe list(t.data());
     list.DeleteBtn->click();
@@ -364,7 +359,7 @@ void TestRunHours::deleteAndUpdateNeedASelection() {
 
 void TestRunHours::updateTakesAWholeNumber() {
     TestDatabase t;
-    t.insert("Gangtimer", {"CompNr", "Idag", "SistEndret"}, {"12", 500, "2026-01-01"});
+    RegisterBuilder(t).counter("12", 500, {{"SistEndret", "2026-01-01"}});
     MessageBoxRecorder boxes;
     TGangTHovedListe list(t.data());
     selectRow(list, "12");
@@ -399,7 +394,7 @@ void TestRunHours::updateTakesAWholeNumber() {
 // The counter deleted while its dialog is open: the reading is refused, not reported saved.
 void TestRunHours::updateOfAGoneCounterFails() {
     TestDatabase t;
-    addCounter(t, "12", 500);
+    RegisterBuilder(t).counter("12", 500);
     MessageBoxRecorder boxes;
     TNyeGTimerPHListeFrm dialog(t.data(), counterId(t, "12"));
     QVERIFY(QSqlQuery(t.db()).exec("DELETE FROM Gangtimer"));

@@ -68,6 +68,11 @@ qint64 RegisterBuilder::part(const QString& compNr, const Fields& more) {
     return insert(QStringLiteral("ResDeler"), {{QStringLiteral("UnderCompN"), compNr}}, more);
 }
 
+qint64 RegisterBuilder::specification(const QString& compNr, const Fields& more) {
+    return insert(QStringLiteral("Spesifikasjoner"), {{QStringLiteral("UnderKompNr"), compNr}},
+                  more);
+}
+
 qint64 RegisterBuilder::insert(const QString& table, Fields fields, const Fields& more) {
     for (const auto& [column, value] : more) {
         auto same = [&column](const auto& field) {

@@ -42,6 +42,8 @@ public:
     qint64 history(const QString& compNr, const Fields& more = {});
     // ResDeler: a spare part of `compNr`; returns its ID.
     qint64 part(const QString& compNr, const Fields& more = {});
+    // Spesifikasjoner: the specification of `compNr`; returns its rowid.
+    qint64 specification(const QString& compNr, const Fields& more = {});
 
 private:
     qint64 insert(const QString& table, Fields fields, const Fields& more);

@@ -2,6 +2,7 @@
 
 #include "app/Pictures.h"
 #include "data/TDataForm.h"
+#include "planning/PlanSettings.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -82,6 +83,11 @@ TMainForm::TMainForm(TDataForm& data, const Settings& settings, QWidget* parent)
     watchHover(SpeedButton1, QStringLiteral("Search for expired jobs."));
     watchHover(SpeedButton4, QStringLiteral("Component list view."));
     watchHover(SpeedButton5, QStringLiteral("Show supplier adress list."));
+
+    // The limits of this run's plans; a setting that is no positive whole number is named.
+    const planning::SettingsRead plan = planning::readSettings(m_settings.iniPath());
+    planning::useSettings(plan.settings);
+    showNotice(plan.notice());
 
     BuildTree();
 }

@@ -129,6 +129,7 @@ public:
     QAction* actExpiredSearch;
     QAction* actSupplierList;
     QAction* actTodaysExpiredJobs;
+    QAction* actJobsDueSoon;
     QAction* actExpandAll;
     QAction* actCollapseAll;
     // Edit
@@ -180,6 +181,7 @@ public slots:
     void Nyttkomponent1Click();                      // sub-component editor (hidden item)
     void SpeedButton1Click();                        // expired-jobs search
     void SpeedButton3Click();                        // today's expired jobs
+    void ViewJobsDueSoonClick();                     // jobs due soon (Ctrl+Shift+E)
     void SpeedButton2Click();                        // reports
     void SpeedButton21Click(bool fromDoubleClick);   // history: more information
     void SpeedButton16Click();                       // history: delete (hidden button)

@@ -34,6 +34,10 @@ void TMainForm::SpeedButton3Click() {
     apply(SearchCommands::OpenTodaysExpiredJobs(this, m_data));
 }
 
+void TMainForm::ViewJobsDueSoonClick() {
+    apply(SearchCommands::OpenJobsDueSoon(this, m_data));
+}
+
 void TMainForm::SpeedButton21Click(bool fromDoubleClick) {
     apply(
         HistoryTabCommands::MoreInformation(this, m_data, selectedKey(ListView2), fromDoubleClick));

@@ -1,6 +1,7 @@
 #include "app/ComponentDetails.h"
 #include "app/TMainForm.h"
 #include "data/TDataForm.h"
+#include "planning/PlanTint.h"
 #include "ui/KeyedList.h"
 #include "ui/MessageBox.h"
 
@@ -51,6 +52,9 @@ Status fillList(QTreeWidget* list, const Result<details::Rows>& read, const QStr
     ui::fillKeyedList(list, keyed);
     return read ? Status::success() : readFailure(what, read.status());
 }
+
+// The Jobs tab's last column, after the six of the job itself.
+const int kJobsEstimatedColumn = 6;
 
 } // namespace
 
@@ -117,7 +121,8 @@ QWidget* TMainForm::createJobsTab() {
                                    {"Expire date", 80},
                                    {"(or) expire running hours", 130},
                                    {"Running hours interval", 120},
-                                   {"Date interval", 0}});
+                                   {"Date interval", 100},
+                                   {"Estimated", 0}});
     btnAddJob = makeButton(QStringLiteral("btnAddJob"), QStringLiteral("Add job.."), page);
     btnEditJob = makeButton(QStringLiteral("btnEditJob"), QStringLiteral("Edit.."), page);
     btnDeleteJob = makeButton(QStringLiteral("btnDeleteJob"), QStringLiteral("Delete"), page);
@@ -186,8 +191,10 @@ Status TMainForm::ShowSpecification() {
 }
 
 Status TMainForm::ShowJobs() {
-    return fillList(ListView1, details::loadJobs(m_data.db(), SelectedNumber()),
-                    QStringLiteral("The jobs"));
+    const Status shown = fillList(ListView1, details::loadJobs(m_data.db(), SelectedNumber()),
+                                  QStringLiteral("The jobs"));
+    planning::showPlans(ListView1, kJobsEstimatedColumn, m_data.db());
+    return shown;
 }
 
 Status TMainForm::ShowHistory() {

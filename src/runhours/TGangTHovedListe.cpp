@@ -5,6 +5,7 @@
 #include "data/SubComponents.h"
 #include "data/TDataForm.h"
 #include "data/WholeNumber.h"
+#include "planning/TCounterHistoryFrm.h"
 #include "runhours/CounterStore.h"
 #include "runhours/TNyeGTimerPHListeFrm.h"
 #include "runhours/TRunningHourItem.h"
@@ -49,6 +50,7 @@ TGangTHovedListe::TGangTHovedListe(TDataForm& data, QWidget* parent)
     RHListView->setColumnWidth(2, 92);
     UpdateBtn = named(new QPushButton(QStringLiteral("Update.."), group), "UpdateBtn");
     DeleteBtn = named(new QPushButton(QStringLiteral("Delete.."), group), "DeleteBtn");
+    HistoryBtn = named(new QPushButton(QStringLiteral("History.."), group), "HistoryBtn");
     CloseBtn = named(new QPushButton(QStringLiteral("Close window"), this), "CloseBtn");
 
     // Captions above their controls, so they fit the fixed window in any font.
@@ -64,7 +66,7 @@ TGangTHovedListe::TGangTHovedListe(TDataForm& data, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Components already in the list: "), group), 6, 0, 1,
                     3);
     grid->addWidget(RHListView, 7, 0, 1, 3);
-    grid->addLayout(rightAlignedRow({UpdateBtn, DeleteBtn}), 8, 0, 1, 3);
+    grid->addLayout(rightAlignedRow({HistoryBtn, UpdateBtn, DeleteBtn}), 8, 0, 1, 3);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
@@ -81,6 +83,7 @@ TGangTHovedListe::TGangTHovedListe(TDataForm& data, QWidget* parent)
     connect(AddBtn, &QPushButton::clicked, this, &TGangTHovedListe::AddBtnClick);
     connect(UpdateBtn, &QPushButton::clicked, this, &TGangTHovedListe::UpdateBtnClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &TGangTHovedListe::DeleteBtnClick);
+    connect(HistoryBtn, &QPushButton::clicked, this, &TGangTHovedListe::HistoryBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
 
     fillMainComponents();
@@ -253,6 +256,17 @@ void TGangTHovedListe::DeleteBtnClick() {
     }
     delete item;
     RHListView->clearSelection();
+}
+
+void TGangTHovedListe::HistoryBtnClick() {
+    const QTreeWidgetItem* item = RHListView->currentItem();
+    if (!item || !item->isSelected()) {
+        ui::information(this, QStringLiteral("No items selected in the list!"));
+        return;
+    }
+    TCounterHistoryFrm history(m_data, item->text(0), this);
+    history.exec();
+    RHListView->setFocus();
 }
 
 void ShowRunningHourList(QWidget* parent, TDataForm& data) {

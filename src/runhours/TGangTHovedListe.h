@@ -30,12 +30,14 @@ public:
     QTreeWidget* RHListView;
     QPushButton* UpdateBtn;
     QPushButton* DeleteBtn;
+    QPushButton* HistoryBtn;
     QPushButton* CloseBtn;
 
 private slots:
     void AddBtnClick();
     void UpdateBtnClick();
     void DeleteBtnClick();
+    void HistoryBtnClick();
 
 private:
     void fillMainComponents();

@@ -2,6 +2,7 @@
 
 #include "data/Dates.h"
 #include "data/TDataForm.h"
+#include "planning/JobPlans.h"
 #include "search/ExpiredJobs.h"
 #include "search/ExpiredSearchCheck.h"
 #include "search/TForfalltFrm.h"
@@ -34,6 +35,27 @@ ui::CommandResult OpenTodaysExpiredJobs(QWidget* parent, TDataForm& data) {
     {
         TSoekResFrm results(data, parent);
         results.FillFromQuery(*rows);
+        results.exec();
+    }
+    return refillHistoryAndJobs();
+}
+
+ui::CommandResult OpenJobsDueSoon(QWidget* parent, TDataForm& data) {
+    const Result<QList<planning::PlannedJob>> jobs =
+        planning::jobsDueSoon(data.db(), dates::today());
+    if (!jobs) {
+        ui::error(parent,
+                  QStringLiteral("The jobs due soon could not be read.\n%1").arg(jobs.message()));
+        return {};
+    }
+    if (jobs->isEmpty()) {
+        ui::information(parent, QStringLiteral("No jobs due soon!"));
+        return {};
+    }
+    {
+        TSoekResFrm results(data, parent);
+        results.setListLabel(QStringLiteral("Jobs due soon:"));
+        results.FillFromPlans(*jobs);
         results.exec();
     }
     return refillHistoryAndJobs();

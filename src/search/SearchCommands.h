@@ -14,5 +14,8 @@ namespace SearchCommands {
 ui::CommandResult OpenTodaysExpiredJobs(QWidget* parent, TDataForm& data);
 // "Expired search", "Search - Expired jobs" (Ctrl+E): the search dialog.
 ui::CommandResult OpenExpiredSearch(QWidget* parent, TDataForm& data);
+// "View jobs due soon" (Ctrl+Shift+E): the results window on the jobs overdue or due soon,
+// soonest first, or a message when there are none.
+ui::CommandResult OpenJobsDueSoon(QWidget* parent, TDataForm& data);
 
 } // namespace SearchCommands

@@ -4,6 +4,7 @@
 #include "jobs/JobStore.h"
 #include "jobs/TJobInfoFrm.h"
 #include "jobs/TNyHistorikkFKomp.h"
+#include "planning/PlanTint.h"
 #include "ui/DialogLayout.h"
 #include "ui/KeyedList.h"
 #include "ui/MessageBox.h"
@@ -19,7 +20,8 @@ TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
     setWindowTitle(QStringLiteral("Searchresult window"));
     resize(619, 311);
 
-    auto* group = new QGroupBox(QStringLiteral("Expired jobs:"), this);
+    auto* group = JobsGroup =
+        named(new QGroupBox(QStringLiteral("Expired jobs:"), this), "JobsGroup");
     CloseBtn = named(new QPushButton(QStringLiteral("Close window"), group), "CloseBtn");
     SignOutBtn = named(new QPushButton(QStringLiteral("Sign out job.."), group), "SignOutBtn");
     MoreInfoBtn = named(new QPushButton(QStringLiteral("More job info.."), group), "MoreInfoBtn");
@@ -31,7 +33,8 @@ TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
                                       {"Job name", 220},
                                       {"Dep.", 40},
                                       {"Date expired", 80},
-                                      {"R.H. Expired", 80}});
+                                      {"R.H. Expired", 80},
+                                      {"Estimated", 0}});
     JobsListView->setSortingEnabled(false);
 
     auto* buttons = new QHBoxLayout;
@@ -55,15 +58,43 @@ TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
     connect(JobsListView, &QTreeWidget::itemSelectionChanged, this, &TSoekResFrm::UpdateButtons);
 }
 
-void TSoekResFrm::FillFromQuery(const ExpiredJobRows& rows) {
+namespace {
+
+const int kEstimatedColumn = 6;
+
+void fillRows(QTreeWidget* list, const ExpiredJobRows& rows) {
     QList<ui::KeyedRow> listRows;
     listRows.reserve(rows.size());
     for (const ExpiredJobRow& row : rows)
         listRows.append({QString::number(row.id),
                          {row.underCompN, row.jobbType, row.jobbordre, row.department, row.forfDato,
-                          row.gangTForfall}});
-    ui::fillKeyedList(JobsListView, listRows);
+                          row.gangTForfall, QString()}});
+    ui::fillKeyedList(list, listRows);
+}
+
+} // namespace
+
+void TSoekResFrm::FillFromQuery(const ExpiredJobRows& rows) {
+    fillRows(JobsListView, rows);
+    planning::showPlans(JobsListView, kEstimatedColumn, m_data.db());
     UpdateButtons();
+}
+
+void TSoekResFrm::FillFromPlans(const QList<planning::PlannedJob>& jobs) {
+    ExpiredJobRows rows;
+    QHash<qint64, planning::JobPlan> plans;
+    rows.reserve(jobs.size());
+    for (const planning::PlannedJob& job : jobs) {
+        rows.append(job.row);
+        plans.insert(job.row.id, job.plan);
+    }
+    fillRows(JobsListView, rows);
+    planning::showPlans(JobsListView, kEstimatedColumn, plans);
+    UpdateButtons();
+}
+
+void TSoekResFrm::setListLabel(const QString& label) {
+    JobsGroup->setTitle(label);
 }
 
 void TSoekResFrm::showEvent(QShowEvent* event) {

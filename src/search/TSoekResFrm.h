@@ -1,10 +1,12 @@
 #pragma once
 
+#include "planning/JobPlans.h"
 #include "search/ExpiredJobs.h"
 
 #include <QDialog>
 #include <optional>
 
+class QGroupBox;
 class QPushButton;
 class QTreeWidget;
 class TDataForm;
@@ -19,8 +21,15 @@ class TSoekResFrm : public QDialog {
 public:
     explicit TSoekResFrm(TDataForm& data, QWidget* parent = nullptr);
 
-    // Adds one row per job, in the query's order; each row keeps its job's ID.
+    // Adds one row per job, in the query's order; each row keeps its job's ID and shows
+    // the job's plan (its estimate, tint and status) as of today.
     void FillFromQuery(const ExpiredJobRows& rows);
+    // The same for jobs whose plans are already known, in their order.
+    void FillFromPlans(const QList<planning::PlannedJob>& jobs);
+    // The caption of the list's frame, "Expired jobs:" unless another list is shown.
+    void setListLabel(const QString& label);
+
+    QGroupBox* JobsGroup;
 
     QPushButton* CloseBtn;
     QPushButton* SignOutBtn;

@@ -1,6 +1,6 @@
 // Plans read from a register: the estimates and statuses of listed jobs, and the list of
 // jobs due soon in its order.
-#include "RegisterBuilder.h"
+#include "PlanRegister.h"
 #include "TestEnvironment.h"
 #include "data/Dates.h"
 #include "planning/JobPlans.h"
@@ -9,57 +9,16 @@
 
 using planning::DueStatus;
 
-namespace {
-
-const QDate kToday(2026, 3, 15);
-
-QString day(int fromToday) {
-    return dates::toIso(kToday.addDays(fromToday));
-}
-
-// Counter 601 runs 10 hours a day (1000 a month ago, 1300 today); 602 has one reading, so
-// no rate; 603's jobs are linked in other letter case. One job of each kind and standing.
-struct Register {
-    TestDatabase t;
-    QHash<QString, qint64> ids;
-
-    Register() {
-        RegisterBuilder r(t);
-        r.counter("601", 1300);
-        r.counter("602", 500);
-        r.counter("60A", 100);
-        for (const auto& [nr, hours, when] : {std::tuple{"601", 1000, -30},
-                                              {"601", 1300, 0},
-                                              {"602", 500, -3},
-                                              {"60a", 0, -10},
-                                              {"60A", 100, 0}})
-            t.insert("GangtimerLogg", {"CompNr", "Idag", "Dato"}, {nr, hours, day(when)});
-        ids["date overdue"] = r.calendarJob("601.1", "A", day(-5), 1, "Mnds");
-        ids["date 14th day"] = r.calendarJob("601.1", "B", day(14), 1, "Mnds");
-        ids["date 15th day"] = r.calendarJob("601.1", "C", day(15), 1, "Mnds");
-        ids["hours reached"] = r.hourJob("601.1", "601", "D", 1300, 500);
-        ids["hours in 14 days"] = r.hourJob("601.1", "601", "E", 1440, 500);
-        ids["hours in 16 days"] = r.hourJob("601.1", "601", "F", 1460, 500);
-        ids["hours 40 to go, no rate"] = r.hourJob("602.1", "602", "G", 540, 500);
-        ids["hours 51 to go, no rate"] = r.hourJob("602.1", "602", "H", 551, 500);
-        ids["no counter"] = r.hourJob("602.1", "0", "I", 10, 500);
-        ids["neither kind"] = r.hourJob("601.1", "601", "J", 1200, 500, {{"IsDateJob", 1}});
-        ids["link in other case"] = r.hourJob("60A.1", "60a", "K", 120, 50);
-    }
-};
-
-} // namespace
-
 class TestJobPlans : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { pinTestEnvironment(kToday); }
+    void initTestCase() { pinTestEnvironment(kPlanToday); }
 
     void plansOfListedJobs() {
-        Register reg;
+        PlanRegister reg;
         const Result<QHash<qint64, planning::JobPlan>> plans =
-            planning::planJobs(reg.t.db(), reg.ids.values() << 9999, kToday);
+            planning::planJobs(reg.t.db(), reg.ids.values() << 9999, kPlanToday);
         QVERIFY(plans);
         QCOMPARE(plans->size(), reg.ids.size()); // a job that is not there has no plan
         const QList<std::tuple<const char*, DueStatus, QString>> expected = {
@@ -84,8 +43,9 @@ private slots:
     }
 
     void dueSoonListInDateOrder() {
-        Register reg;
-        const Result<QList<planning::PlannedJob>> due = planning::jobsDueSoon(reg.t.db(), kToday);
+        PlanRegister reg;
+        const Result<QList<planning::PlannedJob>> due =
+            planning::jobsDueSoon(reg.t.db(), kPlanToday);
         QVERIFY(due);
         QStringList names;
         for (const planning::PlannedJob& job : *due)
@@ -102,16 +62,16 @@ private slots:
 
     // Wider limits take in more jobs; an empty register lists none.
     void dueSoonFollowsSettings() {
-        Register reg;
+        PlanRegister reg;
         planning::PlanSettings wide;
         wide.dueSoonDays = 16;
         wide.dueSoonHours = 51;
         const Result<QList<planning::PlannedJob>> due =
-            planning::jobsDueSoon(reg.t.db(), kToday, wide);
+            planning::jobsDueSoon(reg.t.db(), kPlanToday, wide);
         QVERIFY(due);
         QCOMPARE(due->size(), 9);
         TestDatabase empty;
-        QCOMPARE(planning::jobsDueSoon(empty.db(), kToday)->size(), 0);
+        QCOMPARE(planning::jobsDueSoon(empty.db(), kPlanToday)->size(), 0);
     }
 };
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/Result.h"
+#include "planning/JobPlans.h"
+
+#include <QColor>
+#include <QHash>
+#include <QPalette>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Job rows show their plan: the estimate in their "Estimated" column, overdue rows tinted
+// red and rows due soon amber, with a tooltip that names the status, since a tint alone
+// tells nothing to every reader.
+namespace planning {
+
+// The tint of a status in this palette: light tints under dark text in a light palette,
+// deep ones under light text in a dark palette (told by the window colour's lightness).
+// Invalid for a job that is not due.
+QColor tintOf(DueStatus status, const QPalette& palette);
+
+void showPlan(QTreeWidgetItem* row, int estimatedColumn, const JobPlan& plan,
+              const QPalette& palette);
+// Every row of a keyed list (ui/KeyedList) gets the plan of its key; rows without one show
+// no estimate and no tint.
+void showPlans(QTreeWidget* list, int estimatedColumn, const QHash<qint64, JobPlan>& plans);
+// The same for the plans read for the list's keys today; a failed read leaves the rows
+// without estimates, as the lists showed before there were any.
+void showPlans(QTreeWidget* list, int estimatedColumn, const QSqlDatabase& db);
+
+} // namespace planning

@@ -1,0 +1,278 @@
+// What the crew sees of the plans: estimates and tints in the Jobs tab and the results
+// window, "View jobs due soon" with sign-out, a counter's history, and a bad setting named
+// in the status bar.
+#include "MessageBoxRecorder.h"
+#include "ModalDriver.h"
+#include "PlanRegister.h"
+#include "app/TMainForm.h"
+#include "data/Settings.h"
+#include "jobs/TNyHistorikkFKomp.h"
+#include "planning/PlanSettings.h"
+#include "planning/PlanTint.h"
+#include "planning/ReadingChart.h"
+#include "planning/TCounterHistoryFrm.h"
+#include "runhours/TGangTHovedListe.h"
+#include "search/SearchCommands.h"
+#include "search/TSoekResFrm.h"
+#include "ui/KeyedList.h"
+
+#include <QAction>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using planning::DueStatus;
+
+namespace {
+
+QStringList column(const QTreeWidget* list, int index) {
+    QStringList texts;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        texts << list->topLevelItem(row)->text(index);
+    return texts;
+}
+
+const QTreeWidgetItem* rowNamed(const QTreeWidget* list, int nameColumn, const QString& name) {
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        if (list->topLevelItem(row)->text(nameColumn) == name)
+            return list->topLevelItem(row);
+    return nullptr;
+}
+
+// WCAG contrast of two colours.
+double contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a) + 0.05, lb = luminance(b) + 0.05;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
+void answerSignOut() {
+    onNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<TNyHistorikkFKomp*>(modal);
+        QVERIFY(dialog);
+        dialog->PerformedBy->setText("Per");
+        dialog->Description->setPlainText("Done");
+        dialog->OKBtn->click();
+    });
+}
+
+} // namespace
+
+class TestPlanningWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { pinTestEnvironment(kPlanToday); }
+    void cleanup() { planning::useSettings({}); }
+
+    void jobsTabShowsEstimatesAndTints() {
+        PlanRegister reg;
+        const Settings settings(reg.t.folder());
+        TMainForm window(reg.t.data(), settings);
+        window.SelectNodeByNumber("601.1", true);
+        QVERIFY(window.ShowJobs());
+        const QTreeWidget* list = window.ListView1;
+        QCOMPARE(list->headerItem()->text(6), QString("Estimated"));
+        const QPalette palette = list->palette();
+        const QList<std::tuple<const char*, QString, DueStatus>> expected = {
+            {"A", "", DueStatus::Overdue},
+            {"B", "", DueStatus::DueSoon},
+            {"C", "", DueStatus::NotDue},
+            {"D", "\u2248 15.03.2026", DueStatus::Overdue},
+            {"E", "\u2248 29.03.2026", DueStatus::DueSoon},
+            {"F", "\u2248 31.03.2026", DueStatus::NotDue},
+        };
+        for (const auto& [name, estimated, status] : expected) {
+            const QTreeWidgetItem* row = rowNamed(list, 1, name);
+            QVERIFY2(row, name);
+            QCOMPARE(row->text(6), estimated);
+            for (int c : {0, 6}) {
+                if (status == DueStatus::NotDue) {
+                    QCOMPARE(row->background(c).style(), Qt::NoBrush);
+                    QVERIFY(row->toolTip(c).isEmpty());
+                } else {
+                    QCOMPARE(row->background(c).color(), planning::tintOf(status, palette));
+                    QCOMPARE(row->toolTip(c), planning::statusText(status));
+                }
+            }
+        }
+        // Another component: a job without a rate says so, a job without a counter too.
+        window.SelectNodeByNumber("601", false);
+        QVERIFY(window.ShowJobs());
+        QCOMPARE(list->topLevelItemCount(), 0);
+    }
+
+    void tintsReadableInLightAndDarkPalettes() {
+        QPalette light;
+        light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+        light.setColor(QPalette::Text, Qt::black);
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+        dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+        for (const QPalette& palette : {light, dark}) {
+            const QColor overdue = planning::tintOf(DueStatus::Overdue, palette);
+            const QColor soon = planning::tintOf(DueStatus::DueSoon, palette);
+            QVERIFY(!planning::tintOf(DueStatus::NotDue, palette).isValid());
+            QVERIFY(overdue != soon);
+            QVERIFY(contrast(overdue, palette.color(QPalette::Text)) >= 4.5);
+            QVERIFY(contrast(soon, palette.color(QPalette::Text)) >= 4.5);
+            QVERIFY(overdue.hue() < 15 || overdue.hue() > 345); // red
+            QVERIFY(soon.hue() >= 30 && soon.hue() <= 50);      // amber
+        }
+    }
+
+    void dueSoonCommandListsSoonestFirst() {
+        PlanRegister reg;
+        const Settings settings(reg.t.folder());
+        TMainForm window(reg.t.data(), settings);
+        QAction* action = window.actJobsDueSoon;
+        QVERIFY(action->isEnabled());
+        QCOMPARE(action->text(), QString("View jobs due soon"));
+        QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+        QMenu* show = nullptr;
+        for (QAction* menu : window.menuBar()->actions())
+            if (menu->text() == "Show")
+                show = menu->menu();
+        QVERIFY(show);
+        const QList<QAction*> items = show->actions();
+        QCOMPARE(items.indexOf(action), items.indexOf(window.actTodaysExpiredJobs) + 1);
+
+        QString caption, label;
+        QStringList names, estimates;
+        onNextModal([&](QWidget* modal) {
+            auto* results = qobject_cast<TSoekResFrm*>(modal);
+            QVERIFY(results);
+            caption = results->windowTitle();
+            label = results->JobsGroup->title();
+            names = column(results->JobsListView, 2);
+            estimates = column(results->JobsListView, 6);
+            results->CloseBtn->click();
+        });
+        action->trigger();
+        QCOMPARE(caption, QString("Searchresult window"));
+        QCOMPARE(label, QString("Jobs due soon:"));
+        QCOMPARE(names, (QStringList{"A", "D", "K", "B", "E", "G"}));
+        QCOMPARE(estimates, (QStringList{"", "\u2248 15.03.2026", "\u2248 17.03.2026", "",
+                                         "\u2248 29.03.2026", "no rate"}));
+
+        TestDatabase empty;
+        MessageBoxRecorder boxes;
+        SearchCommands::OpenJobsDueSoon(nullptr, empty.data());
+        QCOMPARE(boxes.single().text, QString("No jobs due soon!"));
+    }
+
+    // Signed out from the due-soon list as from the expired list: the row goes, the job
+    // moves on.
+    void signOutFromDueSoonList() {
+        PlanRegister reg;
+        TSoekResFrm results(reg.t.data());
+        results.FillFromPlans(*planning::jobsDueSoon(reg.t.db(), kPlanToday));
+        results.show();
+        QCOMPARE(ui::selectedRow(results.JobsListView), 0);
+        answerSignOut();
+        results.SignOutBtn->click();
+        QCOMPARE(column(results.JobsListView, 2), (QStringList{"D", "K", "B", "E", "G"}));
+        QCOMPARE(ui::selectedRow(results.JobsListView), 0);
+        QCOMPARE(
+            reg.t.value("SELECT ForfDato FROM Jobber WHERE ID = ?", {reg.ids.value("date overdue")})
+                .toString(),
+            QString("2026-04-15"));
+        QCOMPARE(reg.t
+                     .value("SELECT count(*) FROM Historikk WHERE JobbID = ?",
+                            {reg.ids.value("date overdue")})
+                     .toInt(),
+                 1);
+    }
+
+    // The expired list keeps its caption and rows and gains the estimates and tints.
+    void expiredListShowsPlans() {
+        PlanRegister reg;
+        QString label;
+        QStringList names, estimates, tips;
+        onNextModal([&](QWidget* modal) {
+            auto* results = qobject_cast<TSoekResFrm*>(modal);
+            QVERIFY(results);
+            label = results->JobsGroup->title();
+            names = column(results->JobsListView, 2);
+            estimates = column(results->JobsListView, 6);
+            for (int row = 0; row < results->JobsListView->topLevelItemCount(); ++row)
+                tips << results->JobsListView->topLevelItem(row)->toolTip(0);
+            results->CloseBtn->click();
+        });
+        SearchCommands::OpenTodaysExpiredJobs(nullptr, reg.t.data());
+        QCOMPARE(label, QString("Expired jobs:"));
+        QCOMPARE(names, (QStringList{"D", "A"}));
+        QCOMPARE(estimates, (QStringList{"\u2248 15.03.2026", ""}));
+        QCOMPARE(tips, (QStringList{"Overdue", "Overdue"}));
+    }
+
+    void counterHistory() {
+        PlanRegister reg;
+        MessageBoxRecorder boxes;
+        TGangTHovedListe list(reg.t.data());
+        QTest::mouseClick(list.HistoryBtn, Qt::LeftButton);
+        QCOMPARE(boxes.single().text, QString("No items selected in the list!"));
+
+        const auto found = list.RHListView->findItems("601", Qt::MatchExactly, 0);
+        QCOMPARE(found.size(), 1);
+        list.RHListView->setCurrentItem(found.first());
+        QStringList dates, hours;
+        QString heading, title;
+        onNextModal([&](QWidget* modal) {
+            auto* history = qobject_cast<TCounterHistoryFrm*>(modal);
+            QVERIFY(history);
+            title = history->windowTitle();
+            dates = column(history->LogListView, 0);
+            hours = column(history->LogListView, 1);
+            heading = history->Chart->heading();
+            QVERIFY(!history->Chart->grab().isNull());
+            history->CloseBtn->click();
+        });
+        QTest::mouseClick(list.HistoryBtn, Qt::LeftButton);
+        QVERIFY(title.contains("601"));
+        QCOMPARE(dates, (QStringList{"13.02.2026", "15.03.2026"}));
+        QCOMPARE(hours, (QStringList{"1000", "1300"}));
+        QCOMPARE(heading, QString("Average: 10.0 hours per day over the last 90 days"));
+
+        // One reading: no rate, and the chart says so.
+        const auto single = list.RHListView->findItems("602", Qt::MatchExactly, 0);
+        list.RHListView->setCurrentItem(single.first());
+        onNextModal([&](QWidget* modal) {
+            auto* history = qobject_cast<TCounterHistoryFrm*>(modal);
+            QVERIFY(history);
+            heading = history->Chart->heading();
+            history->CloseBtn->click();
+        });
+        QTest::mouseClick(list.HistoryBtn, Qt::LeftButton);
+        QVERIFY(heading.startsWith("Average: no rate"));
+    }
+
+    void badSettingNamedInStatusBar() {
+        TestDatabase t;
+        QFile ini(t.folder() + "/Quorvel.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[General]\nRateDays=three months\nDueSoonDays=7\n");
+        ini.close();
+        const Settings settings(t.folder());
+        TMainForm window(t.data(), settings);
+        QVERIFY(window.StatusPanel1->text().contains("RateDays"));
+        QVERIFY(!window.StatusPanel1->text().contains("DueSoonDays"));
+        QCOMPARE(planning::settings().rateDays, 90);
+        QCOMPARE(planning::settings().dueSoonDays, 7);
+    }
+};
+
+QTEST_MAIN(TestPlanningWindows)
+#include "tst_planningwindows.moc"

@@ -29,8 +29,8 @@ private slots:
     void initTestCase() { pinTestEnvironment(); }
 
     void buildsLevelsInTextOrderWithoutOrphans();
-    void repeatedNumberIsShownOnceAndNotDescended();
-    void numbersMatchWithoutRegardToCase();
+    void loopsStopAndNumbersMatchAsStored_data();
+    void loopsStopAndNumbersMatchAsStored();
     void nodeDataTellsMainFromSub();
     void jobsTellKindByDueHours();
     void historyOldestFirstWithJobNames();
@@ -67,34 +67,40 @@ void TestTree::buildsLevelsInTextOrderWithoutOrphans() {
                                     "    601.2.1 Rotor"}));
 }
 
-void TestTree::repeatedNumberIsShownOnceAndNotDescended() {
-    TestDatabase t;
+// Sub components below main component 601 "Engine", each as {number, parent, name}, and
+// the tree they give.
+void TestTree::loopsStopAndNumbersMatchAsStored_data() {
+    QTest::addColumn<QList<QStringList>>("subs");
+    QTest::addColumn<QStringList>("shown");
     // A sub component given its main component's number, and a branch that leads back to
     // one of its own ancestors: each would make a level-by-level build run forever.
-    RegisterBuilder(t)
-        .main(601, "Engine")
-        .sub("601", "601", "Same as main")
-        .sub("601.1", "601", "Pump")
-        .sub("601.1.1", "601.1", "Impeller")
-        .sub("601.1", "601.1.1", "Loop back");
-
-    QCOMPARE(build(t), (QStringList{"601  Engine", "  601 Same as main", "  601.1 Pump",
-                                    "    601.1.1 Impeller", "      601.1 Loop back"}));
+    QTest::newRow("repeated number shown once, not descended")
+        << QList<QStringList>{{"601", "601", "Same as main"},
+                              {"601.1", "601", "Pump"},
+                              {"601.1.1", "601.1", "Impeller"},
+                              {"601.1", "601.1.1", "Loop back"}}
+        << QStringList{"601  Engine", "  601 Same as main", "  601.1 Pump", "    601.1.1 Impeller",
+                       "      601.1 Loop back"};
+    // Parents are found, siblings ordered and loops stopped as the number columns compare:
+    // without regard to case.
+    QTest::newRow("numbers match without regard to case")
+        << QList<QStringList>{{"601.B", "601", "Pump B"},
+                              {"601.a", "601", "Pump A"},
+                              {"601.a.1", "601.A", "Impeller"},
+                              {"601.A", "601.a.1", "Loop back"}}
+        << QStringList{"601  Engine", "  601.a Pump A", "    601.a.1 Impeller",
+                       "      601.A Loop back", "  601.B Pump B"};
 }
 
-// Parents are found, siblings ordered and loops stopped as the number columns compare:
-// without regard to case.
-void TestTree::numbersMatchWithoutRegardToCase() {
+void TestTree::loopsStopAndNumbersMatchAsStored() {
+    QFETCH(QList<QStringList>, subs);
+    QFETCH(QStringList, shown);
     TestDatabase t;
-    RegisterBuilder(t)
-        .main(601, "Engine")
-        .sub("601.B", "601", "Pump B")
-        .sub("601.a", "601", "Pump A")
-        .sub("601.a.1", "601.A", "Impeller")
-        .sub("601.A", "601.a.1", "Loop back");
-
-    QCOMPARE(build(t), (QStringList{"601  Engine", "  601.a Pump A", "    601.a.1 Impeller",
-                                    "      601.A Loop back", "  601.B Pump B"}));
+    RegisterBuilder r(t);
+    r.main(601, "Engine");
+    for (const QStringList& sub : subs)
+        r.sub(sub[0], sub[1], sub[2]);
+    QCOMPARE(build(t), shown);
 }
 
 void TestTree::nodeDataTellsMainFromSub() {

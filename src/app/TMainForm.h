@@ -220,7 +220,6 @@ private:
     void applyComponentEdits(ui::CommandResult result);
     void connectHistoryCommands();
     void connectSparePartCommands();
-    std::optional<qint64> selectedJobId() const;
     std::optional<QString> selectedComponent() const;
     // The selected tree node's data, or null when no node is selected.
     TData* selectedNode() const;

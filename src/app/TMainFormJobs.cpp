@@ -20,11 +20,6 @@ void TMainForm::connectJobCommands() {
     connect(btnSignOut, &QPushButton::clicked, this, &TMainForm::SignOutClick);
 }
 
-std::optional<qint64> TMainForm::selectedJobId() const {
-    const std::optional<QString> key = ui::selectedKey(ListView1);
-    return key ? std::optional<qint64>(key->toLongLong()) : std::nullopt;
-}
-
 std::optional<QString> TMainForm::selectedComponent() const {
     const QString number = SelectedNumber();
     return number.isEmpty() ? std::nullopt : std::optional<QString>(number);
@@ -35,16 +30,16 @@ void TMainForm::AddJobClick() {
 }
 
 void TMainForm::EditJobClick(bool fromDoubleClick) {
-    apply(JobsTabCommands::EditJob(this, m_data, selectedComponent(), selectedJobId(),
-                                   fromDoubleClick));
+    apply(JobsTabCommands::EditJob(this, m_data, selectedComponent(),
+                                   ui::selectedKeyNumber(ListView1), fromDoubleClick));
 }
 
 void TMainForm::DeleteJobClick() {
-    apply(JobsTabCommands::DeleteJob(this, m_data, selectedJobId()));
+    apply(JobsTabCommands::DeleteJob(this, m_data, ui::selectedKeyNumber(ListView1)));
 }
 
 void TMainForm::SignOutClick() {
-    apply(JobsTabCommands::SignOutJob(this, m_data, selectedJobId()));
+    apply(JobsTabCommands::SignOutJob(this, m_data, ui::selectedKeyNumber(ListView1)));
 }
 
 void TMainForm::Nyttelementihovedlisteforgangtimer1Click() {

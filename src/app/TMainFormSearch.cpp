@@ -9,15 +9,6 @@
 // Expired jobs and the History tab commands. The windows and their rules live in the
 // search library; the main window only refreshes and reselects.
 
-namespace {
-
-std::optional<qint64> selectedKey(const QTreeWidget* list) {
-    const std::optional<QString> key = ui::selectedKey(list);
-    return key ? std::optional<qint64>(key->toLongLong()) : std::nullopt;
-}
-
-} // namespace
-
 void TMainForm::connectHistoryCommands() {
     btnHistoryMoreInfo->setEnabled(true);
     btnHistoryDelete->setEnabled(true); // hidden: reached only through SpeedButton16Click
@@ -39,10 +30,10 @@ void TMainForm::ViewJobsDueSoonClick() {
 }
 
 void TMainForm::SpeedButton21Click(bool fromDoubleClick) {
-    apply(
-        HistoryTabCommands::MoreInformation(this, m_data, selectedKey(ListView2), fromDoubleClick));
+    apply(HistoryTabCommands::MoreInformation(this, m_data, ui::selectedKeyNumber(ListView2),
+                                              fromDoubleClick));
 }
 
 void TMainForm::SpeedButton16Click() {
-    apply(HistoryTabCommands::DeleteHistoryEntry(this, m_data, selectedKey(ListView2)));
+    apply(HistoryTabCommands::DeleteHistoryEntry(this, m_data, ui::selectedKeyNumber(ListView2)));
 }

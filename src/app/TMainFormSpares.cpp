@@ -10,15 +10,6 @@
 // their rules live in the components and spares libraries; the main window only
 // refreshes and reselects.
 
-namespace {
-
-std::optional<qint64> selectedPartId(const QTreeWidget* list) {
-    const std::optional<QString> key = ui::selectedKey(list);
-    return key ? std::optional<qint64>(key->toLongLong()) : std::nullopt;
-}
-
-} // namespace
-
 void TMainForm::connectSparePartCommands() {
     for (QPushButton* button : {btnEditSpecification, btnAddSparePart, btnEditSparePart,
                                 btnDeleteSparePart, btnSparePartMoreInfo})
@@ -40,16 +31,16 @@ void TMainForm::SpeedButton18Click() {
 }
 
 void TMainForm::SpeedButton19Click(bool fromDoubleClick) {
-    apply(SparePartsTabCommands::EditSparePart(this, m_data, selectedPartId(ListView3),
+    apply(SparePartsTabCommands::EditSparePart(this, m_data, ui::selectedKeyNumber(ListView3),
                                                fromDoubleClick));
 }
 
 void TMainForm::SpeedButton20Click() {
-    apply(SparePartsTabCommands::DeleteSparePart(this, m_data, selectedPartId(ListView3)));
+    apply(SparePartsTabCommands::DeleteSparePart(this, m_data, ui::selectedKeyNumber(ListView3)));
 }
 
 void TMainForm::SpeedButton17Click() {
-    apply(SparePartsTabCommands::SparePartMoreInfo(this, m_data, selectedPartId(ListView3)));
+    apply(SparePartsTabCommands::SparePartMoreInfo(this, m_data, ui::selectedKeyNumber(ListView3)));
 }
 
 void TMainForm::SpeedButton5Click() {

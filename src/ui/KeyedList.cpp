@@ -89,6 +89,11 @@ std::optional<QString> selectedKey(const QTreeWidget* list) {
     return keyOf(list->topLevelItem(row));
 }
 
+std::optional<qint64> selectedKeyNumber(const QTreeWidget* list) {
+    const std::optional<QString> key = selectedKey(list);
+    return key ? std::optional<qint64>(key->toLongLong()) : std::nullopt;
+}
+
 bool selectRow(QTreeWidget* list, int row) {
     QTreeWidgetItem* item = list->topLevelItem(row);
     if (!item)

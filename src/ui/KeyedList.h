@@ -41,6 +41,8 @@ QStringList keys(const QTreeWidget* list);
 int selectedRow(const QTreeWidget* list);
 // The key of the current, selected row; nothing when no row is selected.
 std::optional<QString> selectedKey(const QTreeWidget* list);
+// The same key read as a database id, for lists keyed by row ids.
+std::optional<qint64> selectedKeyNumber(const QTreeWidget* list);
 // Makes `row` current and selected; false when there is no such row.
 bool selectRow(QTreeWidget* list, int row);
 // Selects the first row whose key is `key`; false when there is none.

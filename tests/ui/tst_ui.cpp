@@ -142,6 +142,7 @@ void TestUi::selectionByKey() {
 
     QVERIFY(ui::selectKey(list, "3"));
     QCOMPARE(ui::selectedKey(list).value_or("none"), QString("3"));
+    QCOMPARE(ui::selectedKeyNumber(list).value_or(-1), 3);
     QCOMPARE(ui::selectedRow(list), 1); // the first row of a repeated key
 
     QVERIFY(!ui::selectKey(list, "99"));
@@ -156,6 +157,7 @@ void TestUi::selectionByKey() {
     QVERIFY(ui::selectRow(list, 2));
     ui::clearSelection(list);
     QVERIFY(!ui::selectedKey(list));
+    QVERIFY(!ui::selectedKeyNumber(list));
     QVERIFY(!ui::selectRow(list, 3));
 }
 

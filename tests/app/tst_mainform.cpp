@@ -1,5 +1,6 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
+#include "RegisterBuilder.h"
 #include "TestEnvironment.h"
 #include "app/ComponentCommands.h"
 #include "app/ComponentNode.h"
@@ -42,21 +43,17 @@ public slots:
 // A register with two main components and a small branch under 601.
 struct Register {
     Register() {
-        t.insert("HovedComp", {"CompNr", "Navnet"}, {3, "Three"});
-        t.insert("HovedComp", {"CompNr", "Navnet"}, {10, "Ten"});
-        t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "Engine"});
-        addSub("601", "601.1", "Pump", "601");
-        addSub("601", "601.2", "Turbo", "601");
-        addSub("601", "601.2.1", "Rotor", "601.2");
-        t.insert("Jobber", {"UNDERCOMPN", "JobbType", "Jobbordre", "GangTForfall"},
-                 {"601.2", "Ser", "Turbo job", 100});
-        t.insert("Jobber", {"UNDERCOMPN", "JobbType", "Jobbordre", "GangTForfall"},
-                 {"601", "Kon", "Engine job", 200});
-    }
-    void addSub(const QString& main, const QString& number, const QString& name,
-                const QString& parent) {
-        t.insert("UnderComp", {"CompNr", "UnderKompNr", "Teksten", "ParentNodeNr"},
-                 {main, number, name, parent});
+        RegisterBuilder(t)
+            .main(3, "Three")
+            .main(10, "Ten")
+            .main(601, "Engine")
+            .sub("601.1", "601", "Pump")
+            .sub("601.2", "601", "Turbo")
+            .sub("601.2.1", "601.2", "Rotor");
+        RegisterBuilder(t).job(
+            "601.2", {{"JobbType", "Ser"}, {"Jobbordre", "Turbo job"}, {"GangTForfall", 100}});
+        RegisterBuilder(t).job(
+            "601", {{"JobbType", "Kon"}, {"Jobbordre", "Engine job"}, {"GangTForfall", 200}});
     }
     TestDatabase t;
 };
@@ -110,7 +107,7 @@ private slots:
 
 void TestMainForm::selectedNumberIsTheTextUpToTheFirstBlank() {
     Register r;
-    r.t.insert("HovedComp", {"CompNr", "Navnet"}, {5, "   "});
+    RegisterBuilder(r.t).main(5, "   ");
     TMainForm form(r.t.data(), Settings(r.t.folder()));
     QCOMPARE(form.SelectedNumber(), QString());
     form.SelectNodeByNumber("5", false);
@@ -196,7 +193,7 @@ void TestMainForm::addMainComponentPlacesByNumber() {
     QFETCH(QStringList, tops);
     TestDatabase t;
     for (int number : existing)
-        t.insert("HovedComp", {"CompNr", "Navnet"}, {number, "A"});
+        RegisterBuilder(t).main(number, "A");
     TMainForm form(t.data(), Settings(t.folder()));
     MessageBoxRecorder boxes;
 
@@ -326,7 +323,7 @@ void TestMainForm::deleteAsksThenRemovesBranch() {
 
 void TestMainForm::expandAndCollapseTheSelectedBranch() {
     Register r;
-    r.addSub("3", "3.1", "Hatch", "3");
+    RegisterBuilder(r.t).sub("3.1", "3", "Hatch");
     TMainForm form(r.t.data(), Settings(r.t.folder()));
     form.show();
     QApplication::setActiveWindow(&form);

@@ -168,6 +168,7 @@ public slots:
     void Exit1Click();
     void CreateBackup1Click();  // File: create backup (Ctrl+B)
     void RestoreBackup1Click(); // File: restore backup from file (Ctrl+R)
+    void SpeedButton6Click();   // File: send data (Ctrl+W)
     void Homepage1Click();
     void Emailauthor1Click();
     void PDFmanual1Click();

@@ -50,8 +50,8 @@ const QList<ActionRow>& actionRows() {
          "File", false, On, &M::CreateBackup1Click},
         {&M::actRestoreBackup, "actRestoreBackup", "Restore backup from file...", ctrl(Qt::Key_R),
          App, Menu, "File", false, On, &M::RestoreBackup1Click},
-        {&M::actSendData, "actSendData", "Send data", ctrl(Qt::Key_W), App, Menu, "File", true, Off,
-         nullptr},
+        {&M::actSendData, "actSendData", "Send data", ctrl(Qt::Key_W), App, Menu, "File", true, On,
+         &M::SpeedButton6Click},
         {&M::actExit, "actExit", "Exit", ctrl(Qt::Key_X), App, Menu, "File", true, On,
          &M::Exit1Click},
 

@@ -44,7 +44,7 @@ Status keepCopy(const QString& database, const QString& keptCopy) {
 
 } // namespace
 
-Status swapDatabase(TDataForm& data, const QString& replacement, const QString& keptCopy) {
+Status closeDatabaseWhole(TDataForm& data) {
     const QString database = data.path();
     // Moves the write-ahead log into the file, so that the file alone is the database.
     sql::run(data.db(), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"))
@@ -52,10 +52,16 @@ Status swapDatabase(TDataForm& data, const QString& replacement, const QString& 
     data.LukkDatabaser();
     for (const char* side : {"-wal", "-shm"}) {
         if (QFileInfo::exists(database + QLatin1String(side)))
-            return reopenAfter(
-                data, Status::failure(QStringLiteral("The database is still in use (%1 is there).")
-                                          .arg(database + QLatin1String(side))));
+            return Status::failure(QStringLiteral("The database is still in use (%1 is there).")
+                                       .arg(database + QLatin1String(side)));
     }
+    return Status::success();
+}
+
+Status swapDatabase(TDataForm& data, const QString& replacement, const QString& keptCopy) {
+    const QString database = data.path();
+    if (Status status = closeDatabaseWhole(data); !status)
+        return reopenAfter(data, status);
     if (Status status = keepCopy(database, keptCopy); !status)
         return reopenAfter(data, status);
     if (Status status = renameOver(replacement, database); !status)

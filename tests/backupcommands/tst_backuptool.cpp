@@ -4,8 +4,11 @@
 #include "data/Sql.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSettings>
+#include <QSqlDatabase>
 #include <QTest>
 
 namespace {
@@ -29,6 +32,29 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
+// A register of some megabytes, so that a restore of it takes long enough to be cut short
+// in each of its phases; `marker` tells this database from another.
+void fillRegister(TestDatabase& t, const QString& marker) {
+    t.insert("HovedComp", {"CompNr", "Navnet"}, {1, marker});
+    QVERIFY(sql::run(t.db(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                             "WHERE i < 20000) INSERT INTO Spesifikasjoner (UnderKompNr, DivInfo) "
+                             "SELECT i, hex(randomblob(150)) FROM n")
+                .ok());
+    t.data().LukkDatabaser();
+}
+
+// The database a program would find in `folder` at its next start: it opens as ours, its
+// integrity check passes, and its marker names which register it is.
+QString markerAtNextStart(const QString& folder) {
+    TDataForm data;
+    if (Status status = data.open(QDir(folder).filePath("Quorvel.db")); !status)
+        return "not openable: " + status.message();
+    const QVariant check = sql::scalar(data.db(), "PRAGMA integrity_check");
+    if (check.toString() != "ok")
+        return "damaged: " + check.toString();
+    return sql::scalar(data.db(), "SELECT Navnet FROM HovedComp WHERE CompNr = 1").toString();
+}
+
 } // namespace
 
 class TestBackupTool : public QObject {
@@ -37,6 +63,7 @@ class TestBackupTool : public QObject {
 private slots:
     void usageAndMissingFiles();
     void createKeepListRestore();
+    void killedRestoreLeavesOldOrNewDatabase();
 };
 
 void TestBackupTool::usageAndMissingFiles() {
@@ -96,6 +123,61 @@ void TestBackupTool::createKeepListRestore() {
     QVERIFY2(restored.code == 0, qPrintable(restored.err));
     QVERIFY(t.data().AapneDB().ok());
     QCOMPARE(t.value("SELECT count(*) FROM HovedComp").toInt(), 1);
+}
+
+void TestBackupTool::killedRestoreLeavesOldOrNewDatabase() {
+    TestDatabase older;
+    fillRegister(older, "old");
+    TestDatabase newer;
+    fillRegister(newer, "new");
+    QTemporaryDir backups;
+    QCOMPARE(runTool({"create", "--data-dir", newer.folder(), backups.path()}).code, 0);
+    const QString archive = QDir(backups.path()).filePath(filesIn(backups.path()).first());
+    const QByteArray oldBytes = archive_test::readFile(older.data().path());
+
+    // How long a whole restore takes, start of the tool included: kills fall within it.
+    QTemporaryDir timed;
+    archive_test::writeFile(timed.filePath("Quorvel.db"), oldBytes);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(runTool({"restore", "--data-dir", timed.path(), archive}).code, 0);
+    const int wholeRun = int(clock.elapsed());
+    QCOMPARE(markerAtNextStart(timed.path()), QString("new"));
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    QMap<QString, int> found;
+    QTemporaryDir folder;
+    QString killed;
+    for (int run = 0; run < 12; ++run) {
+        const QString data = folder.filePath(QString::number(run));
+        QVERIFY(QDir().mkpath(data));
+        archive_test::writeFile(QDir(data).filePath("Quorvel.db"), oldBytes);
+        const int delay = random.bounded(wholeRun + 1);
+        QProcess tool;
+        tool.start(QUORVEL_BACKUP_TOOL, {"restore", "--data-dir", data, archive});
+        QVERIFY(tool.waitForStarted());
+        if (!tool.waitForFinished(delay)) {
+            killed = data;
+            tool.kill();
+            QVERIFY(tool.waitForFinished());
+        }
+        const QString marker = markerAtNextStart(data);
+        QVERIFY2(marker == "old" || marker == "new",
+                 qPrintable(QString("seed %1, run %2, kill after %3 ms: %4")
+                                .arg(seed)
+                                .arg(run)
+                                .arg(delay)
+                                .arg(marker)));
+        ++found[marker];
+    }
+    qInfo() << "restores killed at random moments left" << found << "(seed" << seed << ")";
+
+    // What a killed run left behind (its lock, its scratch files) does not stop the next.
+    QVERIFY(!killed.isEmpty());
+    const Run again = runTool({"restore", "--data-dir", killed, archive});
+    QVERIFY2(again.code == 0, qPrintable(again.err));
+    QCOMPARE(markerAtNextStart(killed), QString("new"));
 }
 
 QTEST_GUILESS_MAIN(TestBackupTool)

@@ -5,11 +5,15 @@
 #include "backup/CreateBackup.h"
 #include "backup/RestoreBackup.h"
 #include "backup/TBackupFile.h"
+#include "data/CaseFold.h"
 #include "data/Sql.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 
 namespace {
 
@@ -38,6 +42,60 @@ QStringList leftovers(const QString& folder) {
     return found;
 }
 
+// Commits batches of ten main components, each batch one transaction under its own name,
+// through a connection of its own, until told to stop.
+class BatchWriter {
+public:
+    explicit BatchWriter(const QString& database) : m_database(database) {
+        m_thread.reset(QThread::create([this] { run(); }));
+        m_thread->start();
+    }
+    ~BatchWriter() {
+        m_stop = true;
+        m_thread->wait();
+    }
+    int committed() const { return m_committed; }
+    QString error() const { return m_error; }
+
+private:
+    void run() {
+        const QString name = "batch-writer";
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+            db.setDatabaseName(m_database);
+            db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+            if (!db.open() || !registerFoldCase(db).ok())
+                m_error = "the writer cannot open the database";
+            for (int batch = 1; m_error.isEmpty() && !m_stop; ++batch) {
+                const Status status = sql::inTransaction(db, [&] {
+                    for (int row = 0; row < 10; ++row) {
+                        if (Status st =
+                                sql::run(db,
+                                         "INSERT INTO HovedComp (CompNr, Navnet) "
+                                         "VALUES (?, ?)",
+                                         {batch * 100 + row, QString("batch %1").arg(batch)});
+                            !st)
+                            return st;
+                    }
+                    return Status::success();
+                });
+                if (!status)
+                    m_error = status.message();
+                else
+                    m_committed = batch;
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    QString m_database;
+    std::unique_ptr<QThread> m_thread;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_committed = 0;
+    QString m_error;
+};
+
 } // namespace
 
 class TestBackupCommands : public QObject {
@@ -48,6 +106,7 @@ private slots:
     void archiveNames_data();
     void archiveNames();
     void backupAndRestoreRoundTrip();
+    void writesDuringTheBackupAreWhollyInOrOut();
     void refusedArchivesLeaveTheDatabase_data();
     void refusedArchivesLeaveTheDatabase();
     void earlierProgramsArchiveIsImported();
@@ -125,6 +184,57 @@ void TestBackupCommands::backupAndRestoreRoundTrip() {
             .ok());
     QVERIFY(restoreBackup(t.data(), made.archivePath, {}, &restored).ok());
     QCOMPARE(mainComponents(t), 0);
+}
+
+void TestBackupCommands::writesDuringTheBackupAreWhollyInOrOut() {
+    TestDatabase t;
+    // Some megabytes, so that each snapshot takes a while.
+    QVERIFY(sql::run(t.db(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                             "WHERE i < 6000) INSERT INTO Spesifikasjoner (UnderKompNr, DivInfo) "
+                             "SELECT i, hex(randomblob(150)) FROM n")
+                .ok());
+    QTemporaryDir destination;
+    struct Round {
+        QString archive;
+        int committedBefore;
+        int committedAfter;
+    };
+    QList<Round> rounds;
+    {
+        BatchWriter writer(t.data().path());
+        QTRY_VERIFY(writer.committed() > 0 || !writer.error().isEmpty());
+        for (int day = 1; day <= 2; ++day) {
+            const int before = writer.committed();
+            BackupOutcome made;
+            const Status created = createBackup(t.data(), destination.path(), "Northern Star",
+                                                QDate(2024, 3, day), {}, &made);
+            QVERIFY2(created.ok(), qPrintable(created.message()));
+            rounds << Round{made.archivePath, before, writer.committed()};
+        }
+        QVERIFY2(writer.error().isEmpty(), qPrintable(writer.error()));
+    }
+    bool wroteDuringABackup = false;
+    for (const Round& round : rounds) {
+        wroteDuringABackup = wroteDuringABackup || round.committedAfter > round.committedBefore;
+        TestDatabase restored;
+        RestoreOutcome outcome;
+        QVERIFY(restoreBackup(restored.data(), round.archive, {}, &outcome).ok());
+        QSqlQuery batches(restored.db());
+        QVERIFY(batches.exec("SELECT Navnet, count(*) FROM HovedComp GROUP BY Navnet"));
+        int inSnapshot = 0;
+        while (batches.next()) {
+            QVERIFY2(batches.value(1).toInt() == 10,
+                     qPrintable(QString("%1 holds %2 of its 10 rows")
+                                    .arg(batches.value(0).toString())
+                                    .arg(batches.value(1).toInt())));
+            ++inSnapshot;
+        }
+        // Every batch committed before the backup began is in; the snapshot is of one moment
+        // during it (a batch may be counted just after its commit).
+        QVERIFY(inSnapshot >= round.committedBefore);
+        QVERIFY(inSnapshot <= round.committedAfter + 1);
+    }
+    QVERIFY2(wroteDuringABackup, "no batch was committed while a backup ran");
 }
 
 void TestBackupCommands::refusedArchivesLeaveTheDatabase_data() {

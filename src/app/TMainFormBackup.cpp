@@ -2,12 +2,23 @@
 #include "backup/BackupCommands.h"
 #include "data/Dates.h"
 
+#include <QTreeWidget>
+
 void TMainForm::CreateBackup1Click() {
     backupcommands::createBackup(this, m_data, VesselName, dates::today());
 }
 
 void TMainForm::RestoreBackup1Click() {
     // The restore reconnects and upgrades the database; the window then reads it anew.
-    if (const std::optional<ui::CommandResult> result = backupcommands::restoreBackup(this, m_data))
-        apply(*result);
+    const std::optional<ui::CommandResult> result = backupcommands::restoreBackup(this, m_data);
+    if (!result)
+        return;
+    // The old nodes name the replaced database: one node says what is going on instead
+    // until the tree is read again.
+    TreeView1->setUpdatesEnabled(false);
+    TreeView1->clear();
+    TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Building tree..")}));
+    TreeView1->setUpdatesEnabled(true);
+    TreeView1->repaint();
+    apply(*result);
 }

@@ -2,17 +2,20 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
+#include "app/TMainForm.h"
 #include "backup/BackupCommands.h"
 #include "backup/CreateBackup.h"
 #include "backup/TBackupDirSelectFrm.h"
 #include "backup/TRestoreBckFrm.h"
 #include "data/Sql.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
 
 namespace {
 
@@ -48,6 +51,7 @@ private slots:
     void restoreDialogListsArchivesAndChecksTheName();
     void createBackupCommand();
     void restoreBackupCommand();
+    void mainWindowRebuildsTheTreeAfterARestore();
 };
 
 void TestBackupDialogs::folderDialogRefusesANodeWithoutFolder() {
@@ -178,6 +182,35 @@ void TestBackupDialogs::restoreBackupCommand() {
     QCOMPARE(boxes.calls().last().caption,
              QString(boxes.calls().last().icon == QMessageBox::Warning ? "Information" : "Error"));
     QCOMPARE(t.value("SELECT count(*) FROM HovedComp").toInt(), 1);
+}
+
+void TestBackupDialogs::mainWindowRebuildsTheTreeAfterARestore() {
+    MessageBoxRecorder boxes;
+    TestDatabase t;
+    t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "Main engine"});
+    t.insert("HovedComp", {"CompNr", "Navnet"}, {602, "Generator"});
+    QTemporaryDir work;
+    BackupOutcome made;
+    QVERIFY(createBackup(t.data(), work.path(), "Vessel", QDate(2024, 3, 5), {}, &made).ok());
+    QVERIFY(sql::run(t.db(), "DELETE FROM HovedComp WHERE CompNr = 602").ok());
+    TMainForm form(t.data(), Settings(t.folder()));
+    QCOMPARE(form.TreeView1->topLevelItemCount(), 1);
+
+    // The top-level nodes in the order they appear.
+    QStringList shown;
+    connect(form.TreeView1->model(), &QAbstractItemModel::rowsInserted, &form,
+            [&](const QModelIndex& parent, int first, int last) {
+                for (int row = first; !parent.isValid() && row <= last; ++row)
+                    shown << form.TreeView1->topLevelItem(row)->text(0);
+            });
+    onNextModal(
+        [&](QWidget* modal) { pickArchive(modal, work.path(), "Vessel_5-3-2024_Quorvel.bak"); });
+    form.actRestoreBackup->trigger();
+
+    QCOMPARE(boxes.texts(), QStringList{"Restore done."});
+    QCOMPARE(shown.value(0), QString("Building tree.."));
+    QCOMPARE(form.TreeView1->topLevelItemCount(), 2);
+    QVERIFY(form.TreeView1->topLevelItem(1)->text(0).startsWith("602"));
 }
 
 QTEST_MAIN(TestBackupDialogs)

@@ -12,7 +12,7 @@ Status createReadingLog(QSqlDatabase& db, const QDate& day) {
     const bool seed = !hasColumn(db, QStringLiteral("GangtimerLogg"), QStringLiteral("CompNr"));
     for (const char* statement :
          {"CREATE TABLE IF NOT EXISTS GangtimerLogg (Id INTEGER PRIMARY KEY AUTOINCREMENT,"
-          " CompNr TEXT COLLATE FOLDCASE, Idag INTEGER, Dato TEXT, Registrert TEXT)",
+          " CompNr TEXT, Idag INTEGER, Dato TEXT, Registrert TEXT)",
           "CREATE INDEX IF NOT EXISTS ix_GangtimerLogg_CompNr_Dato"
           " ON GangtimerLogg (CompNr, Dato)"}) {
         if (Status status = sql::run(db, QLatin1String(statement)); !status)

@@ -8,7 +8,9 @@
 
 // GangtimerLogg: every reading ever stored on a counter (CompNr, the reading Idag, the day
 // Dato it applies to, the moment Registrert it was entered), kept when its counter is
-// deleted. Indexed by counter and day for the rate of running hours per day.
+// deleted. Indexed by counter and day for the rate of running hours per day. CompNr is the
+// counter's number trimmed and spelt as its counter row spells it, so it compares exactly
+// (a collation of our own would cost a call per row of every rate read).
 namespace schema {
 
 // Creates the log and its index when missing. A log created here starts with each

@@ -3,7 +3,7 @@
 #include "data/CaseFold.h"
 #include "data/Dates.h"
 #include "data/Sql.h"
-#include "planning/ReadingLog.h"
+#include "planning/RateCache.h"
 #include "planning/RunningRate.h"
 
 #include <QSet>
@@ -17,56 +17,10 @@ namespace {
 
 // What a counter tells its jobs: its reading and its running hours per day.
 struct CounterState {
-    QString number;
+    QString number; // as its row spells it
     std::optional<int> hours;
     std::optional<double> rate;
-};
-
-// The counters by number (compared without regard to case, as job links are), each
-// with its reading; a counter's rate is read from its log the first time it is asked.
-class Counters {
-public:
-    Counters(const QSqlDatabase& db, const QDate& today, const PlanSettings& settings)
-        : m_db(db), m_today(today), m_settings(settings) {}
-
-    Status load() {
-        return sql::forEachTextRow(m_db,
-                                   QStringLiteral("SELECT CompNr, max(Idag) FROM Gangtimer"
-                                                  " WHERE CompNr IS NOT NULL GROUP BY CompNr"),
-                                   2, [this](const QString* values) {
-                                       CounterState state{values[0], std::nullopt, std::nullopt};
-                                       bool ok = false;
-                                       const int hours = values[1].toInt(&ok);
-                                       if (ok)
-                                           state.hours = hours;
-                                       m_states.insert(foldCase(values[0]), state);
-                                   });
-    }
-
-    QList<QString> keys() const { return m_states.keys(); }
-
-    // Nothing for a link to no counter; the counter with its rate otherwise.
-    Result<const CounterState*> of(const QString& link) {
-        auto found = m_states.find(foldCase(link));
-        if (found == m_states.end())
-            return static_cast<const CounterState*>(nullptr);
-        if (!m_rated.contains(found.key())) {
-            const Result<QList<Reading>> log =
-                readingsSince(m_db, found->number, m_today.addDays(-m_settings.rateDays));
-            if (!log)
-                return log.status();
-            found->rate = hoursPerDay(*log, m_today, m_settings.rateDays);
-            m_rated.insert(found.key());
-        }
-        return static_cast<const CounterState*>(&*found);
-    }
-
-private:
-    QSqlDatabase m_db;
-    QDate m_today;
-    PlanSettings m_settings;
-    QHash<QString, CounterState> m_states;
-    QSet<QString> m_rated;
+    bool rated = false;
 };
 
 // The stored facts of one job that its plan needs.
@@ -91,31 +45,118 @@ struct Planned {
     std::optional<qint64> remainingHours;
 };
 
-Result<Planned> plan(Counters& counters, const JobFacts& facts, const QDate& today,
-                     const PlanSettings& settings) {
-    Planned planned;
-    std::optional<int> hours;
-    if (isHourJob(facts.due)) {
-        const Result<const CounterState*> counter = counters.of(facts.link);
-        if (!counter)
-            return counter.status();
-        if (*counter) {
-            hours = (*counter)->hours;
-            if (hours) {
+// Plans jobs on one day: the counters by number (compared without regard to case, as job
+// links are) with their readings, each counter's rate read from its log the first time a
+// job asks for it.
+class Planner {
+public:
+    Planner(const QSqlDatabase& db, const QDate& today, const PlanSettings& settings)
+        : m_db(db), m_today(today), m_settings(settings) {}
+
+    // A counter's reading is the greatest Idag of the rows with its number; grouped here,
+    // since grouping by the collation costs a call per comparison.
+    Status loadCounters() {
+        m_loaded = true;
+        return readCounters(
+            QStringLiteral("SELECT CompNr, Idag FROM Gangtimer WHERE CompNr IS NOT NULL"), {});
+    }
+
+    QList<QString> counterKeys() const { return m_counters.keys(); }
+    // The log's stamp, when the caller read it along with its own rows.
+    void setLogStamp(const QString& stamp) { m_stamp = stamp; }
+
+    // Nothing for a link to no counter; the counter with its rate otherwise. Without
+    // loadCounters, each counter is read when a job first names it: a Jobs tab names one
+    // or two.
+    Result<const CounterState*> counter(const QString& link) {
+        const QString key = foldCase(link);
+        auto found = m_counters.find(key);
+        if (found == m_counters.end() && !m_loaded) {
+            if (Status status = loadCounter(link); !status)
+                return status;
+            found = m_counters.find(key);
+            if (found == m_counters.end()) // no counter: asked once, never rated
+                found = m_counters.insert(key, CounterState{{}, std::nullopt, std::nullopt, true});
+        }
+        if (found == m_counters.end())
+            return static_cast<const CounterState*>(nullptr);
+        if (!found->rated) {
+            if (!m_stamp) {
+                const Result<QString> stamp = logStamp(m_db);
+                if (!stamp)
+                    return stamp.status();
+                m_stamp = *stamp;
+            }
+            // The log spells the number as the counter row does, trimmed.
+            const Result<std::optional<double>> rate =
+                cachedRate(m_db, found->number.trimmed(), m_today, m_settings.rateDays, *m_stamp);
+            if (!rate)
+                return rate.status();
+            found->rate = *rate;
+            found->rated = true;
+        }
+        return static_cast<const CounterState*>(&*found);
+    }
+
+    Result<Planned> plan(const JobFacts& facts) {
+        Planned planned;
+        std::optional<int> hours;
+        if (isHourJob(facts.due)) {
+            const Result<const CounterState*> found = counter(facts.link);
+            if (!found)
+                return found.status();
+            if (*found && (*found)->hours) {
+                hours = (*found)->hours;
                 planned.estimate =
-                    estimatedDueDate(facts.due.dueHours, *hours, (*counter)->rate, today);
+                    estimatedDueDate(facts.due.dueHours, *hours, (*found)->rate, m_today);
                 planned.remainingHours = qint64(facts.due.dueHours) - *hours;
             }
+            planned.plan.estimated = shownEstimate(planned.estimate);
         }
-        planned.plan.estimated = estimateText(planned.estimate);
+        planned.plan.status = dueStatus(facts.due, hours, planned.estimate, m_today, m_settings);
+        return planned;
     }
-    planned.plan.status = dueStatus(facts.due, hours, planned.estimate, today, settings);
-    return planned;
-}
 
+private:
+    Status loadCounter(const QString& link) {
+        return readCounters(QStringLiteral("SELECT CompNr, Idag FROM Gangtimer WHERE CompNr = ?"),
+                            {link});
+    }
+
+    Status readCounters(const QString& text, const QVariantList& params) {
+        return sql::forEachTextRow(m_db, text, params, 2, [this](const QString* values) {
+            CounterState& state = m_counters[foldCase(values[0])];
+            if (state.number.isNull())
+                state.number = values[0];
+            bool ok = false;
+            const int hours = values[1].toInt(&ok);
+            if (ok && (!state.hours || hours > *state.hours))
+                state.hours = hours;
+        });
+    }
+
+    // Estimates share few days; each is formatted once.
+    QString shownEstimate(const std::optional<QDate>& estimate) {
+        const qint64 key = estimate ? estimate->toJulianDay() : 0;
+        QString& text = m_estimateTexts[key];
+        if (text.isNull())
+            text = estimateText(estimate);
+        return text;
+    }
+
+    QSqlDatabase m_db;
+    QDate m_today;
+    PlanSettings m_settings;
+    QHash<QString, CounterState> m_counters;
+    bool m_loaded = false;
+    std::optional<QString> m_stamp;
+    QHash<qint64, QString> m_estimateTexts;
+};
+
+// The columns of a listed job, then the link to its counter (%1).
 const QString kRowColumns = QStringLiteral(
     "jobb.ID, jobb.UNDERCOMPN, jobb.JobbType, jobb.Jobbordre, jobb.Department, jobb.ForfDato,"
-    " jobb.GangTForfall, jobb.IsDateJob, jobb.HListGTID");
+    " jobb.GangTForfall, jobb.IsDateJob, %1");
 
 // A day as ISO text for a bound, the largest stored day when it lies beyond.
 QString dayBound(const QDate& today, qint64 days) {
@@ -130,10 +171,9 @@ Result<QHash<qint64, JobPlan>> planJobs(const QSqlDatabase& db, const QList<qint
     QHash<qint64, JobPlan> plans;
     if (ids.isEmpty())
         return plans;
-    Counters counters(db, today, settings);
-    if (Status status = counters.load(); !status)
-        return status;
-    // The ids travel as one bound JSON array, whatever their number.
+    Planner planner(db, today, settings);
+    // The ids travel as one bound JSON array, whatever their number; the log's stamp comes
+    // along, so a cached rate costs no statement of its own.
     QStringList idTexts;
     idTexts.reserve(ids.size());
     for (qint64 id : ids)
@@ -141,17 +181,19 @@ Result<QHash<qint64, JobPlan>> planJobs(const QSqlDatabase& db, const QList<qint
     QList<std::pair<qint64, JobFacts>> jobs;
     if (Status status = sql::forEachTextRow(
             db,
-            QStringLiteral("SELECT ID, IsDateJob, GangTForfall, ForfDato, HListGTID FROM Jobber"
-                           " WHERE ID IN (SELECT value FROM json_each(?))"),
-            {QLatin1Char('[') + idTexts.join(QLatin1Char(',')) + QLatin1Char(']')}, 5,
-            [&jobs](const QString* values) {
+            QStringLiteral("SELECT ID, IsDateJob, GangTForfall, ForfDato, HListGTID, (%1)"
+                           " FROM Jobber WHERE ID IN (SELECT value FROM json_each(?))")
+                .arg(logStampStatement()),
+            {QLatin1Char('[') + idTexts.join(QLatin1Char(',')) + QLatin1Char(']')}, 6,
+            [&jobs, &planner](const QString* values) {
                 jobs.append(
                     {values[0].toLongLong(), factsOf(values[1], values[2], values[3], values[4])});
+                planner.setLogStamp(values[5]); // the same on every row
             });
         !status)
         return status;
     for (const auto& [id, facts] : jobs) {
-        const Result<Planned> planned = plan(counters, facts, today, settings);
+        const Result<Planned> planned = planner.plan(facts);
         if (!planned)
             return planned.status();
         plans.insert(id, planned->plan);
@@ -161,8 +203,8 @@ Result<QHash<qint64, JobPlan>> planJobs(const QSqlDatabase& db, const QList<qint
 
 Result<QList<PlannedJob>> jobsDueSoon(const QSqlDatabase& db, const QDate& today,
                                       const PlanSettings& settings) {
-    Counters counters(db, today, settings);
-    if (Status status = counters.load(); !status)
+    Planner planner(db, today, settings);
+    if (Status status = planner.loadCounters(); !status)
         return status;
 
     struct Candidate {
@@ -177,7 +219,7 @@ Result<QList<PlannedJob>> jobsDueSoon(const QSqlDatabase& db, const QDate& today
         if (!rowStatus)
             return;
         const JobFacts facts = factsOf(values[7], values[6], values[5], values[8]);
-        const Result<Planned> planned = plan(counters, facts, today, settings);
+        const Result<Planned> planned = planner.plan(facts);
         if (!planned) {
             rowStatus = planned.status();
             return;
@@ -212,14 +254,14 @@ Result<QList<PlannedJob>> jobsDueSoon(const QSqlDatabase& db, const QDate& today
     };
 
     // Calendar jobs due up to DueSoonDays ahead, on the ForfDato index; the same date
-    // tests as the expired-jobs query.
+    // tests as the expired-jobs query. They need no counter, so the link is not read.
     if (Status status = sql::forEachTextRow(
             db,
             QStringLiteral("SELECT %1 FROM Jobber AS jobb WHERE jobb.ForfDato >= '0000'"
                            " AND jobb.ForfDato < ?"
                            " AND jobb.ForfDato GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*'"
                            " AND jobb.IsDateJob <> 0 AND coalesce(jobb.GangTForfall, 0) = 0")
-                .arg(kRowColumns),
+                .arg(kRowColumns.arg(QStringLiteral("NULL"))),
             {dayBound(today, qint64(settings.dueSoonDays) + 1)}, 9, takeRow);
         !status)
         return status;
@@ -229,8 +271,8 @@ Result<QList<PlannedJob>> jobsDueSoon(const QSqlDatabase& db, const QDate& today
     // Running-hour jobs of each counter up to the hours it runs in DueSoonDays (or
     // DueSoonHours, whichever is more), on the (HListGTID, GangTForfall) index; the status
     // decides which of them are due soon.
-    for (const QString& key : counters.keys()) {
-        const Result<const CounterState*> counter = counters.of(key);
+    for (const QString& key : planner.counterKeys()) {
+        const Result<const CounterState*> counter = planner.counter(key);
         if (!counter)
             return counter.status();
         if (!(*counter)->hours)
@@ -245,7 +287,7 @@ Result<QList<PlannedJob>> jobsDueSoon(const QSqlDatabase& db, const QDate& today
                 QStringLiteral("SELECT %1 FROM Jobber AS jobb WHERE jobb.HListGTID = ?"
                                " AND jobb.GangTForfall > 0 AND jobb.GangTForfall <= ?"
                                " AND coalesce(jobb.IsDateJob, 0) = 0")
-                    .arg(kRowColumns),
+                    .arg(kRowColumns.arg(QStringLiteral("jobb.HListGTID"))),
                 {(*counter)->number, qint64(bound)}, 9, takeRow);
             !status)
             return status;

@@ -3,6 +3,7 @@
 #include "data/Dates.h"
 #include "ui/KeyedList.h"
 
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 namespace planning {
@@ -24,6 +25,9 @@ void showPlan(QTreeWidgetItem* row, int estimatedColumn, const JobPlan& plan,
               const QPalette& palette) {
     row->setText(estimatedColumn, plan.estimated);
     const QColor tint = tintOf(plan.status, palette);
+    // A row that is not due and was never tinted keeps its look; a list fills quicker so.
+    if (!tint.isValid() && row->background(0).style() == Qt::NoBrush)
+        return;
     const QString tip = tint.isValid() ? statusText(plan.status) : QString();
     for (int column = 0; column < row->columnCount(); ++column) {
         row->setBackground(column, tint.isValid() ? QBrush(tint) : QBrush());
@@ -35,10 +39,16 @@ void showPlan(QTreeWidgetItem* row, int estimatedColumn, const JobPlan& plan,
 
 void showPlans(QTreeWidget* list, int estimatedColumn, const QHash<qint64, JobPlan>& plans) {
     const QPalette palette = list->palette();
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = list->topLevelItem(i);
-        showPlan(row, estimatedColumn, plans.value(ui::keyOf(row).toLongLong()), palette);
+    {
+        // Each change of a row's look would tell the view on its own, and a list of ten
+        // thousand expired jobs takes twenty changes per row: the view repaints once after.
+        const QSignalBlocker quiet(list->model());
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = list->topLevelItem(i);
+            showPlan(row, estimatedColumn, plans.value(ui::keyOf(row).toLongLong()), palette);
+        }
     }
+    list->viewport()->update();
 }
 
 void showPlans(QTreeWidget* list, int estimatedColumn, const QSqlDatabase& db) {

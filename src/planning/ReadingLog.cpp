@@ -7,9 +7,25 @@ namespace planning {
 
 namespace {
 
-const QString kSelect =
-    QStringLiteral("SELECT Dato, Idag, Registrert FROM GangtimerLogg WHERE CompNr = ?");
 const QString kOrder = QStringLiteral(" ORDER BY Dato, Id");
+
+// The day of a stored "YYYY-MM-DD..." text, read digit by digit: a rate is read for every
+// list of jobs, and the general date parser would cost more than the read itself.
+QDate isoDay(const QString& text) {
+    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return {};
+    auto number = [&text](int from, int digits) {
+        int value = 0;
+        for (int i = from; i < from + digits; ++i) {
+            const int digit = text.at(i).unicode() - '0';
+            if (digit < 0 || digit > 9)
+                return -1;
+            value = value * 10 + digit;
+        }
+        return value;
+    };
+    return QDate(number(0, 4), number(5, 2), number(8, 2)); // invalid for a -1
+}
 
 } // namespace
 
@@ -17,10 +33,13 @@ Result<QList<Reading>> readingsSince(const QSqlDatabase& db, const QString& comp
                                      const QDate& from) {
     QList<Reading> readings;
     if (Status status = sql::forEachTextRow(
-            db, kSelect + QStringLiteral(" AND Dato >= ?") + kOrder, {compNr, dates::toIso(from)},
-            3,
+            db,
+            QStringLiteral("SELECT Dato, Idag FROM GangtimerLogg WHERE CompNr = ? AND Dato >= ?") +
+                kOrder,
+            {compNr, dates::toIso(from)}, 2,
             [&readings](const QString* values) {
-                readings.append({dates::fromIso(values[0]), values[1].toLongLong()});
+                if (const QDate day = isoDay(values[0]); day.isValid())
+                    readings.append({day, values[1].toLongLong()});
             });
         !status)
         return status;
@@ -30,7 +49,10 @@ Result<QList<Reading>> readingsSince(const QSqlDatabase& db, const QString& comp
 Result<QList<LoggedReading>> counterLog(const QSqlDatabase& db, const QString& compNr) {
     QList<LoggedReading> log;
     if (Status status = sql::forEachTextRow(
-            db, kSelect + kOrder, {compNr}, 3,
+            db,
+            QStringLiteral("SELECT Dato, Idag, Registrert FROM GangtimerLogg WHERE CompNr = ?") +
+                kOrder,
+            {compNr}, 3,
             [&log](const QString* values) {
                 log.append({dates::fromIso(values[0]), values[1].toLongLong(), values[2]});
             });

@@ -24,7 +24,7 @@ Status logReading(const QSqlDatabase& db, const QVariant& id) {
     return sql::run(
         db,
         QStringLiteral("INSERT INTO GangtimerLogg (CompNr, Idag, Dato, Registrert)"
-                       " SELECT CompNr, Idag, SistEndret, ? FROM Gangtimer WHERE Id = ?"),
+                       " SELECT trim(CompNr), Idag, SistEndret, ? FROM Gangtimer WHERE Id = ?"),
         {schema::readingEnteredNow(), id});
 }
 

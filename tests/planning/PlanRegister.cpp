@@ -22,7 +22,7 @@ PlanRegister::PlanRegister() {
     for (const auto& [nr, hours, when] : {std::tuple{"601", 1000, -30},
                                           {"601", 1300, 0},
                                           {"602", 500, -3},
-                                          {"60a", 0, -10},
+                                          {"60A", 0, -10},
                                           {"60A", 100, 0}})
         t.insert("GangtimerLogg", {"CompNr", "Idag", "Dato"}, {nr, hours, day(when)});
     ids["date overdue"] = r.calendarJob("601.1", "A", day(-5), 1, "Mnds");

@@ -11,7 +11,7 @@ inline const QDate kPlanToday(2026, 3, 15);
 
 // A small register with one job of each kind and standing on kPlanToday. Counter 601 runs
 // 10 hours a day (1000 a month ago, 1300 today), 602 has one reading and so no rate, 60A's
-// log and jobs are written in other letter case. Main component 601 with 601.1 holds the
+// jobs link it in other letter case (60a). Main component 601 with 601.1 holds the
 // jobs on 601.
 struct PlanRegister {
     TestDatabase t;

@@ -4,6 +4,7 @@
 #include "TestEnvironment.h"
 #include "data/Dates.h"
 #include "planning/JobPlans.h"
+#include "runhours/CounterStore.h"
 
 #include <QTest>
 
@@ -58,6 +59,26 @@ private slots:
         QCOMPARE(first.row.gangTForfall, QString("0"));
         QCOMPARE(first.row.underCompN, QString("601.1"));
         QVERIFY(first.plan.status == DueStatus::Overdue);
+    }
+
+    // Rates are kept between lists only while the log stays as it was: a new reading
+    // moves the estimate at once.
+    void newReadingMovesTheEstimate() {
+        PlanRegister reg;
+        const qint64 job = reg.ids.value("hours in 14 days");
+        QCOMPARE(planning::planJobs(reg.t.db(), {job}, kPlanToday)->value(job).estimated,
+                 QString("\u2248 29.03.2026"));
+        const QString counter =
+            reg.t.value("SELECT Id FROM Gangtimer WHERE CompNr = '601'").toString();
+        QVERIFY(counters::updateReading(reg.t.db(), counter, 1400)); // 400 in 30 days
+        const planning::JobPlan plan =
+            planning::planJobs(reg.t.db(), {job}, kPlanToday)->value(job);
+        QCOMPARE(plan.estimated, QString("\u2248 18.03.2026"));
+        QVERIFY(plan.status == DueStatus::DueSoon);
+        // Another day is another rate: the window moves with today.
+        QCOMPARE(
+            planning::planJobs(reg.t.db(), {job}, kPlanToday.addDays(91))->value(job).estimated,
+            QString("no rate"));
     }
 
     // Wider limits take in more jobs; an empty register lists none.

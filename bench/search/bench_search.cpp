@@ -29,9 +29,13 @@ void run(QSqlDatabase db, const QString& text, const QVariantList& params = {}) 
         qFatal("%s: %s", qPrintable(text), qPrintable(status.message()));
 }
 
+const QStringList kJobTypes = {"Kon", "Ser", "Kla", "Ves", "Rep"};
+const QStringList kDepartments = {"M", "E", "D", "C"};
+
 // Moves every generated job past today and every running-hour job past its counter's
 // reading, then adds `calendar` calendar jobs due in the last 60 days and `hours`
-// running-hour jobs whose counter has reached them: the same expired jobs in any size.
+// running-hour jobs whose counter has reached them: the same expired jobs in any size,
+// spread over 400 sub components, job types and departments as a register's would be.
 void setExpired(QSqlDatabase db, int calendar, int hours) {
     const Status status = sql::inTransaction(db, [&] {
         run(db, "UPDATE Jobber SET ForfDato = date(ForfDato, '+1000 days')"
@@ -42,16 +46,18 @@ void setExpired(QSqlDatabase db, int calendar, int hours) {
             run(db,
                 "INSERT INTO Jobber (UNDERCOMPN, CompNr, HListGTID, IsDateJob, JobbType,"
                 " Jobbordre, Department, ForfDato, IntrvDato, AarMnd, GangTForfall,"
-                " IntrvGangTimer) VALUES ('998.1', '998', '998', 1, 'Kon', ?, 'M', ?, 1,"
-                " 'Mnds', 0, 0)",
-                {QStringLiteral("Expired job %1").arg(i),
+                " IntrvGangTimer) VALUES (?, '998', '998', 1, ?, ?, ?, ?, 1, 'Mnds', 0, 0)",
+                {QStringLiteral("998.%1").arg(i % 400), kJobTypes[i % kJobTypes.size()],
+                 QStringLiteral("Expired job %1").arg(i), kDepartments[i % kDepartments.size()],
                  dates::toIso(dates::today().addDays(-(i % 60)))});
         for (int i = 0; i < hours; ++i)
             run(db,
                 "INSERT INTO Jobber (UNDERCOMPN, CompNr, HListGTID, IsDateJob, JobbType,"
                 " Jobbordre, Department, AarMnd, GangTForfall, IntrvGangTimer)"
-                " VALUES ('998.2', '998', '998', 0, 'Ser', ?, 'E', 'Mnds', ?, 500)",
-                {QStringLiteral("Expired hours job %1").arg(i), 1 + i * 7});
+                " VALUES (?, '998', '998', 0, ?, ?, ?, 'Mnds', ?, 500)",
+                {QStringLiteral("998.%1").arg(i % 400), kJobTypes[i % kJobTypes.size()],
+                 QStringLiteral("Expired hours job %1").arg(i),
+                 kDepartments[i % kDepartments.size()], 1 + i * 7});
         return Status::success();
     });
     if (!status)

@@ -48,6 +48,11 @@ const char* const kCreateTables[] = {
 
 } // namespace
 
+const char* const kForfDatoCovering =
+    "ForfDato, IsDateJob, GangTForfall, UNDERCOMPN, JobbType, Jobbordre, Department";
+const char* const kHListGTIDGangTForfallCovering =
+    "HListGTID, GangTForfall, IsDateJob, UNDERCOMPN, JobbType, Jobbordre, Department, ForfDato";
+
 const QList<IndexDefinition>& indexDefinitions() {
     static const QList<IndexDefinition> indexes = {
         {"ix_HovedComp_CompNr", "HovedComp", "CompNr"},
@@ -58,9 +63,11 @@ const QList<IndexDefinition>& indexDefinitions() {
         {"ix_Jobber_UNDERCOMPN", "Jobber", "UNDERCOMPN"},
         {"ix_Jobber_CompNr", "Jobber", "CompNr"},
         {"ix_Jobber_HListGTID", "Jobber", "HListGTID"},
-        {"ix_Jobber_ForfDato", "Jobber", "ForfDato"},
-        // The expired-jobs query seeks each counter's jobs up to its reading.
-        {"ix_Jobber_HListGTID_GangTForfall", "Jobber", "HListGTID, GangTForfall"},
+        // The expired-jobs query reads the jobs due by date in date order, and seeks each
+        // counter's jobs up to its reading; both indexes carry the columns the results list
+        // shows, so that the query never looks up a job's row.
+        {"ix_Jobber_ForfDato", "Jobber", kForfDatoCovering},
+        {"ix_Jobber_HListGTID_GangTForfall", "Jobber", kHListGTIDGangTForfallCovering},
         {"ix_Historikk_JobbID", "Historikk", "JobbID"},
         {"ix_Historikk_UNDERCOMPN", "Historikk", "UNDERCOMPN"},
         {"ix_Historikk_DatoUFRT", "Historikk", "DatoUFRT"},
@@ -135,6 +142,14 @@ Status createIndexes(QSqlDatabase& db) {
             return status;
     }
     return Status::success();
+}
+
+Status recreateExpiredJobsIndexes(QSqlDatabase& db) {
+    for (const char* name : {"ix_Jobber_ForfDato", "ix_Jobber_HListGTID_GangTForfall"})
+        if (Status status = sql::run(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(name));
+            !status)
+            return status;
+    return createIndexes(db);
 }
 
 QStringList missingTables(const QSqlDatabase& db) {

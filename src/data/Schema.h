@@ -27,6 +27,9 @@ const QList<IndexDefinition>& indexDefinitions();
 // Creates the indexes on the columns the program filters and joins on; skips those
 // whose table or column is missing. Safe to run again.
 Status createIndexes(QSqlDatabase& db);
+// Drops and creates again the two indexes the expired-jobs query reads, which once held
+// only their leading columns.
+Status recreateExpiredJobsIndexes(QSqlDatabase& db);
 
 struct ColumnName {
     QString table;

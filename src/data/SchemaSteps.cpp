@@ -17,6 +17,8 @@ const std::vector<Step>& steps() {
          [](QSqlDatabase& db) { return createIndexes(db); }},
         {3, QStringLiteral("folded copies of the searched supplier columns"),
          [](QSqlDatabase& db) { return createFoldedCopies(db); }},
+        {4, QStringLiteral("indexes that carry what the expired-jobs list shows"),
+         [](QSqlDatabase& db) { return recreateExpiredJobsIndexes(db); }},
         {5, QStringLiteral("the log of counter readings"),
          [](QSqlDatabase& db) { return createReadingLog(db, dates::today()); }},
     };

@@ -66,6 +66,40 @@ Status forEachTextRow(const QSqlDatabase& db, const QString& text, int columns,
 
 Status forEachTextRow(const QSqlDatabase& db, const QString& text, const QVariantList& params,
                       int columns, const std::function<void(const QString* values)>& row) {
+    std::vector<QString> values(std::size_t(std::max(columns, 0)));
+    return forEachRow(db, text, params, [&](const RowReader& reader) {
+        for (int column = 0; column < columns; ++column)
+            values[std::size_t(column)] = reader.text(column);
+        row(values.data());
+    });
+}
+
+bool RowReader::isNull(int column) const {
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+qint64 RowReader::integer(int column) const {
+    return sqlite3_column_int64(m_statement, column);
+}
+
+double RowReader::number(int column) const {
+    return sqlite3_column_double(m_statement, column);
+}
+
+// The stored UTF-8 read as is: asking SQLite for UTF-16 would make it convert and allocate
+// every value a second time. SQLite gives no text for NULL, and writes numbers itself.
+QString RowReader::text(int column) const {
+    const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(m_statement, column)) : QString();
+}
+
+QByteArrayView RowReader::utf8(int column) const {
+    const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(chars, sqlite3_column_bytes(m_statement, column));
+}
+
+Status forEachRow(const QSqlDatabase& db, const QString& text, const QVariantList& params,
+                  const std::function<void(const RowReader& row)>& row) {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     sqlite3* connection = qstrcmp(handle.typeName(), "sqlite3*") == 0
                               ? *static_cast<sqlite3* const*>(handle.data())
@@ -89,18 +123,10 @@ Status forEachTextRow(const QSqlDatabase& db, const QString& text, const QVarian
             return Status::failure(reason);
         }
     }
-    std::vector<QString> values(std::size_t(std::max(columns, 0)));
+    const RowReader reader(statement);
     int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        for (int column = 0; column < columns; ++column) {
-            const void* chars = sqlite3_column_text16(statement, column);
-            values[std::size_t(column)] =
-                chars ? QString(static_cast<const QChar*>(chars),
-                                sqlite3_column_bytes16(statement, column) / int(sizeof(QChar)))
-                      : QString();
-        }
-        row(values.data());
-    }
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+        row(reader);
     const QString reason = QString::fromUtf8(sqlite3_errmsg(connection));
     sqlite3_finalize(statement);
     return step == SQLITE_DONE ? Status::success() : Status::failure(reason);

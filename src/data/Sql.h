@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <functional>
 
+struct sqlite3_stmt;
+
 namespace sql {
 
 // Prepares `text`, binds `params` in order and executes. The query is left positioned
@@ -22,6 +24,28 @@ QVariant scalar(const QSqlDatabase& db, const QString& text, const QVariantList&
 
 // Number of rows matching; the usual `select count(*) as Antall ...` existence check.
 int count(const QSqlDatabase& db, const QString& text, const QVariantList& params = {});
+
+// The current row of a statement being read, its values read on demand in the form the
+// caller wants: a number without a text in between, a text without a QVariant around it.
+class RowReader {
+public:
+    explicit RowReader(sqlite3_stmt* statement) : m_statement(statement) {}
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    double number(int column) const;
+    // NULL as a null QString; a number written as SQLite writes it.
+    QString text(int column) const;
+    // The stored UTF-8 bytes, valid until the next row: for comparing before converting.
+    QByteArrayView utf8(int column) const;
+
+private:
+    sqlite3_stmt* m_statement;
+};
+
+// Reads every row of `text`, `params` bound in order as sql::exec binds them, straight
+// from SQLite: for reads of tens of thousands of rows.
+Status forEachRow(const QSqlDatabase& db, const QString& text, const QVariantList& params,
+                  const std::function<void(const RowReader& row)>& row);
 
 // Reads every row of `text` (a statement without parameters) straight from SQLite as
 // texts, NULL as a null QString, without a QVariant per value: for reads of tens of

@@ -3,7 +3,12 @@
 #include "data/Dates.h"
 #include "data/Sql.h"
 
-#include <QHash>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -25,32 +30,118 @@ QString startOfNextDay(const QDate& day) {
     return dates::toIso(day.addDays(1));
 }
 
-// Read straight from SQLite as texts: a QVariant per value would cost more than filling
-// the results window with the rows.
+// A stored due date as the list shows it, and its place among the dates of the read.
+struct DueDate {
+    QString shown;
+    int rank = 0;
+};
+
+// The due dates of one read, each distinct stored text converted once: expired jobs
+// share few due dates.
+class DueDates {
+public:
+    DueDate* of(QByteArrayView stored) {
+        const std::string_view key(stored.data(), std::size_t(stored.size()));
+        if (const auto found = m_dates.find(key); found != m_dates.end())
+            return &found->second;
+        const QString shown = dates::isoToText(QString::fromUtf8(stored));
+        return &m_dates.emplace(std::string(key), DueDate{shown}).first->second;
+    }
+
+    // Ranks the dates by their stored text compared byte by byte, as SQLite compares them.
+    void rank() {
+        std::vector<std::pair<const std::string, DueDate>*> sorted;
+        sorted.reserve(m_dates.size());
+        for (auto& date : m_dates)
+            sorted.push_back(&date);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const auto* left, const auto* right) { return left->first < right->first; });
+        for (std::size_t place = 0; place < sorted.size(); ++place)
+            sorted[place]->second.rank = int(place);
+    }
+
+private:
+    struct BytesHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view bytes) const noexcept {
+            return std::hash<std::string_view>{}(bytes);
+        }
+    };
+    std::unordered_map<std::string, DueDate, BytesHash, std::equal_to<>> m_dates;
+};
+
+struct ReadRow {
+    ExpiredJobRow row;
+    const DueDate* dueDate = nullptr; // none for NULL
+    std::optional<double> dueHours;   // none for NULL
+};
+
+// What ORDER BY ForfDato, GangTForfall, ID compares, small enough to sort quickly.
+struct DueOrder {
+    int dateRank; // -1 for no due date: SQLite puts NULL first
+    std::optional<double> dueHours;
+    qint64 id;
+    std::size_t index;
+
+    bool operator<(const DueOrder& other) const {
+        if (dateRank != other.dateRank)
+            return dateRank < other.dateRank;
+        if (dueHours != other.dueHours)
+            return dueHours < other.dueHours; // an empty optional sorts first, as NULL does
+        return id < other.id;
+    }
+};
+
+// Read straight from SQLite: a QVariant per value would cost more than filling the
+// results window with the rows.
+Status readRows(const QSqlDatabase& db, const QString& text, const QVariantList& params,
+                DueDates& dueDates, std::vector<ReadRow>& rows) {
+    return sql::forEachRow(db, text, params, [&](const sql::RowReader& value) {
+        ReadRow read;
+        ExpiredJobRow& row = read.row;
+        row.id = value.integer(0);
+        row.underCompN = value.text(1);
+        row.jobbType = value.text(2);
+        row.jobbordre = value.text(3);
+        row.department = value.text(4);
+        if (!value.isNull(5)) {
+            read.dueDate = dueDates.of(value.utf8(5));
+            row.forfDato = read.dueDate->shown;
+        }
+        if (!value.isNull(6))
+            read.dueHours = value.number(6);
+        row.gangTForfall = value.text(6);
+        rows.push_back(std::move(read));
+    });
+}
+
+enum class RowOrder { AsRead, ByDue };
+
 Result<ExpiredJobRows> readRows(const QSqlDatabase& db, const QString& text,
-                                const QVariantList& params) {
-    ExpiredJobRows rows;
-    // Expired jobs share few due dates; formatting each date once keeps long lists quick.
-    QHash<QString, QString> shownDates;
-    const Status status =
-        sql::forEachTextRow(db, text, params, 7, [&rows, &shownDates](const QString* values) {
-            ExpiredJobRow row;
-            row.id = values[0].toLongLong();
-            row.underCompN = values[1];
-            row.jobbType = values[2];
-            row.jobbordre = values[3];
-            row.department = values[4];
-            if (!values[5].isNull()) {
-                auto found = shownDates.constFind(values[5]);
-                if (found == shownDates.constEnd())
-                    found = shownDates.insert(values[5], dates::isoToText(values[5]));
-                row.forfDato = *found;
-            }
-            row.gangTForfall = values[6];
-            rows.append(std::move(row));
-        });
-    if (!status)
+                                const QVariantList& params, RowOrder order) {
+    DueDates dueDates;
+    std::vector<ReadRow> read;
+    if (Status status = readRows(db, text, params, dueDates, read); !status)
         return status;
+    ExpiredJobRows rows;
+    rows.reserve(qsizetype(read.size()));
+    if (order == RowOrder::AsRead) {
+        for (ReadRow& each : read)
+            rows.append(std::move(each.row));
+        return rows;
+    }
+    // Sorted here rather than by SQLite, whose sorter costs more than reading the rows.
+    dueDates.rank();
+    std::vector<DueOrder> sorted;
+    sorted.reserve(read.size());
+    for (std::size_t index = 0; index < read.size(); ++index) {
+        const ReadRow& each = read[index];
+        sorted.push_back(
+            {each.dueDate ? each.dueDate->rank : -1, each.dueHours, each.row.id, index});
+    }
+    std::sort(sorted.begin(), sorted.end());
+    for (const DueOrder& each : sorted)
+        rows.append(std::move(read[each.index].row));
     return rows;
 }
 
@@ -67,13 +158,12 @@ QString TodaysExpiredStatement() {
                           " GROUP BY CompNr) AS counter"
                           " CROSS JOIN Jobber AS jobb ON jobb.HListGTID = counter.CompNr"
                           " WHERE jobb.GangTForfall > 0 AND jobb.GangTForfall <= counter.Hours"
-                          " AND coalesce(jobb.IsDateJob, 0) = 0"
-                          " ORDER BY 6, 7, 1")
+                          " AND coalesce(jobb.IsDateJob, 0) = 0")
         .arg(kColumns, kDueByDate, kNoDueHours);
 }
 
 Result<ExpiredJobRows> RunTodaysExpiredQuery(const QSqlDatabase& db, const QDate& today) {
-    return readRows(db, TodaysExpiredStatement(), {startOfNextDay(today)});
+    return readRows(db, TodaysExpiredStatement(), {startOfNextDay(today)}, RowOrder::ByDue);
 }
 
 Result<ExpiredJobRows> RunExpiredSearch(const QSqlDatabase& db, const ExpiredSearch& search,
@@ -110,5 +200,5 @@ Result<ExpiredJobRows> RunExpiredSearch(const QSqlDatabase& db, const ExpiredSea
     return readRows(db,
                     QStringLiteral("SELECT %1 FROM Jobber AS jobb WHERE %2 ORDER BY jobb.ID")
                         .arg(kColumns, conditions.join(QStringLiteral(" AND "))),
-                    params);
+                    params, RowOrder::AsRead);
 }

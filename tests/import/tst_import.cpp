@@ -211,7 +211,7 @@ void TestImport::keepsValuesAsStored_data() {
     QTest::newRow("counter never changed") << "SELECT quote(SistEndret) FROM Gangtimer WHERE Id = 4"
                                            << "NULL";
     QTest::newRow("yes/no as 0 and 1: GTimer")
-        << "SELECT group_concat(ID) FROM Jobber WHERE GTimer = 1"
+        << "SELECT group_concat(ID) FROM (SELECT ID FROM Jobber WHERE GTimer = 1 ORDER BY ID)"
         << "2,3,7,8";
     QTest::newRow("yes/no as 0 and 1: every GTimer is 0 or 1")
         << "SELECT count(*) FROM Jobber WHERE GTimer NOT IN (0, 1) OR GTimer IS NULL"
@@ -401,8 +401,9 @@ void TestImport::oldReleaseCountersAndMarkers() {
     QVERIFY(schema::hasColumn(t.data.db(), "Gangtimer", "SistEndret"));
     QVERIFY(schema::hasColumn(t.data.db(), "Meta", "UpdatedJbRHField"));
     QCOMPARE(t.value("SELECT quote(ID) || quote(Versjon) FROM Meta").toString(), QString("1'1.4'"));
-    QCOMPARE(t.value("SELECT group_concat(ID) FROM Jobber WHERE GTimer = 1 AND AarMnd = 'Mnds'"
-                     " AND ForfDato IS NULL AND IntrvDato IS NULL")
+    QCOMPARE(t.value("SELECT group_concat(ID) FROM (SELECT ID FROM Jobber WHERE GTimer = 1"
+                     " AND AarMnd = 'Mnds' AND ForfDato IS NULL AND IntrvDato IS NULL"
+                     " ORDER BY ID)")
                  .toString(),
              QString("2,3,4,7,8,9"));
     QCOMPARE(t.value("SELECT JobbID FROM Historikk WHERE ID = 5").toInt(), 15);

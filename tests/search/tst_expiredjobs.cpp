@@ -138,8 +138,33 @@ private slots:
         QCOMPARE(rows->at(2).gangTForfall, QString("0"));
     }
 
-    // No full scan of the job table: the calendar branch ranges over the due-date index,
-    // the running-hour branch seeks each counter's jobs on (HListGTID, GangTForfall).
+    // The rows are put in order outside SQLite; the order must be the one SQLite's own
+    // ORDER BY ForfDato, GangTForfall, ID gives, NULLs, times of day and ties included.
+    void todaysQueryOrderMatchesSqlite() {
+        TestDatabase t;
+        counter(t, "601", 5000);
+        counter(t, "602", 300);
+        insertJob(t, {"cal noon", 1, "2026-03-01 12:00", 0});
+        insertJob(t, {"cal plain", 1, "2026-03-01", 0});
+        insertJob(t, {"cal null hours", 1, "2026-03-01", QVariant()});
+        insertJob(t, {"cal tie", 1, "2026-03-01", 0});
+        insertJob(t, {"rh dated", 0, "2026-02-01", 200, "601"});
+        insertJob(t, {"rh 300", 0, QVariant(), 300, "602"});
+        insertJob(t, {"rh 300 again", 0, QVariant(), 300, "601"});
+        insertJob(t, {"rh 250.5", 0, QVariant(), 250.5, "601"});
+        insertJob(t, {"cal 2025", 1, "2025-12-31T23:59", 0});
+        QStringList expected;
+        QSqlQuery query(t.db());
+        QVERIFY(sql::exec(query, TodaysExpiredStatement() + " ORDER BY 6, 7, 1", {"2026-03-16"}));
+        while (query.next())
+            expected << query.value(3).toString();
+        QCOMPARE(expected.size(), 9);
+        QCOMPARE(names(RunTodaysExpiredQuery(t.db(), kToday)), expected);
+    }
+
+    // No full scan of the job table and no look-up of a job's row: the calendar branch
+    // ranges over the due-date index, the running-hour branch seeks each counter's jobs on
+    // (HListGTID, GangTForfall), and both indexes hold every column the list shows.
     void todaysQueryUsesTheIndexes() {
         TestDatabase t;
         QSqlQuery plan(t.db());
@@ -148,10 +173,11 @@ private slots:
         while (plan.next())
             steps << plan.value(3).toString();
         const QString text = steps.join('\n');
-        QVERIFY2(text.contains("SEARCH jobb USING INDEX ix_Jobber_ForfDato (ForfDato>? AND "
-                               "ForfDato<?)"),
-                 qPrintable(text));
-        QVERIFY2(text.contains("SEARCH jobb USING INDEX ix_Jobber_HListGTID_GangTForfall "
+        QVERIFY2(
+            text.contains("SEARCH jobb USING COVERING INDEX ix_Jobber_ForfDato (ForfDato>? AND "
+                          "ForfDato<?)"),
+            qPrintable(text));
+        QVERIFY2(text.contains("SEARCH jobb USING COVERING INDEX ix_Jobber_HListGTID_GangTForfall "
                                "(HListGTID=? AND GangTForfall>? AND GangTForfall<?)"),
                  qPrintable(text));
         QVERIFY2(!text.contains("SCAN jobb"), qPrintable(text));

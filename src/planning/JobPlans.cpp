@@ -135,10 +135,19 @@ private:
         });
     }
 
-    // Estimates share few days; each is formatted once.
+    // Estimates share few days and lists are filled again and again: each day is
+    // formatted once while the date format stays.
     QString shownEstimate(const std::optional<QDate>& estimate) {
-        const qint64 key = estimate ? estimate->toJulianDay() : 0;
-        QString& text = m_estimateTexts[key];
+        static QString format;
+        static QHash<qint64, QString> texts;
+        if (!m_formatChecked) {
+            m_formatChecked = true;
+            if (const QString now = dates::format(); now != format) {
+                format = now;
+                texts.clear();
+            }
+        }
+        QString& text = texts[estimate ? estimate->toJulianDay() : 0];
         if (text.isNull())
             text = estimateText(estimate);
         return text;
@@ -150,7 +159,7 @@ private:
     QHash<QString, CounterState> m_counters;
     bool m_loaded = false;
     std::optional<QString> m_stamp;
-    QHash<qint64, QString> m_estimateTexts;
+    bool m_formatChecked = false;
 };
 
 // The columns of a listed job, then the link to its counter (%1).

@@ -15,10 +15,18 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+const int kEstimatedColumn = 6;
+const int kEstimatedWidth = 95;
+
+} // namespace
+
 TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
     : QDialog(parent, fixedDialogFlags()), m_data(data) {
     setWindowTitle(QStringLiteral("Searchresult window"));
-    resize(619, 311);
+    // Wide enough for the "Estimated" column after the six of the job.
+    resize(619 + kEstimatedWidth, 311);
 
     auto* group = JobsGroup =
         named(new QGroupBox(QStringLiteral("Expired jobs:"), this), "JobsGroup");
@@ -34,7 +42,7 @@ TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
                                       {"Dep.", 40},
                                       {"Date expired", 80},
                                       {"R.H. Expired", 80},
-                                      {"Estimated", 0}});
+                                      {"Estimated", kEstimatedWidth}});
     JobsListView->setSortingEnabled(false);
 
     auto* buttons = new QHBoxLayout;
@@ -59,8 +67,6 @@ TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
 }
 
 namespace {
-
-const int kEstimatedColumn = 6;
 
 void fillRows(QTreeWidget* list, const ExpiredJobRows& rows) {
     QList<ui::KeyedRow> listRows;

@@ -1,18 +1,12 @@
 #include "backup/DatabaseSnapshot.h"
 
+#include "data/SqliteHandle.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
 #include <sqlite3.h>
 
 namespace {
-
-sqlite3* connectionOf(const QSqlDatabase& db) {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    return qstrcmp(handle.typeName(), "sqlite3*") == 0
-               ? *static_cast<sqlite3* const*>(handle.data())
-               : nullptr;
-}
 
 Status copyFailed(const QString& target, const char* reason) {
     return Status::failure(QStringLiteral("The database cannot be copied to \"%1\": %2")
@@ -24,7 +18,7 @@ Status copyFailed(const QString& target, const char* reason) {
 Status snapshotDatabase(const QSqlDatabase& db, const QString& target) {
     if (QFileInfo::exists(target))
         return Status::failure(QStringLiteral("The file \"%1\" already exists.").arg(target));
-    sqlite3* source = connectionOf(db);
+    sqlite3* source = sql::connectionOf(db);
     if (!source || !db.isOpen())
         return Status::failure(QStringLiteral("The database is not open."));
     sqlite3* copy = nullptr;

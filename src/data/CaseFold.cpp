@@ -1,8 +1,8 @@
 #include "data/CaseFold.h"
 
+#include "data/SqliteHandle.h"
+
 #include <QByteArray>
-#include <QSqlDriver>
-#include <QVariant>
 #include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
@@ -67,10 +67,7 @@ int compareFolded(void*, int sizeA, const void* a, int sizeB, const void* b) {
 } // namespace
 
 Status registerFoldCase(const QSqlDatabase& db) {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    sqlite3* connection = qstrcmp(handle.typeName(), "sqlite3*") == 0
-                              ? *static_cast<sqlite3* const*>(handle.data())
-                              : nullptr;
+    sqlite3* connection = sql::connectionOf(db);
     if (!connection)
         return Status::failure(QStringLiteral("The database is not open."));
     if (sqlite3_create_function_v2(connection, "foldcase", 1,

@@ -1,5 +1,7 @@
 #include "data/Sql.h"
 
+#include "data/SqliteHandle.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
@@ -100,10 +102,7 @@ QByteArrayView RowReader::utf8(int column) const {
 
 Status forEachRow(const QSqlDatabase& db, const QString& text, const QVariantList& params,
                   const std::function<void(const RowReader& row)>& row) {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    sqlite3* connection = qstrcmp(handle.typeName(), "sqlite3*") == 0
-                              ? *static_cast<sqlite3* const*>(handle.data())
-                              : nullptr;
+    sqlite3* connection = connectionOf(db);
     if (!connection)
         return Status::failure(QStringLiteral("The database is not open."));
     sqlite3_stmt* statement = nullptr;

@@ -28,7 +28,8 @@ TCounterHistoryFrm::TCounterHistoryFrm(TDataForm& data, const QString& counterNr
     layout->addWidget(CloseBtn, 0, Qt::AlignRight);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
 
-    const Result<QList<planning::LoggedReading>> log = planning::counterLog(data.db(), counterNr);
+    const Result<QList<planning::LoggedReading>> log =
+        planning::counterLog(data.db(), counterNr.trimmed());
     if (!log) {
         ui::error(
             this,

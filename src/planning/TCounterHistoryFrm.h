@@ -13,6 +13,7 @@ class TCounterHistoryFrm : public QDialog {
     Q_OBJECT
 
 public:
+    // `counterNr` as the counter row spells it; the log keeps it trimmed.
     TCounterHistoryFrm(TDataForm& data, const QString& counterNr, QWidget* parent = nullptr);
 
     QTreeWidget* LogListView;

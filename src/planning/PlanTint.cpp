@@ -3,7 +3,10 @@
 #include "data/Dates.h"
 #include "ui/KeyedList.h"
 
+#include <QHelpEvent>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace planning {
@@ -21,31 +24,72 @@ QColor tintOf(DueStatus status, const QPalette& palette) {
     return {};
 }
 
-void showPlan(QTreeWidgetItem* row, int estimatedColumn, const JobPlan& plan,
-              const QPalette& palette) {
-    row->setText(estimatedColumn, plan.estimated);
-    const QColor tint = tintOf(plan.status, palette);
-    // A row that is not due and was never tinted keeps its look; a list fills quicker so.
-    if (!tint.isValid() && row->background(0).style() == Qt::NoBrush)
-        return;
-    const QString tip = tint.isValid() ? statusText(plan.status) : QString();
-    for (int column = 0; column < row->columnCount(); ++column) {
-        row->setBackground(column, tint.isValid() ? QBrush(tint) : QBrush());
-        row->setForeground(column,
-                           tint.isValid() ? QBrush(palette.color(QPalette::Text)) : QBrush());
-        row->setToolTip(column, tip);
+namespace {
+
+// The row's status rides on its first cell; the delegate paints every cell of the row from
+// it. Twenty-odd brushes and tooltips per row made a list of ten thousand jobs slow to
+// fill and to clear.
+constexpr int StatusRole = Qt::UserRole + 1;
+
+class PlanTintDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() == QEvent::ToolTip && index.isValid()) {
+            const DueStatus status = statusAt(index);
+            if (status != DueStatus::NotDue) {
+                QToolTip::showText(event->globalPos(), statusText(status), view);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QColor tint = tintOf(statusAt(index), option->palette);
+        if (tint.isValid())
+            option->backgroundBrush = tint;
+    }
+
+private:
+    static DueStatus statusAt(const QModelIndex& index) {
+        const QVariant status = index.siblingAtColumn(0).data(StatusRole);
+        return status.isValid() ? DueStatus(status.toInt()) : DueStatus::NotDue;
+    }
+};
+
+void paintStatusTints(QTreeWidget* list) {
+    if (!dynamic_cast<PlanTintDelegate*>(list->itemDelegate()))
+        list->setItemDelegate(new PlanTintDelegate(list));
+}
+
+void showPlan(QTreeWidgetItem* row, int estimatedColumn, const JobPlan& plan) {
+    row->setText(estimatedColumn, plan.estimated);
+    // A row that is not due and was never tinted keeps its look; a list fills quicker so.
+    if (plan.status == DueStatus::NotDue && !row->data(0, StatusRole).isValid())
+        return;
+    row->setData(0, StatusRole, int(plan.status));
+}
+
+} // namespace
+
+DueStatus shownStatus(const QTreeWidgetItem* row) {
+    const QVariant status = row->data(0, StatusRole);
+    return status.isValid() ? DueStatus(status.toInt()) : DueStatus::NotDue;
 }
 
 void showPlans(QTreeWidget* list, int estimatedColumn, const QHash<qint64, JobPlan>& plans) {
-    const QPalette palette = list->palette();
+    paintStatusTints(list);
     {
-        // Each change of a row's look would tell the view on its own, and a list of ten
-        // thousand expired jobs takes twenty changes per row: the view repaints once after.
+        // Each change of a row would tell the view on its own: the view repaints once after.
         const QSignalBlocker quiet(list->model());
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             QTreeWidgetItem* row = list->topLevelItem(i);
-            showPlan(row, estimatedColumn, plans.value(ui::keyOf(row).toLongLong()), palette);
+            showPlan(row, estimatedColumn, plans.value(ui::keyOf(row).toLongLong()));
         }
     }
     list->viewport()->update();

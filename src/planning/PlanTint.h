@@ -20,10 +20,11 @@ namespace planning {
 // Invalid for a job that is not due.
 QColor tintOf(DueStatus status, const QPalette& palette);
 
-void showPlan(QTreeWidgetItem* row, int estimatedColumn, const JobPlan& plan,
-              const QPalette& palette);
+// The status a row shows; a row without one is not due.
+DueStatus shownStatus(const QTreeWidgetItem* row);
 // Every row of a keyed list (ui/KeyedList) gets the plan of its key; rows without one show
-// no estimate and no tint.
+// no estimate and no tint. The list's cells are painted by a delegate that tints a row by
+// its status and answers a hover over it with the status's name.
 void showPlans(QTreeWidget* list, int estimatedColumn, const QHash<qint64, JobPlan>& plans);
 // The same for the plans read for the list's keys today; a failed read leaves the rows
 // without estimates, as the lists showed before there were any.

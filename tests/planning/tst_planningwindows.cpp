@@ -19,12 +19,16 @@
 #include <QAction>
 #include <QFile>
 #include <QGroupBox>
+#include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 using planning::DueStatus;
@@ -43,6 +47,26 @@ const QTreeWidgetItem* rowNamed(const QTreeWidget* list, int nameColumn, const Q
         if (list->topLevelItem(row)->text(nameColumn) == name)
             return list->topLevelItem(row);
     return nullptr;
+}
+
+// The colour the list paints behind a cell, read from the list as drawn: near the cell's
+// right edge, where short texts leave the background bare.
+QColor paintedBehind(QTreeWidget* list, const QTreeWidgetItem* row, int column) {
+    const QModelIndex index = list->indexFromItem(row, column);
+    const QRect cell = list->visualRect(index);
+    const QImage drawn = list->viewport()->grab().toImage();
+    return drawn.pixelColor(cell.right() - 2, cell.center().y());
+}
+
+// The hover text a cell answers with, as a user resting the pointer on it gets it.
+QString hoverText(QTreeWidget* list, const QTreeWidgetItem* row, int column) {
+    QToolTip::hideText(); // hides after a short delay
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+        return QStringLiteral("the last hover text stayed");
+    const QPoint at = list->visualRect(list->indexFromItem(row, column)).center();
+    QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &hover);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 // WCAG contrast of two colours.
@@ -94,17 +118,28 @@ private slots:
             {"E", "\u2248 29.03.2026", DueStatus::DueSoon},
             {"F", "\u2248 31.03.2026", DueStatus::NotDue},
         };
+        window.resize(1400, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+            for (int page = 0; page < tabs->count(); ++page)
+                if (tabs->widget(page)->isAncestorOf(window.ListView1))
+                    tabs->setCurrentIndex(page);
+        window.ListView1->clearSelection();
         for (const auto& [name, estimated, status] : expected) {
             const QTreeWidgetItem* row = rowNamed(list, 1, name);
             QVERIFY2(row, name);
             QCOMPARE(row->text(6), estimated);
-            for (int c : {0, 6}) {
+            QCOMPARE(planning::shownStatus(row), status);
+            for (int c : {0, 3}) {
                 if (status == DueStatus::NotDue) {
-                    QCOMPARE(row->background(c).style(), Qt::NoBrush);
-                    QVERIFY(row->toolTip(c).isEmpty());
+                    QCOMPARE(paintedBehind(window.ListView1, row, c),
+                             palette.color(QPalette::Base));
+                    QCOMPARE(hoverText(window.ListView1, row, c), QString());
                 } else {
-                    QCOMPARE(row->background(c).color(), planning::tintOf(status, palette));
-                    QCOMPARE(row->toolTip(c), planning::statusText(status));
+                    QCOMPARE(paintedBehind(window.ListView1, row, c),
+                             planning::tintOf(status, palette));
+                    QCOMPARE(hoverText(window.ListView1, row, c), planning::statusText(status));
                 }
             }
         }
@@ -208,7 +243,8 @@ private slots:
             names = column(results->JobsListView, 2);
             estimates = column(results->JobsListView, 6);
             for (int row = 0; row < results->JobsListView->topLevelItemCount(); ++row)
-                tips << results->JobsListView->topLevelItem(row)->toolTip(0);
+                tips << planning::statusText(
+                    planning::shownStatus(results->JobsListView->topLevelItem(row)));
             results->CloseBtn->click();
         });
         SearchCommands::OpenTodaysExpiredJobs(nullptr, reg.t.data());

@@ -5,6 +5,8 @@
 #include "data/Dates.h"
 #include "data/Sql.h"
 #include "data/TDataForm.h"
+#include "planning/JobPlans.h"
+#include "planning/PlanTint.h"
 #include "search/ExpiredJobs.h"
 #include "search/TSoekResFrm.h"
 #include "ui/KeyedList.h"
@@ -163,18 +165,23 @@ void BM_FillResults10000_FromQuery(benchmark::State& state) {
     todaysWindow(state, manyExpiredRegister());
 }
 
-// The same list widget with the same rows, filled from memory.
+// The same list widget with the same rows, their estimates and tints, filled from memory.
 void BM_FillResults10000_FromMemory(benchmark::State& state) {
     Register& reg = manyExpiredRegister();
-    QList<ui::KeyedRow> rows;
     const Result<ExpiredJobRows> expired = RunTodaysExpiredQuery(reg.data.db(), dates::today());
+    const Result<QHash<qint64, planning::JobPlan>> plans =
+        planning::planListedJobs(reg.data.db(), *expired, dates::today());
+    QList<ui::KeyedRow> rows;
     for (const ExpiredJobRow& row : *expired)
         rows.append({QString::number(row.id),
                      {row.underCompN, row.jobbType, row.jobbordre, row.department, row.forfDato,
-                      row.gangTForfall}});
+                      row.gangTForfall, QString()}});
     TSoekResFrm window(reg.data);
-    for (auto _ : state)
+    const int estimatedColumn = window.JobsListView->columnCount() - 1;
+    for (auto _ : state) {
         ui::fillKeyedList(window.JobsListView, rows);
+        planning::showPlans(window.JobsListView, estimatedColumn, *plans);
+    }
     state.counters["rows"] = window.JobsListView->topLevelItemCount();
 }
 

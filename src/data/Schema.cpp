@@ -49,7 +49,7 @@ const char* const kCreateTables[] = {
 } // namespace
 
 const char* const kForfDatoCovering =
-    "ForfDato, IsDateJob, GangTForfall, UNDERCOMPN, JobbType, Jobbordre, Department";
+    "ForfDato, IsDateJob, GangTForfall, UNDERCOMPN, JobbType, Jobbordre, Department, HListGTID";
 const char* const kHListGTIDGangTForfallCovering =
     "HListGTID, GangTForfall, IsDateJob, UNDERCOMPN, JobbType, Jobbordre, Department, ForfDato";
 
@@ -65,7 +65,7 @@ const QList<IndexDefinition>& indexDefinitions() {
         {"ix_Jobber_HListGTID", "Jobber", "HListGTID"},
         // The expired-jobs query reads the jobs due by date in date order, and seeks each
         // counter's jobs up to its reading; both indexes carry the columns the results list
-        // shows, so that the query never looks up a job's row.
+        // shows and its plans read, so that the query never looks up a job's row.
         {"ix_Jobber_ForfDato", "Jobber", kForfDatoCovering},
         {"ix_Jobber_HListGTID_GangTForfall", "Jobber", kHListGTIDGangTForfallCovering},
         {"ix_Historikk_JobbID", "Historikk", "JobbID"},

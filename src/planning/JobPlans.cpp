@@ -210,6 +210,20 @@ Result<QHash<qint64, JobPlan>> planJobs(const QSqlDatabase& db, const QList<qint
     return plans;
 }
 
+Result<QHash<qint64, JobPlan>> planListedJobs(const QSqlDatabase& db, const ExpiredJobRows& rows,
+                                              const QDate& today, const PlanSettings& settings) {
+    QHash<qint64, JobPlan> plans;
+    Planner planner(db, today, settings);
+    for (const ExpiredJobRow& row : rows) {
+        const Result<Planned> planned =
+            planner.plan({{row.isDateJob, row.dueHours, row.dueDate}, row.hListGTID});
+        if (!planned)
+            return planned.status();
+        plans.insert(row.id, planned->plan);
+    }
+    return plans;
+}
+
 Result<QList<PlannedJob>> jobsDueSoon(const QSqlDatabase& db, const QDate& today,
                                       const PlanSettings& settings) {
     Planner planner(db, today, settings);
@@ -250,7 +264,11 @@ Result<QList<PlannedJob>> jobsDueSoon(const QSqlDatabase& db, const QDate& today
                              values[3],
                              values[4],
                              shownDate,
-                             values[6]};
+                             values[6],
+                             facts.due.isDateJob,
+                             facts.due.dueHours,
+                             facts.due.dueDate,
+                             facts.link};
         candidate.job.plan = planned->plan;
         candidate.remaining = planned->remainingHours.value_or(0);
         if (isDateJob(facts.due))

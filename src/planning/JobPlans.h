@@ -26,6 +26,11 @@ Result<QHash<qint64, JobPlan>> planJobs(const QSqlDatabase& db, const QList<qint
                                         const QDate& today,
                                         const PlanSettings& settings = planning::settings());
 
+// The same for jobs listed from the expired-jobs read, from what their rows hold.
+Result<QHash<qint64, JobPlan>> planListedJobs(const QSqlDatabase& db, const ExpiredJobRows& rows,
+                                              const QDate& today,
+                                              const PlanSettings& settings = planning::settings());
+
 struct PlannedJob {
     ExpiredJobRow row;
     JobPlan plan;

@@ -13,7 +13,8 @@
 namespace {
 
 const QString kColumns = QStringLiteral("jobb.ID, jobb.UNDERCOMPN, jobb.JobbType, jobb.Jobbordre,"
-                                        " jobb.Department, jobb.ForfDato, jobb.GangTForfall");
+                                        " jobb.Department, jobb.ForfDato, jobb.GangTForfall,"
+                                        " jobb.IsDateJob, jobb.HListGTID");
 
 // A due date "on or before day d" is any stored date before the start of d + 1, so a due
 // date that carries a time of day counts by its day, as the expiry rule does. The bounds
@@ -33,6 +34,7 @@ QString startOfNextDay(const QDate& day) {
 // A stored due date as the list shows it, and its place among the dates of the read.
 struct DueDate {
     QString shown;
+    QDate day;
     int rank = 0;
 };
 
@@ -44,8 +46,10 @@ public:
         const std::string_view key(stored.data(), std::size_t(stored.size()));
         if (const auto found = m_dates.find(key); found != m_dates.end())
             return &found->second;
-        const QString shown = dates::isoToText(QString::fromUtf8(stored));
-        return &m_dates.emplace(std::string(key), DueDate{shown}).first->second;
+        const QString iso = QString::fromUtf8(stored);
+        return &m_dates
+                    .emplace(std::string(key), DueDate{dates::isoToText(iso), dates::fromIso(iso)})
+                    .first->second;
     }
 
     // Ranks the dates by their stored text compared byte by byte, as SQLite compares them.
@@ -107,10 +111,14 @@ Status readRows(const QSqlDatabase& db, const QString& text, const QVariantList&
         if (!value.isNull(5)) {
             read.dueDate = dueDates.of(value.utf8(5));
             row.forfDato = read.dueDate->shown;
+            row.dueDate = read.dueDate->day;
         }
         if (!value.isNull(6))
             read.dueHours = value.number(6);
         row.gangTForfall = value.text(6);
+        row.dueHours = int(value.integer(6));
+        row.isDateJob = value.integer(7) != 0;
+        row.hListGTID = value.text(8);
         rows.push_back(std::move(read));
     });
 }

@@ -17,6 +17,12 @@ struct ExpiredJobRow {
     QString department;
     QString forfDato;     // in the user's short format; empty for running-hour jobs
     QString gangTForfall; // as stored; "0" for calendar jobs
+    // What the expiry rule and the plans of a listed job read, so that listing a job's plan
+    // needs no second read of it.
+    bool isDateJob = false; // NULL reads as false
+    int dueHours = 0;       // GangTForfall; NULL reads as 0
+    QDate dueDate;          // ForfDato; null when empty
+    QString hListGTID;      // the job's counter
 };
 using ExpiredJobRows = QList<ExpiredJobRow>;
 

@@ -1,5 +1,6 @@
 #include "search/TSoekResFrm.h"
 
+#include "data/Dates.h"
 #include "data/TDataForm.h"
 #include "jobs/JobStore.h"
 #include "jobs/TJobInfoFrm.h"
@@ -82,7 +83,12 @@ void fillRows(QTreeWidget* list, const ExpiredJobRows& rows) {
 
 void TSoekResFrm::FillFromQuery(const ExpiredJobRows& rows) {
     fillRows(JobsListView, rows);
-    planning::showPlans(JobsListView, kEstimatedColumn, m_data.db());
+    // A failed read leaves the rows without estimates, as the list showed before there were
+    // any.
+    const Result<QHash<qint64, planning::JobPlan>> plans =
+        planning::planListedJobs(m_data.db(), rows, dates::today());
+    planning::showPlans(JobsListView, kEstimatedColumn,
+                        plans ? *plans : QHash<qint64, planning::JobPlan>());
     UpdateButtons();
 }
 

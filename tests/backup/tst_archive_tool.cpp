@@ -18,17 +18,27 @@ struct Run {
     QString err;
 };
 
-Run runTool(const QStringList& args, const QString& workingDir = {}, bool asNobody = false) {
+// `asNobodyFrom`: when running as root, run a copy of the tool kept in that folder (which
+// every user may enter) as user nobody, since the build folder may be closed to others.
+Run runTool(const QStringList& args, const QString& workingDir = {},
+            const QString& asNobodyFrom = {}) {
     QProcess process;
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
+    QString program = QStringLiteral(QUORVEL_ARCHIVE_TOOL);
     // Root reads every file; as another user a file without read permission is unreadable.
-    if (asNobody && geteuid() == 0)
+    if (!asNobodyFrom.isEmpty() && geteuid() == 0) {
+        const QString copy = asNobodyFrom + QStringLiteral("/quorvel-archive");
+        if (!QFile::exists(copy) && !QFile::copy(program, copy))
+            return {};
+        QFile::setPermissions(copy, QFileDevice::Permissions(0x7555));
+        program = copy;
         process.setChildProcessModifier([] {
             if (setgid(65534) != 0 || setuid(65534) != 0)
                 _exit(99);
         });
-    process.start(QUORVEL_ARCHIVE_TOOL, args);
+    }
+    process.start(program, args);
     if (!process.waitForFinished(60000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -177,8 +187,8 @@ void TestArchiveTool::messagesNameTheFile() {
     writeFile(source + "/a.txt", "a");
     writeFile(source + "/b.txt", "b");
     QVERIFY(QFile::setPermissions(source + "/b.txt", QFileDevice::WriteOwner));
-    const Run create =
-        runTool({"create", source + "/x.bak", source + "/a.txt", source + "/b.txt"}, {}, true);
+    const Run create = runTool({"create", source + "/x.bak", source + "/a.txt", source + "/b.txt"},
+                               {}, open.path());
     QCOMPARE(create.exitCode, 1);
     QVERIFY2(create.err.contains(source + "/b.txt: Cannot read file (Permission denied)"),
              qPrintable(create.err));

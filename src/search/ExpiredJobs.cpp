@@ -4,10 +4,10 @@
 #include "data/Sql.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -39,7 +39,8 @@ struct DueDate {
 };
 
 // The due dates of one read, each distinct stored text converted once: expired jobs
-// share few due dates.
+// share few due dates. Kept in the order of their stored text compared byte by byte, as
+// SQLite compares them.
 class DueDates {
 public:
     DueDate* of(QByteArrayView stored) {
@@ -52,26 +53,15 @@ public:
                     .first->second;
     }
 
-    // Ranks the dates by their stored text compared byte by byte, as SQLite compares them.
+    // Numbers the dates in their order, for a quick comparison of rows.
     void rank() {
-        std::vector<std::pair<const std::string, DueDate>*> sorted;
-        sorted.reserve(m_dates.size());
-        for (auto& date : m_dates)
-            sorted.push_back(&date);
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const auto* left, const auto* right) { return left->first < right->first; });
-        for (std::size_t place = 0; place < sorted.size(); ++place)
-            sorted[place]->second.rank = int(place);
+        int place = 0;
+        for (auto& [stored, date] : m_dates)
+            date.rank = place++;
     }
 
 private:
-    struct BytesHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view bytes) const noexcept {
-            return std::hash<std::string_view>{}(bytes);
-        }
-    };
-    std::unordered_map<std::string, DueDate, BytesHash, std::equal_to<>> m_dates;
+    std::map<std::string, DueDate, std::less<>> m_dates;
 };
 
 struct ReadRow {

@@ -35,7 +35,8 @@ public:
     double number(int column) const;
     // NULL as a null QString; a number written as SQLite writes it.
     QString text(int column) const;
-    // The stored UTF-8 bytes, valid until the next row: for comparing before converting.
+    // The stored UTF-8 bytes, valid until the next row: for comparing before converting. A
+    // null view for NULL.
     QByteArrayView utf8(int column) const;
 
 private:

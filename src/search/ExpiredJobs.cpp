@@ -8,21 +8,37 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 const QString kColumns = QStringLiteral("jobb.ID, jobb.UNDERCOMPN, jobb.JobbType, jobb.Jobbordre,"
                                         " jobb.Department, jobb.ForfDato, jobb.GangTForfall,"
-                                        " jobb.IsDateJob, jobb.HListGTID");
+                                        " jobb.IsDateJob, jobb.HListGTID, %1");
 
-// A due date "on or before day d" is any stored date before the start of d + 1, so a due
+// A due date "on or before day d" is any stored text before the start of d + 1, so a due
 // date that carries a time of day counts by its day, as the expiry rule does. The bounds
-// keep the comparison on the ForfDato index; the pattern leaves out texts that are no
-// date, which the rule never counts as due.
-const QString kDueByDate =
-    QStringLiteral("jobb.ForfDato >= '0000' AND jobb.ForfDato < ?"
-                   " AND jobb.ForfDato GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*'");
+// keep the comparison on the ForfDato index and leave out numbers and blobs. A text that
+// is no date the rule never counts as due: the rows of this condition say so in their
+// last column, and the read leaves out those whose due date has no date's shape, once
+// per distinct text rather than with a pattern match per row.
+const QString kDueByDate = QStringLiteral("jobb.ForfDato >= '0000' AND jobb.ForfDato < ?");
+const QString kByDate = QStringLiteral("1");
+const QString kByHours = QStringLiteral("0");
+
+// What the pattern [0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]* matches.
+bool hasDateShape(QByteArrayView stored) {
+    if (stored.size() < 10)
+        return false;
+    for (qsizetype i = 0; i < 10; ++i) {
+        const char c = stored[i];
+        const bool dash = i == 4 || i == 7;
+        if (dash ? c != '-' : (c < '0' || c > '9'))
+            return false;
+    }
+    return true;
+}
 
 // Empty due hours read as 0, as everywhere a job's kind is told by its due hours.
 const QString kNoDueHours = QStringLiteral("coalesce(jobb.GangTForfall, 0) = 0");
@@ -35,6 +51,7 @@ QString startOfNextDay(const QDate& day) {
 struct DueDate {
     QString shown;
     QDate day;
+    bool dateShaped = false;
     int rank = 0;
 };
 
@@ -49,7 +66,8 @@ public:
             return &found->second;
         const QString iso = QString::fromUtf8(stored);
         return &m_dates
-                    .emplace(std::string(key), DueDate{dates::isoToText(iso), dates::fromIso(iso)})
+                    .emplace(std::string(key), DueDate{dates::isoToText(iso), dates::fromIso(iso),
+                                                       hasDateShape(stored)})
                     .first->second;
     }
 
@@ -62,6 +80,31 @@ public:
 
 private:
     std::map<std::string, DueDate, std::less<>> m_dates;
+};
+
+// The texts of one read that repeat from row to row (job types, departments, component
+// and counter numbers, due hours), each distinct one made once and shared: fewer texts to
+// make now and to free when the list is filled again.
+class SharedTexts {
+public:
+    QString of(const sql::RowReader& value, int column) {
+        const QByteArrayView stored = value.utf8(column);
+        if (stored.isNull()) // NULL, as RowReader::text reads it
+            return QString();
+        const std::string_view key(stored.data(), std::size_t(stored.size()));
+        if (const auto found = m_texts.find(key); found != m_texts.end())
+            return found->second;
+        return m_texts.emplace(std::string(key), QString::fromUtf8(stored)).first->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
 };
 
 struct ReadRow {
@@ -90,25 +133,29 @@ struct DueOrder {
 // results window with the rows.
 Status readRows(const QSqlDatabase& db, const QString& text, const QVariantList& params,
                 DueDates& dueDates, std::vector<ReadRow>& rows) {
+    SharedTexts shared;
     return sql::forEachRow(db, text, params, [&](const sql::RowReader& value) {
+        const DueDate* dueDate = value.isNull(5) ? nullptr : dueDates.of(value.utf8(5));
+        if (value.integer(9) != 0 && !(dueDate && dueDate->dateShaped))
+            return;
         ReadRow read;
         ExpiredJobRow& row = read.row;
         row.id = value.integer(0);
-        row.underCompN = value.text(1);
-        row.jobbType = value.text(2);
+        row.underCompN = shared.of(value, 1);
+        row.jobbType = shared.of(value, 2);
         row.jobbordre = value.text(3);
-        row.department = value.text(4);
-        if (!value.isNull(5)) {
-            read.dueDate = dueDates.of(value.utf8(5));
-            row.forfDato = read.dueDate->shown;
-            row.dueDate = read.dueDate->day;
+        row.department = shared.of(value, 4);
+        if (dueDate) {
+            read.dueDate = dueDate;
+            row.forfDato = dueDate->shown;
+            row.dueDate = dueDate->day;
         }
         if (!value.isNull(6))
             read.dueHours = value.number(6);
-        row.gangTForfall = value.text(6);
+        row.gangTForfall = shared.of(value, 6);
         row.dueHours = int(value.integer(6));
         row.isDateJob = value.integer(7) != 0;
-        row.hListGTID = value.text(8);
+        row.hListGTID = shared.of(value, 8);
         rows.push_back(std::move(read));
     });
 }
@@ -150,14 +197,14 @@ QString TodaysExpiredStatement() {
     // jobs up to its reading on the (HListGTID, GangTForfall) index; CROSS JOIN keeps
     // that order. A NULL IsDateJob reads as false.
     return QStringLiteral("SELECT %1 FROM Jobber AS jobb"
-                          " WHERE %2 AND jobb.IsDateJob <> 0 AND %3"
+                          " WHERE %3 AND jobb.IsDateJob <> 0 AND %4"
                           " UNION ALL"
-                          " SELECT %1 FROM (SELECT CompNr, max(Idag) AS Hours FROM Gangtimer"
+                          " SELECT %2 FROM (SELECT CompNr, max(Idag) AS Hours FROM Gangtimer"
                           " GROUP BY CompNr) AS counter"
                           " CROSS JOIN Jobber AS jobb ON jobb.HListGTID = counter.CompNr"
                           " WHERE jobb.GangTForfall > 0 AND jobb.GangTForfall <= counter.Hours"
                           " AND coalesce(jobb.IsDateJob, 0) = 0")
-        .arg(kColumns, kDueByDate, kNoDueHours);
+        .arg(kColumns.arg(kByDate), kColumns.arg(kByHours), kDueByDate, kNoDueHours);
 }
 
 Result<ExpiredJobRows> RunTodaysExpiredQuery(const QSqlDatabase& db, const QDate& today) {
@@ -197,6 +244,7 @@ Result<ExpiredJobRows> RunExpiredSearch(const QSqlDatabase& db, const ExpiredSea
     }
     return readRows(db,
                     QStringLiteral("SELECT %1 FROM Jobber AS jobb WHERE %2 ORDER BY jobb.ID")
-                        .arg(kColumns, conditions.join(QStringLiteral(" AND "))),
+                        .arg(kColumns.arg(search.dueHoursAtMost ? kByHours : kByDate),
+                             conditions.join(QStringLiteral(" AND "))),
                     params, RowOrder::AsRead);
 }

@@ -70,13 +70,17 @@ TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
 namespace {
 
 void fillRows(QTreeWidget* list, const ExpiredJobRows& rows) {
-    QList<ui::KeyedRow> listRows;
-    listRows.reserve(rows.size());
-    for (const ExpiredJobRow& row : rows)
-        listRows.append({QString::number(row.id),
-                         {row.underCompN, row.jobbType, row.jobbordre, row.department, row.forfDato,
-                          row.gangTForfall, QString()}});
-    ui::fillKeyedList(list, listRows);
+    ui::fillKeyedList(list, rows.size(), [&rows](qsizetype index, ui::KeyedRow& listRow) {
+        const ExpiredJobRow& row = rows[index];
+        listRow.key = QString::number(row.id);
+        listRow.texts.resize(kEstimatedColumn + 1); // the estimate comes with the plans
+        listRow.texts[0] = row.underCompN;
+        listRow.texts[1] = row.jobbType;
+        listRow.texts[2] = row.jobbordre;
+        listRow.texts[3] = row.department;
+        listRow.texts[4] = row.forfDato;
+        listRow.texts[5] = row.gangTForfall;
+    });
 }
 
 } // namespace

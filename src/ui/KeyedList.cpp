@@ -49,12 +49,21 @@ QTreeWidget* makeKeyedList(QWidget* parent, const QString& name,
 }
 
 void fillKeyedList(QTreeWidget* list, const QList<KeyedRow>& rows) {
+    fillKeyedList(list, rows.size(),
+                  [&rows](qsizetype index, KeyedRow& row) { row = rows[index]; });
+}
+
+void fillKeyedList(QTreeWidget* list, qsizetype count,
+                   const std::function<void(qsizetype index, KeyedRow& row)>& rowAt) {
     list->setUpdatesEnabled(false);
     list->clear();
     QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
-    for (const KeyedRow& row : rows)
+    items.reserve(count);
+    KeyedRow row;
+    for (qsizetype index = 0; index < count; ++index) {
+        rowAt(index, row);
         items.append(itemFor(row));
+    }
     list->addTopLevelItems(items);
     list->setUpdatesEnabled(true);
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -31,6 +32,10 @@ QTreeWidget* makeKeyedList(QWidget* parent, const QString& name,
 
 // Replaces every row.
 void fillKeyedList(QTreeWidget* list, const QList<KeyedRow>& rows);
+// The same with `count` rows that `rowAt` writes one at a time into the same KeyedRow:
+// for long lists made from other rows, with no list of rows in between.
+void fillKeyedList(QTreeWidget* list, qsizetype count,
+                   const std::function<void(qsizetype index, KeyedRow& row)>& rowAt);
 // Appends one row and returns it.
 QTreeWidgetItem* addKeyedRow(QTreeWidget* list, const KeyedRow& row);
 

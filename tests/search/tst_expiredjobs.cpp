@@ -87,6 +87,9 @@ private slots:
             {"due tomorrow at midnight", 1, "2026-03-16 00:00:00", 0},
             {"calendar, no due date", 1, null, 0},
             {"calendar, empty due date", 1, "", 0},
+            {"calendar, due date in another format", 1, "14.03.2026", 0},
+            {"calendar, due date unpadded", 1, "2026-3-1", 0},
+            {"calendar, due date a number", 1, 20260301, 0},
             {"calendar, due hours empty", 1, "2026-03-01", null},
             {"calendar, IsDateJob empty", null, "2026-03-01", 0},
             {"calendar with due hours", 1, "2026-03-01", 500, "601"},
@@ -100,6 +103,7 @@ private slots:
             {"greatest of two readings", 0, null, 700, "604"},
             {"IsDateJob empty, hours reached", null, null, 500, "601"},
             {"hours job with due hours 0", 0, null, 0, "601"},
+            {"hours job with a stray due text", 0, "someday", 1000, "601"},
         };
         const QSet<QString> expected = {"due today",
                                         "due today, with a time",
@@ -108,7 +112,8 @@ private slots:
                                         "reading equals due hours",
                                         "reading above",
                                         "greatest of two readings",
-                                        "IsDateJob empty, hours reached"};
+                                        "IsDateJob empty, hours reached",
+                                        "hours job with a stray due text"};
         QHash<QString, qint64> ids;
         for (const JobSpec& job : cases)
             ids.insert(job.name, insertJob(t, job));
@@ -237,6 +242,7 @@ private slots:
         insertJob(t, {"D Kon M 600h", 0, QVariant(), 600, "601", "Kon", "M"});
         insertJob(t, {"E Kla M 15.03 10:00", 1, "2026-03-15 10:00:00", 0, "0", "Kla", "M"});
         insertJob(t, {"F Ser D 500h", 1, QVariant(), 500, "601", "Ser", "D"});
+        insertJob(t, {"G Kla D not a date", 1, "01.03.2026", 0, "0", "Kla", "D"});
         ExpiredSearch search;
         search.kind = ExpiredFilterKind(kind);
         search.filterValue = value;

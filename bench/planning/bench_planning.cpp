@@ -170,13 +170,13 @@ void jobsTab(benchmark::State& state, bool withPlans) {
     qint64 rows = 0;
     for (auto _ : state) {
         for (const QString& number : reg.tabComponents) {
-            const Result<details::Rows> jobs = details::loadJobs(reg.data.db(), number);
+            const Result<details::JobRows> jobs = details::loadJobs(reg.data.db(), number);
             QList<ui::KeyedRow> keyed;
             for (qsizetype row = 0; row < jobs->ids.size(); ++row)
                 keyed.append({jobs->ids.at(row), jobs->cells.at(row)});
             ui::fillKeyedList(list, keyed);
             if (withPlans)
-                planning::showPlans(list, 6, reg.data.db());
+                planning::showPlans(list, 6, reg.data.db(), jobs->jobs);
             rows += list->topLevelItemCount();
         }
     }

@@ -60,13 +60,16 @@ Result<Specification> loadSpecification(const QSqlDatabase& db, const QString& n
                          yesNo(query.value(2)), query.value(3).toString()};
 }
 
-Result<Rows> loadJobs(const QSqlDatabase& db, const QString& number) {
-    return collect(
+Result<JobRows> loadJobs(const QSqlDatabase& db, const QString& number) {
+    QList<planning::ListedJob> jobs;
+    const Result<Rows> rows = collect(
         db,
         QStringLiteral("SELECT ID, JobbType, Jobbordre, GangTForfall, IntrvGangTimer,"
-                       " ForfDato, IntrvDato, AarMnd FROM Jobber WHERE UNDERCOMPN = ?"
-                       " ORDER BY ID"),
-        number, [](const QSqlQuery& row) {
+                       " ForfDato, IntrvDato, AarMnd, IsDateJob, HListGTID FROM Jobber"
+                       " WHERE UNDERCOMPN = ? ORDER BY ID"),
+        number, [&jobs](const QSqlQuery& row) {
+            jobs << planning::listedJob(row.value(0).toLongLong(), row.value(8), row.value(3),
+                                        row.value(5), row.value(9).toString());
             const QString type = row.value(1).toString();
             const QString name = row.value(2).toString();
             const int dueHours = row.value(3).toInt();
@@ -78,6 +81,9 @@ Result<Rows> loadJobs(const QSqlDatabase& db, const QString& number) {
                 type,  name,  storedDateText(row.value(5)),
                 kNone, kNone, row.value(6).toString() + QLatin1Char(' ') + row.value(7).toString()};
         });
+    if (!rows)
+        return rows.status();
+    return JobRows{*rows, jobs};
 }
 
 Result<Rows> loadHistory(const QSqlDatabase& db, const QString& number) {

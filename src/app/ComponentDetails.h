@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Result.h"
+#include "planning/JobPlans.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -26,8 +27,13 @@ struct Rows {
 
 // Empty fields when the component has no specification.
 Result<Specification> loadSpecification(const QSqlDatabase& db, const QString& number);
+// The Jobs tab's rows, with what each row's plan needs, in the same order.
+struct JobRows : Rows {
+    QList<planning::ListedJob> jobs;
+};
+
 // Jobs in stored order; a job with due hours is a running-hour job, whatever else it says.
-Result<Rows> loadJobs(const QSqlDatabase& db, const QString& number);
+Result<JobRows> loadJobs(const QSqlDatabase& db, const QString& number);
 // History oldest first, with the name and type of its job (empty once the job is gone).
 Result<Rows> loadHistory(const QSqlDatabase& db, const QString& number);
 Result<Rows> loadSpareParts(const QSqlDatabase& db, const QString& number);

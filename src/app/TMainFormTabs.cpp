@@ -191,9 +191,11 @@ Status TMainForm::ShowSpecification() {
 }
 
 Status TMainForm::ShowJobs() {
-    const Status shown = fillList(ListView1, details::loadJobs(m_data.db(), SelectedNumber()),
+    const Result<details::JobRows> read = details::loadJobs(m_data.db(), SelectedNumber());
+    const Status shown = fillList(ListView1, read ? Result<details::Rows>(*read) : read.status(),
                                   QStringLiteral("The jobs"));
-    planning::showPlans(ListView1, kJobsEstimatedColumn, m_data.db());
+    planning::showPlans(ListView1, kJobsEstimatedColumn, m_data.db(),
+                        read ? read->jobs : QList<planning::ListedJob>());
     return shown;
 }
 

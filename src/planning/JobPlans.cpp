@@ -1,12 +1,12 @@
 #include "planning/JobPlans.h"
 
 #include "data/CaseFold.h"
+#include "data/DataVersion.h"
 #include "data/Dates.h"
 #include "data/Sql.h"
 #include "planning/RateCache.h"
 #include "planning/RunningRate.h"
 
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -39,6 +39,22 @@ JobFacts factsOf(const QString& isDateJob, const QString& dueHours, const QStrin
     return facts;
 }
 
+// Counters with their readings and rates, kept from one list to the next while the
+// register stays as it was: the Jobs tab is filled again at every step through the tree,
+// and reading a counter costs more than planning its jobs.
+struct KnownCounters {
+    sql::DataVersion version;
+    QDate today;
+    int rateDays = 0;
+    QHash<QString, CounterState> counters;
+    bool loaded = false;
+};
+
+KnownCounters& knownCounters() {
+    static KnownCounters known;
+    return known;
+}
+
 struct Planned {
     JobPlan plan;
     std::optional<QDate> estimate;
@@ -51,7 +67,22 @@ struct Planned {
 class Planner {
 public:
     Planner(const QSqlDatabase& db, const QDate& today, const PlanSettings& settings)
-        : m_db(db), m_today(today), m_settings(settings) {}
+        : m_db(db), m_today(today), m_settings(settings), m_version(sql::dataVersion(db)) {
+        const KnownCounters& known = knownCounters();
+        if (m_version && known.version == *m_version && known.today == today &&
+            known.rateDays == settings.rateDays) {
+            m_counters = known.counters;
+            m_loaded = known.loaded;
+        }
+    }
+
+    ~Planner() {
+        if (m_version)
+            knownCounters() = {*m_version, m_today, m_settings.rateDays, m_counters, m_loaded};
+    }
+
+    Planner(const Planner&) = delete;
+    Planner& operator=(const Planner&) = delete;
 
     // A counter's reading is the greatest Idag of the rows with its number; grouped here,
     // since grouping by the collation costs a call per comparison.
@@ -62,8 +93,6 @@ public:
     }
 
     QList<QString> counterKeys() const { return m_counters.keys(); }
-    // The log's stamp, when the caller read it along with its own rows.
-    void setLogStamp(const QString& stamp) { m_stamp = stamp; }
 
     // Nothing for a link to no counter; the counter with its rate otherwise. Without
     // loadCounters, each counter is read when a job first names it: a Jobs tab names one
@@ -156,6 +185,7 @@ private:
     QSqlDatabase m_db;
     QDate m_today;
     PlanSettings m_settings;
+    std::optional<sql::DataVersion> m_version;
     QHash<QString, CounterState> m_counters;
     bool m_loaded = false;
     std::optional<QString> m_stamp;
@@ -175,37 +205,28 @@ QString dayBound(const QDate& today, qint64 days) {
 
 } // namespace
 
-Result<QHash<qint64, JobPlan>> planJobs(const QSqlDatabase& db, const QList<qint64>& ids,
+ListedJob listedJob(qint64 id, const QVariant& isDateJob, const QVariant& dueHours,
+                    const QVariant& dueDate, const QString& link) {
+    ListedJob job;
+    job.id = id;
+    job.due.isDateJob = isDateJob.toInt() != 0;
+    job.due.dueHours = dueHours.toInt();
+    job.due.dueDate = dates::fromIso(dueDate.toString());
+    job.link = link;
+    return job;
+}
+
+Result<QHash<qint64, JobPlan>> planJobs(const QSqlDatabase& db, const QList<ListedJob>& jobs,
                                         const QDate& today, const PlanSettings& settings) {
     QHash<qint64, JobPlan> plans;
-    if (ids.isEmpty())
+    if (jobs.isEmpty())
         return plans;
     Planner planner(db, today, settings);
-    // The ids travel as one bound JSON array, whatever their number; the log's stamp comes
-    // along, so a cached rate costs no statement of its own.
-    QStringList idTexts;
-    idTexts.reserve(ids.size());
-    for (qint64 id : ids)
-        idTexts << QString::number(id);
-    QList<std::pair<qint64, JobFacts>> jobs;
-    if (Status status = sql::forEachTextRow(
-            db,
-            QStringLiteral("SELECT ID, IsDateJob, GangTForfall, ForfDato, HListGTID, (%1)"
-                           " FROM Jobber WHERE ID IN (SELECT value FROM json_each(?))")
-                .arg(logStampStatement()),
-            {QLatin1Char('[') + idTexts.join(QLatin1Char(',')) + QLatin1Char(']')}, 6,
-            [&jobs, &planner](const QString* values) {
-                jobs.append(
-                    {values[0].toLongLong(), factsOf(values[1], values[2], values[3], values[4])});
-                planner.setLogStamp(values[5]); // the same on every row
-            });
-        !status)
-        return status;
-    for (const auto& [id, facts] : jobs) {
-        const Result<Planned> planned = planner.plan(facts);
+    for (const ListedJob& job : jobs) {
+        const Result<Planned> planned = planner.plan({job.due, job.link});
         if (!planned)
             return planned.status();
-        plans.insert(id, planned->plan);
+        plans.insert(job.id, planned->plan);
     }
     return plans;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Result.h"
+#include "jobs/JobRules.h"
 #include "planning/DueStatus.h"
 #include "planning/PlanSettings.h"
 #include "search/ExpiredJobs.h"
@@ -10,6 +11,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 // Due status and estimated due date of jobs, read from the jobs, their counters' readings
@@ -21,8 +23,19 @@ struct JobPlan {
     QString estimated; // "≈ date" or "no rate" for a running-hour job; empty otherwise
 };
 
-// The plans of the jobs `ids` on `today`; a job that is gone has none.
-Result<QHash<qint64, JobPlan>> planJobs(const QSqlDatabase& db, const QList<qint64>& ids,
+// What the plan of a job needs from its stored row, read with the rows of a list.
+struct ListedJob {
+    qint64 id = 0;
+    JobDueState due;
+    QString link; // HListGTID
+};
+// The facts of a stored row: IsDateJob, GangTForfall and ForfDato as stored (NULL reads
+// as false, 0 and no date).
+ListedJob listedJob(qint64 id, const QVariant& isDateJob, const QVariant& dueHours,
+                    const QVariant& dueDate, const QString& link);
+
+// The plans of `jobs` on `today`.
+Result<QHash<qint64, JobPlan>> planJobs(const QSqlDatabase& db, const QList<ListedJob>& jobs,
                                         const QDate& today,
                                         const PlanSettings& settings = planning::settings());
 

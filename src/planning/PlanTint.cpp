@@ -95,11 +95,9 @@ void showPlans(QTreeWidget* list, int estimatedColumn, const QHash<qint64, JobPl
     list->viewport()->update();
 }
 
-void showPlans(QTreeWidget* list, int estimatedColumn, const QSqlDatabase& db) {
-    QList<qint64> ids;
-    for (const QString& key : ui::keys(list))
-        ids << key.toLongLong();
-    const Result<QHash<qint64, JobPlan>> plans = planJobs(db, ids, dates::today());
+void showPlans(QTreeWidget* list, int estimatedColumn, const QSqlDatabase& db,
+               const QList<ListedJob>& jobs) {
+    const Result<QHash<qint64, JobPlan>> plans = planJobs(db, jobs, dates::today());
     showPlans(list, estimatedColumn, plans ? *plans : QHash<qint64, JobPlan>());
 }
 

@@ -26,8 +26,9 @@ DueStatus shownStatus(const QTreeWidgetItem* row);
 // no estimate and no tint. The list's cells are painted by a delegate that tints a row by
 // its status and answers a hover over it with the status's name.
 void showPlans(QTreeWidget* list, int estimatedColumn, const QHash<qint64, JobPlan>& plans);
-// The same for the plans read for the list's keys today; a failed read leaves the rows
-// without estimates, as the lists showed before there were any.
-void showPlans(QTreeWidget* list, int estimatedColumn, const QSqlDatabase& db);
+// The same for the plans of `jobs` today, the jobs the list was filled with; a failed
+// read leaves the rows without estimates, as the lists showed before there were any.
+void showPlans(QTreeWidget* list, int estimatedColumn, const QSqlDatabase& db,
+               const QList<ListedJob>& jobs);
 
 } // namespace planning

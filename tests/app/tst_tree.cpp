@@ -128,13 +128,21 @@ void TestTree::jobsTellKindByDueHours() {
                   {{"JobbType", "Kon"}, {"GangTForfall", 250}, {"IntrvGangTimer", 500}});
     r.calendarJob("601.2", "Survey", "2026-05-02 14:30:00", 2, "Years", {{"JobbType", "Bes"}});
 
-    const Result<details::Rows> jobs = details::loadJobs(t.db(), "601.2");
+    const Result<details::JobRows> jobs = details::loadJobs(t.db(), "601.2");
     QVERIFY(jobs);
     QCOMPARE(jobs->ids, (QStringList{"1", "2", "3"}));
     QCOMPARE(jobs->cells[0], (QStringList{"Ser", "Filter", "01.04.2026", "-", "-", "6 Mnds"}));
     QCOMPARE(jobs->cells[1], (QStringList{"Kon", "Bearings", "-", "250", "500", "-"}));
     QCOMPARE(jobs->cells[2],
              (QStringList{"Bes", "Survey", "02.05.2026 14:30:00", "-", "-", "2 Years"}));
+    // What each row's plan needs comes with it, row by row.
+    QCOMPARE(jobs->jobs.size(), 3);
+    QCOMPARE(jobs->jobs[0].id, 1);
+    QCOMPARE(jobs->jobs[0].due.dueDate, QDate(2026, 4, 1));
+    QCOMPARE(jobs->jobs[1].due.dueHours, 250);
+    QVERIFY(!jobs->jobs[1].due.dueDate.isValid());
+    QCOMPARE(jobs->jobs[2].due.dueDate, QDate(2026, 5, 2));
+    QCOMPARE(jobs->jobs[2].due.isDateJob, true);
 }
 
 void TestTree::historyOldestFirstWithJobNames() {

@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "data/DataVersion.h"
 #include "data/Dates.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
@@ -24,6 +25,7 @@ private slots:
     void inTransactionRefusesWhenBeginFails();
     void forEachTextRowKeepsTextsAndNulls();
     void forEachTextRowBindsParameters();
+    void dataVersionTellsChanges();
     void dateFormatFollowsLocaleWithFourDigitYears_data();
     void dateFormatFollowsLocaleWithFourDigitYears();
     void datesAreStrict_data();
@@ -154,6 +156,45 @@ void TestData::forEachTextRowKeepsTextsAndNulls() {
     QVERIFY(rows[1][1].isNull());
     QVERIFY(
         !sql::forEachTextRow(t.db(), "SELECT nope FROM UnderComp", 1, [](const QString*) {}).ok());
+}
+
+// Caches of what was read are kept while this version stays; each kind of change must
+// move it.
+void TestData::dataVersionTellsChanges() {
+    TestDatabase t;
+    const QString path = t.db().databaseName();
+    const std::optional<sql::DataVersion> first = sql::dataVersion(t.db());
+    QVERIFY(first);
+    t.value("SELECT count(*) FROM Gangtimer");
+    QCOMPARE(sql::dataVersion(t.db()), first); // reading changes nothing
+
+    t.insert("Gangtimer", {"CompNr", "Idag"}, {"601", 10});
+    const std::optional<sql::DataVersion> written = sql::dataVersion(t.db());
+    QVERIFY(written && *written != *first);
+
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other writer");
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec("UPDATE Gangtimer SET Idag = 20"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other writer");
+    t.value("SELECT count(*) FROM Gangtimer"); // another's change shows once this one reads
+    const std::optional<sql::DataVersion> otherWrote = sql::dataVersion(t.db());
+    QVERIFY(otherWrote && *otherWrote != *written);
+
+    // Another register put in its place, as a restore does, and opened again.
+    TestDatabase replacement;
+    const QString replacementPath = replacement.db().databaseName();
+    replacement.data().LukkDatabaser();
+    t.data().LukkDatabaser();
+    QVERIFY(sql::dataVersion(t.db()) == std::nullopt);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::rename(replacementPath, path));
+    QVERIFY(t.data().open(path));
+    const std::optional<sql::DataVersion> restored = sql::dataVersion(t.db());
+    QVERIFY(restored && *restored != *otherWrote);
 }
 
 void TestData::forEachTextRowBindsParameters() {

@@ -3,12 +3,33 @@
 #include "PlanRegister.h"
 #include "TestEnvironment.h"
 #include "data/Dates.h"
+#include "jobs/JobStore.h"
 #include "planning/JobPlans.h"
 #include "runhours/CounterStore.h"
 
 #include <QTest>
 
 using planning::DueStatus;
+
+namespace {
+
+// The plans of stored jobs, their facts read as a list reads them.
+Result<QHash<qint64, planning::JobPlan>> plansOf(const QSqlDatabase& db, const QList<qint64>& ids,
+                                                 const QDate& today) {
+    QList<planning::ListedJob> listed;
+    for (qint64 id : ids) {
+        const Result<std::optional<Job>> job = jobs::load(db, id);
+        if (!job || !*job)
+            qFatal("job %lld not read", id);
+        listed << planning::ListedJob{
+            id,
+            {(*job)->isDateJob, (*job)->dueHours(), dates::fromText((*job)->forfDato)},
+            (*job)->hListGTID};
+    }
+    return planning::planJobs(db, listed, today);
+}
+
+} // namespace
 
 class TestJobPlans : public QObject {
     Q_OBJECT
@@ -19,9 +40,9 @@ private slots:
     void plansOfListedJobs() {
         PlanRegister reg;
         const Result<QHash<qint64, planning::JobPlan>> plans =
-            planning::planJobs(reg.t.db(), reg.ids.values() << 9999, kPlanToday);
+            plansOf(reg.t.db(), reg.ids.values(), kPlanToday);
         QVERIFY(plans);
-        QCOMPARE(plans->size(), reg.ids.size()); // a job that is not there has no plan
+        QCOMPARE(plans->size(), reg.ids.size());
         const QList<std::tuple<const char*, DueStatus, QString>> expected = {
             {"date overdue", DueStatus::Overdue, ""},
             {"date 14th day", DueStatus::DueSoon, ""},
@@ -66,19 +87,17 @@ private slots:
     void newReadingMovesTheEstimate() {
         PlanRegister reg;
         const qint64 job = reg.ids.value("hours in 14 days");
-        QCOMPARE(planning::planJobs(reg.t.db(), {job}, kPlanToday)->value(job).estimated,
+        QCOMPARE(plansOf(reg.t.db(), {job}, kPlanToday)->value(job).estimated,
                  QString("\u2248 29.03.2026"));
         const QString counter =
             reg.t.value("SELECT Id FROM Gangtimer WHERE CompNr = '601'").toString();
         QVERIFY(counters::updateReading(reg.t.db(), counter, 1400)); // 400 in 30 days
-        const planning::JobPlan plan =
-            planning::planJobs(reg.t.db(), {job}, kPlanToday)->value(job);
+        const planning::JobPlan plan = plansOf(reg.t.db(), {job}, kPlanToday)->value(job);
         QCOMPARE(plan.estimated, QString("\u2248 18.03.2026"));
         QVERIFY(plan.status == DueStatus::DueSoon);
         // Another day is another rate: the window moves with today.
-        QCOMPARE(
-            planning::planJobs(reg.t.db(), {job}, kPlanToday.addDays(91))->value(job).estimated,
-            QString("no rate"));
+        QCOMPARE(plansOf(reg.t.db(), {job}, kPlanToday.addDays(91))->value(job).estimated,
+                 QString("no rate"));
     }
 
     // Wider limits take in more jobs; an empty register lists none.

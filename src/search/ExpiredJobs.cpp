@@ -107,8 +107,8 @@ private:
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
 };
 
-struct ReadRow {
-    ExpiredJobRow row;
+// What a row's place in the due order comes from, kept beside the rows as read.
+struct DueKey {
     const DueDate* dueDate = nullptr; // none for NULL
     std::optional<double> dueHours;   // none for NULL
 };
@@ -132,31 +132,31 @@ struct DueOrder {
 // Read straight from SQLite: a QVariant per value would cost more than filling the
 // results window with the rows.
 Status readRows(const QSqlDatabase& db, const QString& text, const QVariantList& params,
-                DueDates& dueDates, std::vector<ReadRow>& rows) {
+                DueDates& dueDates, ExpiredJobRows& rows, std::vector<DueKey>& keys) {
     SharedTexts shared;
     return sql::forEachRow(db, text, params, [&](const sql::RowReader& value) {
         const DueDate* dueDate = value.isNull(5) ? nullptr : dueDates.of(value.utf8(5));
         if (value.integer(9) != 0 && !(dueDate && dueDate->dateShaped))
             return;
-        ReadRow read;
-        ExpiredJobRow& row = read.row;
+        DueKey key;
+        ExpiredJobRow& row = rows.emplace_back();
         row.id = value.integer(0);
         row.underCompN = shared.of(value, 1);
         row.jobbType = shared.of(value, 2);
         row.jobbordre = value.text(3);
         row.department = shared.of(value, 4);
         if (dueDate) {
-            read.dueDate = dueDate;
+            key.dueDate = dueDate;
             row.forfDato = dueDate->shown;
             row.dueDate = dueDate->day;
         }
         if (!value.isNull(6))
-            read.dueHours = value.number(6);
+            key.dueHours = value.number(6);
         row.gangTForfall = shared.of(value, 6);
         row.dueHours = int(value.integer(6));
         row.isDateJob = value.integer(7) != 0;
         row.hListGTID = shared.of(value, 8);
-        rows.push_back(std::move(read));
+        keys.push_back(key);
     });
 }
 
@@ -165,28 +165,26 @@ enum class RowOrder { AsRead, ByDue };
 Result<ExpiredJobRows> readRows(const QSqlDatabase& db, const QString& text,
                                 const QVariantList& params, RowOrder order) {
     DueDates dueDates;
-    std::vector<ReadRow> read;
-    if (Status status = readRows(db, text, params, dueDates, read); !status)
+    ExpiredJobRows read;
+    std::vector<DueKey> keys;
+    if (Status status = readRows(db, text, params, dueDates, read, keys); !status)
         return status;
-    ExpiredJobRows rows;
-    rows.reserve(qsizetype(read.size()));
-    if (order == RowOrder::AsRead) {
-        for (ReadRow& each : read)
-            rows.append(std::move(each.row));
-        return rows;
-    }
+    if (order == RowOrder::AsRead)
+        return read;
     // Sorted here rather than by SQLite, whose sorter costs more than reading the rows.
     dueDates.rank();
     std::vector<DueOrder> sorted;
-    sorted.reserve(read.size());
-    for (std::size_t index = 0; index < read.size(); ++index) {
-        const ReadRow& each = read[index];
+    sorted.reserve(keys.size());
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        const DueKey& key = keys[index];
         sorted.push_back(
-            {each.dueDate ? each.dueDate->rank : -1, each.dueHours, each.row.id, index});
+            {key.dueDate ? key.dueDate->rank : -1, key.dueHours, read[qsizetype(index)].id, index});
     }
     std::sort(sorted.begin(), sorted.end());
+    ExpiredJobRows rows;
+    rows.reserve(read.size());
     for (const DueOrder& each : sorted)
-        rows.append(std::move(read[each.index].row));
+        rows.append(std::move(read[qsizetype(each.index)]));
     return rows;
 }
 

@@ -24,6 +24,8 @@ struct ExpiredJobRow {
     QDate dueDate;          // ForfDato; null when empty
     QString hListGTID;      // the job's counter
 };
+// Moved in memory as bytes when a list of them grows: its members are all relocatable.
+Q_DECLARE_TYPEINFO(ExpiredJobRow, Q_RELOCATABLE_TYPE);
 using ExpiredJobRows = QList<ExpiredJobRow>;
 
 // The filter kinds of the search dialog, in the order its box offers them.

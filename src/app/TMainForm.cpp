@@ -171,7 +171,10 @@ void TMainForm::Splitter1Moved() {
 }
 
 void TMainForm::showNotice(const QString& text) {
-    StatusPanel1->setText(text);
+    if (text.isEmpty())
+        return;
+    const QString shown = StatusPanel1->text();
+    StatusPanel1->setText(shown.isEmpty() ? text : shown + QStringLiteral("  ") + text);
 }
 
 void TMainForm::watchHover(QWidget* widget, const QString& text) {

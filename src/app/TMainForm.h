@@ -62,7 +62,8 @@ public:
     Status ShowHistory();
     Status ShowSpareParts();
 
-    // A sentence for the first status panel (what start-up did).
+    // A sentence for the first status panel (what start-up did), after any said before:
+    // start-up may have more than one thing to tell.
     void showNotice(const QString& text);
 
     // Tool bar.

@@ -305,6 +305,10 @@ private slots:
         TMainForm window(t.data(), settings);
         QVERIFY(window.StatusPanel1->text().contains("RateDays"));
         QVERIFY(!window.StatusPanel1->text().contains("DueSoonDays"));
+        // What start-up says next comes after it, not in its place.
+        window.showNotice("The layout was brought up to date.");
+        QVERIFY(window.StatusPanel1->text().contains("RateDays"));
+        QVERIFY(window.StatusPanel1->text().endsWith("The layout was brought up to date."));
         QCOMPARE(planning::settings().rateDays, 90);
         QCOMPARE(planning::settings().dueSoonDays, 7);
     }

@@ -23,20 +23,16 @@ struct CounterState {
     bool rated = false;
 };
 
-// The stored facts of one job that its plan needs.
-struct JobFacts {
-    JobDueState due;
-    QString link; // HListGTID
-};
-
-JobFacts factsOf(const QString& isDateJob, const QString& dueHours, const QString& dueDate,
-                 const QString& link) {
-    JobFacts facts;
-    facts.due.isDateJob = isDateJob.toInt() != 0; // empty reads as false
-    facts.due.dueHours = dueHours.toInt();
-    facts.due.dueDate = dates::fromIso(dueDate);
-    facts.link = link;
-    return facts;
+// A listed job's facts from its stored texts, as the due-soon reads give them.
+ListedJob factsOf(const QString& id, const QString& isDateJob, const QString& dueHours,
+                  const QString& dueDate, const QString& link) {
+    ListedJob job;
+    job.id = id.toLongLong();
+    job.due.isDateJob = isDateJob.toInt() != 0; // empty reads as false
+    job.due.dueHours = dueHours.toInt();
+    job.due.dueDate = dates::fromIso(dueDate);
+    job.link = link;
+    return job;
 }
 
 // Counters with their readings and rates, kept from one list to the next while the
@@ -127,7 +123,7 @@ public:
         return static_cast<const CounterState*>(&*found);
     }
 
-    Result<Planned> plan(const JobFacts& facts) {
+    Result<Planned> plan(const ListedJob& facts) {
         Planned planned;
         std::optional<int> hours;
         if (isHourJob(facts.due)) {
@@ -203,6 +199,25 @@ QString dayBound(const QDate& today, qint64 days) {
     return dates::storable(day) ? dates::toIso(day) : QStringLiteral("9999-12-31~");
 }
 
+// The plans of `rows` by job id, each row's facts given by `factsOfRow`.
+template <typename Rows, typename FactsOfRow>
+Result<QHash<qint64, JobPlan>> planEach(const QSqlDatabase& db, const Rows& rows,
+                                        const QDate& today, const PlanSettings& settings,
+                                        FactsOfRow factsOfRow) {
+    QHash<qint64, JobPlan> plans;
+    if (rows.isEmpty())
+        return plans;
+    Planner planner(db, today, settings);
+    for (const auto& row : rows) {
+        const ListedJob job = factsOfRow(row);
+        const Result<Planned> planned = planner.plan(job);
+        if (!planned)
+            return planned.status();
+        plans.insert(job.id, planned->plan);
+    }
+    return plans;
+}
+
 } // namespace
 
 ListedJob listedJob(qint64 id, const QVariant& isDateJob, const QVariant& dueHours,
@@ -218,31 +233,14 @@ ListedJob listedJob(qint64 id, const QVariant& isDateJob, const QVariant& dueHou
 
 Result<QHash<qint64, JobPlan>> planJobs(const QSqlDatabase& db, const QList<ListedJob>& jobs,
                                         const QDate& today, const PlanSettings& settings) {
-    QHash<qint64, JobPlan> plans;
-    if (jobs.isEmpty())
-        return plans;
-    Planner planner(db, today, settings);
-    for (const ListedJob& job : jobs) {
-        const Result<Planned> planned = planner.plan({job.due, job.link});
-        if (!planned)
-            return planned.status();
-        plans.insert(job.id, planned->plan);
-    }
-    return plans;
+    return planEach(db, jobs, today, settings, [](const ListedJob& job) { return job; });
 }
 
 Result<QHash<qint64, JobPlan>> planListedJobs(const QSqlDatabase& db, const ExpiredJobRows& rows,
                                               const QDate& today, const PlanSettings& settings) {
-    QHash<qint64, JobPlan> plans;
-    Planner planner(db, today, settings);
-    for (const ExpiredJobRow& row : rows) {
-        const Result<Planned> planned =
-            planner.plan({{row.isDateJob, row.dueHours, row.dueDate}, row.hListGTID});
-        if (!planned)
-            return planned.status();
-        plans.insert(row.id, planned->plan);
-    }
-    return plans;
+    return planEach(db, rows, today, settings, [](const ExpiredJobRow& row) {
+        return ListedJob{row.id, {row.isDateJob, row.dueHours, row.dueDate}, row.hListGTID};
+    });
 }
 
 Result<QList<PlannedJob>> jobsDueSoon(const QSqlDatabase& db, const QDate& today,
@@ -262,7 +260,7 @@ Result<QList<PlannedJob>> jobsDueSoon(const QSqlDatabase& db, const QDate& today
     auto takeRow = [&](const QString* values) {
         if (!rowStatus)
             return;
-        const JobFacts facts = factsOf(values[7], values[6], values[5], values[8]);
+        const ListedJob facts = factsOf(values[0], values[7], values[6], values[5], values[8]);
         const Result<Planned> planned = planner.plan(facts);
         if (!planned) {
             rowStatus = planned.status();
@@ -279,17 +277,9 @@ Result<QList<PlannedJob>> jobsDueSoon(const QSqlDatabase& db, const QDate& today
             shownDate = shown;
         }
         Candidate candidate;
-        candidate.job.row = {values[0].toLongLong(),
-                             values[1],
-                             values[2],
-                             values[3],
-                             values[4],
-                             shownDate,
-                             values[6],
-                             facts.due.isDateJob,
-                             facts.due.dueHours,
-                             facts.due.dueDate,
-                             facts.link};
+        candidate.job.row = {facts.id,           values[1],         values[2], values[3],
+                             values[4],          shownDate,         values[6], facts.due.isDateJob,
+                             facts.due.dueHours, facts.due.dueDate, facts.link};
         candidate.job.plan = planned->plan;
         candidate.remaining = planned->remainingHours.value_or(0);
         if (isDateJob(facts.due))

@@ -23,15 +23,13 @@ CachedRates& cache() {
 
 } // namespace
 
-QString logStampStatement() {
-    return QStringLiteral("SELECT coalesce(Registrert, '') || '#' || Id FROM GangtimerLogg"
-                          " ORDER BY Id DESC LIMIT 1");
-}
-
 Result<QString> logStamp(const QSqlDatabase& db) {
     QString stamp;
-    if (Status status = sql::forEachTextRow(db, logStampStatement(), 1,
-                                            [&stamp](const QString* values) { stamp = values[0]; });
+    if (Status status = sql::forEachTextRow(
+            db,
+            QStringLiteral("SELECT coalesce(Registrert, '') || '#' || Id FROM GangtimerLogg"
+                           " ORDER BY Id DESC LIMIT 1"),
+            1, [&stamp](const QString* values) { stamp = values[0]; });
         !status)
         return status;
     return stamp;

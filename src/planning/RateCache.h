@@ -13,8 +13,7 @@
 // the log has changed.
 namespace planning {
 
-// The statement that answers the stamp of the log: its newest row, id and entry time.
-QString logStampStatement();
+// The stamp of the log: its newest row, id and entry time.
 Result<QString> logStamp(const QSqlDatabase& db);
 
 // The rate of counter `number` (as the log spells it) over `rateDays` days up to `today`,

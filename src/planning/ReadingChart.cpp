@@ -23,6 +23,8 @@ void ReadingChart::setReadings(const QList<planning::LoggedReading>& log,
                      : QStringLiteral("Average: no rate (fewer than two days with readings "
                                       "in the last %1 days)")
                            .arg(rateDays);
+    // The heading is one line: the chart, and so its window, is kept wide enough for it.
+    setMinimumWidth(std::max(360, fontMetrics().horizontalAdvance(m_heading) + 12));
     update();
 }
 

@@ -289,6 +289,10 @@ private slots:
             auto* history = qobject_cast<TCounterHistoryFrm*>(modal);
             QVERIFY(history);
             heading = history->Chart->heading();
+            history->show();
+            // The longer heading fits on its line as shown.
+            QVERIFY(history->Chart->width() - 12 >=
+                    history->Chart->fontMetrics().horizontalAdvance(heading));
             history->CloseBtn->click();
         });
         QTest::mouseClick(list.HistoryBtn, Qt::LeftButton);

@@ -129,13 +129,32 @@ void todaysQuery(benchmark::State& state, Register& reg) {
     state.counters["rows"] = double(rows);
 }
 
-void todaysWindow(benchmark::State& state, Register& reg) {
-    TSoekResFrm window(reg.data);
+// Each search opens a new results window and fills it once, so each iteration fills a new
+// window; making it, closing it and freeing what `fill` returns are not timed.
+template <typename Fill> void fillNewWindows(benchmark::State& state, Register& reg, Fill fill) {
+    int rows = 0;
     for (auto _ : state) {
-        const Result<ExpiredJobRows> result = RunTodaysExpiredQuery(reg.data.db(), dates::today());
-        window.FillFromQuery(*result);
+        state.PauseTiming();
+        auto window = std::make_unique<TSoekResFrm>(reg.data);
+        state.ResumeTiming();
+        {
+            [[maybe_unused]] const auto kept = fill(*window);
+            state.PauseTiming();
+            rows = window->JobsListView->topLevelItemCount();
+            window.reset();
+        }
+        state.ResumeTiming();
     }
-    state.counters["rows"] = window.JobsListView->topLevelItemCount();
+    state.counters["rows"] = rows;
+}
+
+// Reading the rows and filling the window with them, as "View todays expired jobs" does.
+void todaysWindow(benchmark::State& state, Register& reg) {
+    fillNewWindows(state, reg, [&reg](TSoekResFrm& window) {
+        Result<ExpiredJobRows> result = RunTodaysExpiredQuery(reg.data.db(), dates::today());
+        window.FillFromQuery(*result);
+        return result;
+    });
 }
 
 void BM_TodaysQuery_Small(benchmark::State& state) {
@@ -160,7 +179,6 @@ void BM_TodaysQuery_10000(benchmark::State& state) {
     todaysQuery(state, manyExpiredRegister());
 }
 
-// The results window filled from the query: reading the rows and filling the list.
 void BM_FillResults10000_FromQuery(benchmark::State& state) {
     todaysWindow(state, manyExpiredRegister());
 }
@@ -169,20 +187,18 @@ void BM_FillResults10000_FromQuery(benchmark::State& state) {
 void BM_FillResults10000_FromMemory(benchmark::State& state) {
     Register& reg = manyExpiredRegister();
     const Result<ExpiredJobRows> expired = RunTodaysExpiredQuery(reg.data.db(), dates::today());
-    const Result<QHash<qint64, planning::JobPlan>> plans =
+    const Result<QList<planning::JobPlan>> plans =
         planning::planListedJobs(reg.data.db(), *expired, dates::today());
     QList<ui::KeyedRow> rows;
     for (const ExpiredJobRow& row : *expired)
-        rows.append({QString::number(row.id),
+        rows.append({row.id,
                      {row.underCompN, row.jobbType, row.jobbordre, row.department, row.forfDato,
-                      row.gangTForfall, QString()}});
-    TSoekResFrm window(reg.data);
-    const int estimatedColumn = window.JobsListView->columnCount() - 1;
-    for (auto _ : state) {
+                      row.gangTForfall}});
+    fillNewWindows(state, reg, [&](TSoekResFrm& window) {
         ui::fillKeyedList(window.JobsListView, rows);
-        planning::showPlans(window.JobsListView, estimatedColumn, *plans);
-    }
-    state.counters["rows"] = window.JobsListView->topLevelItemCount();
+        planning::showPlans(window.JobsListView, window.JobsListView->columnCount() - 1, *plans);
+        return 0;
+    });
 }
 
 BENCHMARK(BM_TodaysQuery_Small)->Unit(benchmark::kMillisecond);

@@ -31,6 +31,8 @@ class RowReader {
 public:
     explicit RowReader(sqlite3_stmt* statement) : m_statement(statement) {}
     bool isNull(int column) const;
+    // Stored as an INTEGER: read as one, it needs no conversion.
+    bool isInteger(int column) const;
     qint64 integer(int column) const;
     double number(int column) const;
     // NULL as a null QString; a number written as SQLite writes it.

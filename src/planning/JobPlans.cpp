@@ -94,6 +94,10 @@ public:
     // loadCounters, each counter is read when a job first names it: a Jobs tab names one
     // or two.
     Result<const CounterState*> counter(const QString& link) {
+        // Lists name the same counter row after row.
+        if (m_lastCounter && link == m_lastLink)
+            return *m_lastCounter;
+        m_lastCounter.reset();
         const QString key = foldCase(link);
         auto found = m_counters.find(key);
         if (found == m_counters.end() && !m_loaded) {
@@ -103,8 +107,11 @@ public:
             if (found == m_counters.end()) // no counter: asked once, never rated
                 found = m_counters.insert(key, CounterState{{}, std::nullopt, std::nullopt, true});
         }
-        if (found == m_counters.end())
-            return static_cast<const CounterState*>(nullptr);
+        m_lastLink = link;
+        if (found == m_counters.end()) {
+            m_lastCounter = nullptr;
+            return *m_lastCounter;
+        }
         if (!found->rated) {
             if (!m_stamp) {
                 const Result<QString> stamp = logStamp(m_db);
@@ -120,7 +127,8 @@ public:
             found->rate = *rate;
             found->rated = true;
         }
-        return static_cast<const CounterState*>(&*found);
+        m_lastCounter = &*found;
+        return *m_lastCounter;
     }
 
     Result<Planned> plan(const ListedJob& facts) {
@@ -149,6 +157,7 @@ private:
     }
 
     Status readCounters(const QString& text, const QVariantList& params) {
+        m_lastCounter.reset(); // the counters move as they are added to
         return sql::forEachTextRow(m_db, text, params, 2, [this](const QString* values) {
             CounterState& state = m_counters[foldCase(values[0])];
             if (state.number.isNull())
@@ -186,6 +195,8 @@ private:
     bool m_loaded = false;
     std::optional<QString> m_stamp;
     bool m_formatChecked = false;
+    QString m_lastLink;
+    std::optional<const CounterState*> m_lastCounter; // the counter of m_lastLink
 };
 
 // The columns of a listed job, then the link to its counter (%1).
@@ -199,21 +210,20 @@ QString dayBound(const QDate& today, qint64 days) {
     return dates::storable(day) ? dates::toIso(day) : QStringLiteral("9999-12-31~");
 }
 
-// The plans of `rows` by job id, each row's facts given by `factsOfRow`.
+// The plans of `rows` in their order, each row's facts given by `factsOfRow`.
 template <typename Rows, typename FactsOfRow>
-Result<QHash<qint64, JobPlan>> planEach(const QSqlDatabase& db, const Rows& rows,
-                                        const QDate& today, const PlanSettings& settings,
-                                        FactsOfRow factsOfRow) {
-    QHash<qint64, JobPlan> plans;
+Result<QList<JobPlan>> planEach(const QSqlDatabase& db, const Rows& rows, const QDate& today,
+                                const PlanSettings& settings, FactsOfRow factsOfRow) {
+    QList<JobPlan> plans;
     if (rows.isEmpty())
         return plans;
+    plans.reserve(rows.size());
     Planner planner(db, today, settings);
     for (const auto& row : rows) {
-        const ListedJob job = factsOfRow(row);
-        const Result<Planned> planned = planner.plan(job);
+        const Result<Planned> planned = planner.plan(factsOfRow(row));
         if (!planned)
             return planned.status();
-        plans.insert(job.id, planned->plan);
+        plans.append(planned->plan);
     }
     return plans;
 }
@@ -231,13 +241,13 @@ ListedJob listedJob(qint64 id, const QVariant& isDateJob, const QVariant& dueHou
     return job;
 }
 
-Result<QHash<qint64, JobPlan>> planJobs(const QSqlDatabase& db, const QList<ListedJob>& jobs,
-                                        const QDate& today, const PlanSettings& settings) {
+Result<QList<JobPlan>> planJobs(const QSqlDatabase& db, const QList<ListedJob>& jobs,
+                                const QDate& today, const PlanSettings& settings) {
     return planEach(db, jobs, today, settings, [](const ListedJob& job) { return job; });
 }
 
-Result<QHash<qint64, JobPlan>> planListedJobs(const QSqlDatabase& db, const ExpiredJobRows& rows,
-                                              const QDate& today, const PlanSettings& settings) {
+Result<QList<JobPlan>> planListedJobs(const QSqlDatabase& db, const ExpiredJobRows& rows,
+                                      const QDate& today, const PlanSettings& settings) {
     return planEach(db, rows, today, settings, [](const ExpiredJobRow& row) {
         return ListedJob{row.id, {row.isDateJob, row.dueHours, row.dueDate}, row.hListGTID};
     });

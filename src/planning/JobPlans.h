@@ -34,15 +34,16 @@ struct ListedJob {
 ListedJob listedJob(qint64 id, const QVariant& isDateJob, const QVariant& dueHours,
                     const QVariant& dueDate, const QString& link);
 
-// The plans of `jobs` on `today`.
-Result<QHash<qint64, JobPlan>> planJobs(const QSqlDatabase& db, const QList<ListedJob>& jobs,
-                                        const QDate& today,
-                                        const PlanSettings& settings = planning::settings());
+// The plans of `jobs` on `today`, one for each job in their order: a list filled with the
+// jobs takes its rows' plans by place, with no lookup by id.
+Result<QList<JobPlan>> planJobs(const QSqlDatabase& db, const QList<ListedJob>& jobs,
+                                const QDate& today,
+                                const PlanSettings& settings = planning::settings());
 
 // The same for jobs listed from the expired-jobs read, from what their rows hold.
-Result<QHash<qint64, JobPlan>> planListedJobs(const QSqlDatabase& db, const ExpiredJobRows& rows,
-                                              const QDate& today,
-                                              const PlanSettings& settings = planning::settings());
+Result<QList<JobPlan>> planListedJobs(const QSqlDatabase& db, const ExpiredJobRows& rows,
+                                      const QDate& today,
+                                      const PlanSettings& settings = planning::settings());
 
 struct PlannedJob {
     ExpiredJobRow row;

@@ -1,7 +1,6 @@
 #include "planning/PlanTint.h"
 
 #include "data/Dates.h"
-#include "ui/KeyedList.h"
 
 #include <QHelpEvent>
 #include <QSignalBlocker>
@@ -82,23 +81,21 @@ DueStatus shownStatus(const QTreeWidgetItem* row) {
     return status.isValid() ? DueStatus(status.toInt()) : DueStatus::NotDue;
 }
 
-void showPlans(QTreeWidget* list, int estimatedColumn, const QHash<qint64, JobPlan>& plans) {
+void showPlans(QTreeWidget* list, int estimatedColumn, const QList<JobPlan>& plans) {
     paintStatusTints(list);
     {
         // Each change of a row would tell the view on its own: the view repaints once after.
         const QSignalBlocker quiet(list->model());
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* row = list->topLevelItem(i);
-            showPlan(row, estimatedColumn, plans.value(ui::keyOf(row).toLongLong()));
-        }
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            showPlan(list->topLevelItem(i), estimatedColumn, plans.value(i));
     }
     list->viewport()->update();
 }
 
 void showPlans(QTreeWidget* list, int estimatedColumn, const QSqlDatabase& db,
                const QList<ListedJob>& jobs) {
-    const Result<QHash<qint64, JobPlan>> plans = planJobs(db, jobs, dates::today());
-    showPlans(list, estimatedColumn, plans ? *plans : QHash<qint64, JobPlan>());
+    const Result<QList<JobPlan>> plans = planJobs(db, jobs, dates::today());
+    showPlans(list, estimatedColumn, plans ? *plans : QList<JobPlan>());
 }
 
 } // namespace planning

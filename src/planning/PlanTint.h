@@ -4,7 +4,7 @@
 #include "planning/JobPlans.h"
 
 #include <QColor>
-#include <QHash>
+#include <QList>
 #include <QPalette>
 
 class QTreeWidget;
@@ -22,10 +22,10 @@ QColor tintOf(DueStatus status, const QPalette& palette);
 
 // The status a row shows; a row without one is not due.
 DueStatus shownStatus(const QTreeWidgetItem* row);
-// Every row of a keyed list (ui/KeyedList) gets the plan of its key; rows without one show
-// no estimate and no tint. The list's cells are painted by a delegate that tints a row by
-// its status and answers a hover over it with the status's name.
-void showPlans(QTreeWidget* list, int estimatedColumn, const QHash<qint64, JobPlan>& plans);
+// Row i of the list gets plans[i]; rows beyond the plans show no estimate and no tint.
+// The list's cells are painted by a delegate that tints a row by its status and answers a
+// hover over it with the status's name.
+void showPlans(QTreeWidget* list, int estimatedColumn, const QList<JobPlan>& plans);
 // The same for the plans of `jobs` today, the jobs the list was filled with; a failed
 // read leaves the rows without estimates, as the lists showed before there were any.
 void showPlans(QTreeWidget* list, int estimatedColumn, const QSqlDatabase& db,

@@ -4,11 +4,15 @@
 #include "data/Sql.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -52,7 +56,7 @@ struct DueDate {
     QString shown;
     QDate day;
     bool dateShaped = false;
-    int rank = 0;
+    std::uint32_t rank = 0; // from 1, in the order of the stored texts
 };
 
 // The due dates of one read, each distinct stored text converted once: expired jobs
@@ -71,9 +75,9 @@ public:
                     .first->second;
     }
 
-    // Numbers the dates in their order, for a quick comparison of rows.
+    // Numbers the dates in their order from 1, for a quick comparison of rows.
     void rank() {
-        int place = 0;
+        std::uint32_t place = 1;
         for (auto& [stored, date] : m_dates)
             date.rank = place++;
     }
@@ -84,48 +88,104 @@ private:
 
 // The texts of one read that repeat from row to row (job types, departments, component
 // and counter numbers, due hours), each distinct one made once and shared: fewer texts to
-// make now and to free when the list is filled again.
+// make now and to free when the list is filled again. Asked five times a row, so an open
+// table with a cheap hash rather than a map of nodes.
 class SharedTexts {
 public:
-    QString of(const sql::RowReader& value, int column) {
-        const QByteArrayView stored = value.utf8(column);
+    SharedTexts() : m_slots(64) {}
+
+    QString of(QByteArrayView stored) {
         if (stored.isNull()) // NULL, as RowReader::text reads it
             return QString();
         const std::string_view key(stored.data(), std::size_t(stored.size()));
-        if (const auto found = m_texts.find(key); found != m_texts.end())
-            return found->second;
-        return m_texts.emplace(std::string(key), QString::fromUtf8(stored)).first->second;
+        const std::size_t hash = hashOf(key);
+        Slot* slot = find(key, hash);
+        if (!slot->used) {
+            if (2 * (m_used + 1) > m_slots.size()) {
+                grow();
+                slot = find(key, hash);
+            }
+            *slot = Slot{true, hash, std::string(key), QString::fromUtf8(stored)};
+            ++m_used;
+        }
+        return slot->text;
+    }
+
+    // An INTEGER as SQLite writes it, without asking SQLite to convert it.
+    QString ofInteger(qint64 stored) {
+        char digits[24];
+        const char* end = std::to_chars(std::begin(digits), std::end(digits), stored).ptr;
+        return of(QByteArrayView(digits, end - digits));
     }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>()(text);
-        }
+    struct Slot {
+        bool used = false;
+        std::size_t hash = 0;
+        std::string stored;
+        QString text;
     };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+
+    // The first and last eight bytes and the length: the texts are short, and two that
+    // differ only in between still compare unequal, only after a longer probe.
+    static std::size_t hashOf(std::string_view key) {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        if (key.size() >= 8) {
+            std::memcpy(&head, key.data(), 8);
+            std::memcpy(&tail, key.data() + key.size() - 8, 8);
+        } else {
+            for (const char c : key)
+                head = head << 8 | std::uint8_t(c);
+        }
+        const std::uint64_t mixed = (head ^ std::rotl(tail, 29) ^ key.size()) * 0x9E3779B97F4A7C15u;
+        return std::size_t(mixed ^ (mixed >> 32));
+    }
+
+    Slot* find(std::string_view key, std::size_t hash) {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
+            Slot& slot = m_slots[index];
+            if (!slot.used || (slot.hash == hash && slot.stored == key))
+                return &slot;
+        }
+    }
+
+    void grow() {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (Slot& slot : old) {
+            if (slot.used)
+                *find(slot.stored, slot.hash) = std::move(slot);
+        }
+    }
+
+    std::vector<Slot> m_slots; // a power of two, at most half used
+    std::size_t m_used = 0;
 };
+
+// A number as an unsigned integer in the same order, never 0, which stands for NULL
+// (SQLite stores no NaN). Zero of either sign compares equal, as in SQLite.
+std::uint64_t orderOf(double number) {
+    const auto bits = std::bit_cast<std::uint64_t>(number == 0 ? 0.0 : number);
+    return bits >> 63 ? ~bits : bits | (std::uint64_t(1) << 63);
+}
 
 // What a row's place in the due order comes from, kept beside the rows as read.
 struct DueKey {
     const DueDate* dueDate = nullptr; // none for NULL
-    std::optional<double> dueHours;   // none for NULL
+    std::uint64_t dueHours = 0;       // orderOf the due hours; 0 for NULL
 };
 
-// What ORDER BY ForfDato, GangTForfall, ID compares, small enough to sort quickly.
+// What ORDER BY ForfDato, GangTForfall, ID compares, as integers that sort quickly.
 struct DueOrder {
-    int dateRank; // -1 for no due date: SQLite puts NULL first
-    std::optional<double> dueHours;
+    std::uint32_t date;  // the due date's rank; 0 for none, as SQLite puts NULL first
+    std::uint64_t hours; // as DueKey::dueHours
     qint64 id;
     std::size_t index;
 
     bool operator<(const DueOrder& other) const {
-        if (dateRank != other.dateRank)
-            return dateRank < other.dateRank;
-        if (dueHours != other.dueHours)
-            return dueHours < other.dueHours; // an empty optional sorts first, as NULL does
-        return id < other.id;
+        return std::tie(date, hours, id) < std::tie(other.date, other.hours, other.id);
     }
 };
 
@@ -135,27 +195,34 @@ Status readRows(const QSqlDatabase& db, const QString& text, const QVariantList&
                 DueDates& dueDates, ExpiredJobRows& rows, std::vector<DueKey>& keys) {
     SharedTexts shared;
     return sql::forEachRow(db, text, params, [&](const sql::RowReader& value) {
-        const DueDate* dueDate = value.isNull(5) ? nullptr : dueDates.of(value.utf8(5));
-        if (value.integer(9) != 0 && !(dueDate && dueDate->dateShaped))
+        const QByteArrayView storedDate = value.utf8(5); // a null view for NULL
+        const DueDate* dueDate = storedDate.isNull() ? nullptr : dueDates.of(storedDate);
+        if (!(dueDate && dueDate->dateShaped) && value.integer(9) != 0)
             return;
         DueKey key;
         ExpiredJobRow& row = rows.emplace_back();
         row.id = value.integer(0);
-        row.underCompN = shared.of(value, 1);
-        row.jobbType = shared.of(value, 2);
+        row.underCompN = shared.of(value.utf8(1));
+        row.jobbType = shared.of(value.utf8(2));
         row.jobbordre = value.text(3);
-        row.department = shared.of(value, 4);
+        row.department = shared.of(value.utf8(4));
         if (dueDate) {
             key.dueDate = dueDate;
             row.forfDato = dueDate->shown;
             row.dueDate = dueDate->day;
         }
-        if (!value.isNull(6))
-            key.dueHours = value.number(6);
-        row.gangTForfall = shared.of(value, 6);
-        row.dueHours = int(value.integer(6));
+        if (value.isInteger(6)) {
+            const qint64 hours = value.integer(6);
+            key.dueHours = orderOf(double(hours));
+            row.gangTForfall = shared.ofInteger(hours);
+            row.dueHours = int(hours);
+        } else if (!value.isNull(6)) {
+            key.dueHours = orderOf(value.number(6));
+            row.gangTForfall = shared.of(value.utf8(6));
+            row.dueHours = int(value.integer(6));
+        }
         row.isDateJob = value.integer(7) != 0;
-        row.hListGTID = shared.of(value, 8);
+        row.hListGTID = shared.of(value.utf8(8));
         keys.push_back(key);
     });
 }
@@ -178,7 +245,7 @@ Result<ExpiredJobRows> readRows(const QSqlDatabase& db, const QString& text,
     for (std::size_t index = 0; index < keys.size(); ++index) {
         const DueKey& key = keys[index];
         sorted.push_back(
-            {key.dueDate ? key.dueDate->rank : -1, key.dueHours, read[qsizetype(index)].id, index});
+            {key.dueDate ? key.dueDate->rank : 0, key.dueHours, read[qsizetype(index)].id, index});
     }
     std::sort(sorted.begin(), sorted.end());
     ExpiredJobRows rows;

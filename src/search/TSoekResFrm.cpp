@@ -69,17 +69,17 @@ TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
 
 namespace {
 
+// The estimate comes with the plans.
 void fillRows(QTreeWidget* list, const ExpiredJobRows& rows) {
-    ui::fillKeyedList(list, rows.size(), [&rows](qsizetype index, ui::KeyedRow& listRow) {
+    ui::fillKeyedList(list, rows.size(), [&rows](qsizetype index, QTreeWidgetItem* item) {
         const ExpiredJobRow& row = rows[index];
-        listRow.key = QString::number(row.id);
-        listRow.texts.resize(kEstimatedColumn + 1); // the estimate comes with the plans
-        listRow.texts[0] = row.underCompN;
-        listRow.texts[1] = row.jobbType;
-        listRow.texts[2] = row.jobbordre;
-        listRow.texts[3] = row.department;
-        listRow.texts[4] = row.forfDato;
-        listRow.texts[5] = row.gangTForfall;
+        ui::setKey(item, row.id);
+        item->setText(0, row.underCompN);
+        item->setText(1, row.jobbType);
+        item->setText(2, row.jobbordre);
+        item->setText(3, row.department);
+        item->setText(4, row.forfDato);
+        item->setText(5, row.gangTForfall);
     });
 }
 
@@ -89,20 +89,21 @@ void TSoekResFrm::FillFromQuery(const ExpiredJobRows& rows) {
     fillRows(JobsListView, rows);
     // A failed read leaves the rows without estimates, as the list showed before there were
     // any.
-    const Result<QHash<qint64, planning::JobPlan>> plans =
+    const Result<QList<planning::JobPlan>> plans =
         planning::planListedJobs(m_data.db(), rows, dates::today());
     planning::showPlans(JobsListView, kEstimatedColumn,
-                        plans ? *plans : QHash<qint64, planning::JobPlan>());
+                        plans ? *plans : QList<planning::JobPlan>());
     UpdateButtons();
 }
 
 void TSoekResFrm::FillFromPlans(const QList<planning::PlannedJob>& jobs) {
     ExpiredJobRows rows;
-    QHash<qint64, planning::JobPlan> plans;
+    QList<planning::JobPlan> plans;
     rows.reserve(jobs.size());
+    plans.reserve(jobs.size());
     for (const planning::PlannedJob& job : jobs) {
         rows.append(job.row);
-        plans.insert(job.row.id, job.plan);
+        plans.append(job.plan);
     }
     fillRows(JobsListView, rows);
     planning::showPlans(JobsListView, kEstimatedColumn, plans);
@@ -135,10 +136,10 @@ void TSoekResFrm::UpdateButtons() {
 }
 
 std::optional<Job> TSoekResFrm::FilterSelectedJob() {
-    const std::optional<QString> key = ui::selectedKey(JobsListView);
-    if (!key)
+    const std::optional<qint64> id = ui::selectedKeyNumber(JobsListView);
+    if (!id)
         return std::nullopt;
-    const Result<std::optional<Job>> job = jobs::load(m_data.db(), key->toLongLong());
+    const Result<std::optional<Job>> job = jobs::load(m_data.db(), *id);
     if (!job) {
         ui::error(this, QStringLiteral("The job could not be read."));
         return std::nullopt;

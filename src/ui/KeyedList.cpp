@@ -9,9 +9,15 @@ namespace {
 
 constexpr int KeyRole = Qt::UserRole;
 
+void writeRow(QTreeWidgetItem* item, const KeyedRow& row) {
+    setKey(item, row.key);
+    for (int column = 0; column < row.texts.size(); ++column)
+        item->setText(column, row.texts[column]);
+}
+
 QTreeWidgetItem* itemFor(const KeyedRow& row) {
-    auto* item = new QTreeWidgetItem(row.texts);
-    item->setData(0, KeyRole, row.key);
+    auto* item = new QTreeWidgetItem;
+    writeRow(item, row);
     return item;
 }
 
@@ -50,19 +56,19 @@ QTreeWidget* makeKeyedList(QWidget* parent, const QString& name,
 
 void fillKeyedList(QTreeWidget* list, const QList<KeyedRow>& rows) {
     fillKeyedList(list, rows.size(),
-                  [&rows](qsizetype index, KeyedRow& row) { row = rows[index]; });
+                  [&rows](qsizetype index, QTreeWidgetItem* item) { writeRow(item, rows[index]); });
 }
 
 void fillKeyedList(QTreeWidget* list, qsizetype count,
-                   const std::function<void(qsizetype index, KeyedRow& row)>& rowAt) {
+                   const std::function<void(qsizetype index, QTreeWidgetItem* row)>& writeRow) {
     list->setUpdatesEnabled(false);
     list->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(count);
-    KeyedRow row;
     for (qsizetype index = 0; index < count; ++index) {
-        rowAt(index, row);
-        items.append(itemFor(row));
+        auto* item = new QTreeWidgetItem;
+        writeRow(index, item);
+        items.append(item);
     }
     list->addTopLevelItems(items);
     list->setUpdatesEnabled(true);
@@ -72,6 +78,10 @@ QTreeWidgetItem* addKeyedRow(QTreeWidget* list, const KeyedRow& row) {
     QTreeWidgetItem* item = itemFor(row);
     list->addTopLevelItem(item);
     return item;
+}
+
+void setKey(QTreeWidgetItem* item, const QVariant& key) {
+    item->setData(0, KeyRole, key);
 }
 
 QString keyOf(const QTreeWidgetItem* item) {

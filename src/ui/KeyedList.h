@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -16,7 +17,8 @@ class QWidget;
 namespace ui {
 
 struct KeyedRow {
-    QString key;
+    // A text, or a row id kept as a number: a long list then makes no text per key.
+    QVariant key;
     QStringList texts; // one per column
 };
 
@@ -32,13 +34,14 @@ QTreeWidget* makeKeyedList(QWidget* parent, const QString& name,
 
 // Replaces every row.
 void fillKeyedList(QTreeWidget* list, const QList<KeyedRow>& rows);
-// The same with `count` rows that `rowAt` writes one at a time into the same KeyedRow:
-// for long lists made from other rows, with no list of rows in between.
+// The same with `count` rows that `writeRow` gives their key (setKey) and texts as each
+// is made: for long lists made from other rows, with no copy of their texts in between.
 void fillKeyedList(QTreeWidget* list, qsizetype count,
-                   const std::function<void(qsizetype index, KeyedRow& row)>& rowAt);
+                   const std::function<void(qsizetype index, QTreeWidgetItem* row)>& writeRow);
 // Appends one row and returns it.
 QTreeWidgetItem* addKeyedRow(QTreeWidget* list, const KeyedRow& row);
 
+void setKey(QTreeWidgetItem* item, const QVariant& key);
 QString keyOf(const QTreeWidgetItem* item);
 // The keys of every row, in row order.
 QStringList keys(const QTreeWidget* list);

@@ -26,7 +26,15 @@ Result<QHash<qint64, planning::JobPlan>> plansOf(const QSqlDatabase& db, const Q
             {(*job)->isDateJob, (*job)->dueHours(), dates::fromText((*job)->forfDato)},
             (*job)->hListGTID};
     }
-    return planning::planJobs(db, listed, today);
+    const Result<QList<planning::JobPlan>> plans = planning::planJobs(db, listed, today);
+    if (!plans)
+        return plans.status();
+    if (plans->size() != ids.size())
+        qFatal("%lld plans for %lld jobs", qint64(plans->size()), qint64(ids.size()));
+    QHash<qint64, planning::JobPlan> byId;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        byId.insert(ids[i], plans->at(i));
+    return byId;
 }
 
 } // namespace

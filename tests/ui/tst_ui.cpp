@@ -132,6 +132,16 @@ void TestUi::rowsCarryTheirKeys() {
     // A refill replaces every row, and the keys with them.
     ui::fillKeyedList(list, {{"40", {"Crane", ""}}});
     QCOMPARE(ui::keys(list), QStringList{"40"});
+
+    // Rows written one by one, keyed by row ids kept as numbers, read back as the same keys.
+    ui::fillKeyedList(list, 2, [](qsizetype index, QTreeWidgetItem* item) {
+        ui::setKey(item, qint64(100 + index));
+        item->setText(0, QString("Row %1").arg(index));
+    });
+    QCOMPARE(ui::keys(list), (QStringList{"100", "101"}));
+    QVERIFY(ui::selectKey(list, "101"));
+    QCOMPARE(ui::selectedKeyNumber(list).value_or(-1), 101);
+    QCOMPARE(list->currentItem()->text(0), QString("Row 1"));
 }
 
 void TestUi::selectionByKey() {

@@ -82,6 +82,7 @@ DueStatus shownStatus(const QTreeWidgetItem* row) {
 }
 
 void showPlans(QTreeWidget* list, int estimatedColumn, const QList<JobPlan>& plans) {
+    Q_ASSERT(!list->isSortingEnabled()); // a sorted list would move its rows off their plans
     paintStatusTints(list);
     {
         // Each change of a row would tell the view on its own: the view repaints once after.

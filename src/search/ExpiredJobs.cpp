@@ -64,15 +64,25 @@ struct DueDate {
 // SQLite compares them.
 class DueDates {
 public:
+    DueDates() = default;
+    DueDates(const DueDates&) = delete; // m_last points into its own map
+    DueDates& operator=(const DueDates&) = delete;
+
     DueDate* of(QByteArrayView stored) {
         const std::string_view key(stored.data(), std::size_t(stored.size()));
-        if (const auto found = m_dates.find(key); found != m_dates.end())
-            return &found->second;
-        const QString iso = QString::fromUtf8(stored);
-        return &m_dates
+        // Rows read by the due-date index come with their due dates together.
+        if (m_last != m_dates.end() && m_last->first == key)
+            return &m_last->second;
+        m_last = m_dates.find(key);
+        if (m_last == m_dates.end()) {
+            const QString iso = QString::fromUtf8(stored);
+            m_last =
+                m_dates
                     .emplace(std::string(key), DueDate{dates::isoToText(iso), dates::fromIso(iso),
                                                        hasDateShape(stored)})
-                    .first->second;
+                    .first;
+        }
+        return &m_last->second;
     }
 
     // Numbers the dates in their order from 1, for a quick comparison of rows.
@@ -84,6 +94,7 @@ public:
 
 private:
     std::map<std::string, DueDate, std::less<>> m_dates;
+    std::map<std::string, DueDate, std::less<>>::iterator m_last = m_dates.end();
 };
 
 // The texts of one read that repeat from row to row (job types, departments, component

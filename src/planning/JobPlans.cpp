@@ -26,13 +26,9 @@ struct CounterState {
 // A listed job's facts from its stored texts, as the due-soon reads give them.
 ListedJob factsOf(const QString& id, const QString& isDateJob, const QString& dueHours,
                   const QString& dueDate, const QString& link) {
-    ListedJob job;
-    job.id = id.toLongLong();
-    job.due.isDateJob = isDateJob.toInt() != 0; // empty reads as false
-    job.due.dueHours = dueHours.toInt();
-    job.due.dueDate = dates::fromIso(dueDate);
-    job.link = link;
-    return job;
+    // Empty texts (NULL) read as false, 0 and no date.
+    return {
+        id.toLongLong(), {isDateJob.toInt() != 0, dueHours.toInt(), dates::fromIso(dueDate)}, link};
 }
 
 // Counters with their readings and rates, kept from one list to the next while the
@@ -232,13 +228,8 @@ Result<QList<JobPlan>> planEach(const QSqlDatabase& db, const Rows& rows, const 
 
 ListedJob listedJob(qint64 id, const QVariant& isDateJob, const QVariant& dueHours,
                     const QVariant& dueDate, const QString& link) {
-    ListedJob job;
-    job.id = id;
-    job.due.isDateJob = isDateJob.toInt() != 0;
-    job.due.dueHours = dueHours.toInt();
-    job.due.dueDate = dates::fromIso(dueDate.toString());
-    job.link = link;
-    return job;
+    return {
+        id, {isDateJob.toInt() != 0, dueHours.toInt(), dates::fromIso(dueDate.toString())}, link};
 }
 
 Result<QList<JobPlan>> planJobs(const QSqlDatabase& db, const QList<ListedJob>& jobs,

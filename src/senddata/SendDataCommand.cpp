@@ -1,8 +1,8 @@
 #include "senddata/SendDataCommand.h"
 
-#include "senddata/InputGate.h"
 #include "senddata/SendDataRun.h"
 #include "senddata/TSendStatusFrm.h"
+#include "ui/InputGate.h"
 
 #include <QApplication>
 #include <QPushButton>

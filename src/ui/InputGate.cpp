@@ -1,4 +1,4 @@
-#include "senddata/InputGate.h"
+#include "ui/InputGate.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -5,10 +5,13 @@
 #include "TestEnvironment.h"
 #include "reports/TJobbRprtFilterFrm.h"
 #include "reports/TRapporterFrm.h"
+#include "reports/WorkProgress.h"
 #include "search/TFilterHistoryFrm.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTest>
@@ -160,6 +163,43 @@ private slots:
                  QStringLiteral("There where no jobs with those search criteria that had been "
                                 "completed between \"01.03.2026\" and 15.03.2026\" Insert a "
                                 "different filter and try again."));
+    }
+
+    // While a report is prepared or drawn the events are pumped, yet a shortcut or key
+    // for another window does nothing until the work is done.
+    void workTakesNoInputMeanwhile() {
+        QMainWindow window;
+        auto* field = new QLineEdit(&window);
+        window.setCentralWidget(field);
+        auto* restore = new QAction(QStringLiteral("Restore"), &window);
+        restore->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+        window.addAction(restore);
+        int restores = 0;
+        connect(restore, &QAction::triggered, [&restores] { ++restores; });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        const auto useTheWindow = [&] {
+            QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+            QTest::keyClicks(field, QStringLiteral("ab"));
+        };
+        bool sentDuringWork = false;
+        {
+            WorkProgress progress(&window, QStringLiteral("Preparing the report ..."));
+            QTimer::singleShot(0, &window, [&] {
+                useTheWindow();
+                sentDuringWork = true;
+            });
+            progress.callback()(1, 10); // the work pumps events here
+        }
+        QVERIFY(sentDuringWork);
+        QCOMPARE(restores, 0);
+        QCOMPARE(field->text(), QString());
+        // Once the work is done, the same input acts.
+        useTheWindow();
+        QCOMPARE(restores, 1);
+        QCOMPARE(field->text(), QStringLiteral("ab"));
     }
 
     void filterChecks_data() {

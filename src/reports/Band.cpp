@@ -9,6 +9,8 @@ namespace report {
 
 namespace {
 
+constexpr double kEpsilon = 1e-6;
+
 double alignedX(double x, double width, double textWidth, Align align) {
     switch (align) {
     case Align::Left:
@@ -34,9 +36,22 @@ Band& Band::boxed(double x, double top, double width, const QString& text, FontR
     if (text.isEmpty())
         return *this;
     const TextMetrics& metrics = TextMetrics::instance();
-    const QString shown = metrics.cut(text, width, role);
-    const double textWidth = align == Align::Left ? 0 : metrics.width(shown, role);
-    m_texts.push_back({alignedX(x, width, textWidth, align), top, role, shown});
+    Field field{top, metrics.lineHeight(role), {}};
+    for (const QString& line : metrics.wrap(text, width, role)) {
+        const double textWidth = align == Align::Left ? 0 : metrics.width(line, role);
+        field.lines.push_back({alignedX(x, width, textWidth, align), top, role, line});
+    }
+    const double extra = double(field.lines.size() - 1) * field.lineHeight;
+    const auto sameRow = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& row) {
+        return std::abs(row.top - top) < std::min(row.lineHeight, field.lineHeight) - kEpsilon;
+    });
+    if (sameRow == m_rows.end()) {
+        m_rows.push_back({top, field.lineHeight, extra});
+    } else {
+        sameRow->lineHeight = std::max(sameRow->lineHeight, field.lineHeight);
+        sameRow->growth = std::max(sameRow->growth, extra);
+    }
+    m_fields.push_back(std::move(field));
     return *this;
 }
 
@@ -59,39 +74,55 @@ Band& Band::frame(double x, double top, double width, double height) {
     return *this;
 }
 
-Band& Band::memo(double x, double top, double width, const QString& text, FontRole role,
-                 Align align) {
-    const TextMetrics& metrics = TextMetrics::instance();
-    m_memoTop = top;
-    m_memoLineHeight = metrics.lineHeight(role);
-    m_memoLines.clear();
-    double lineTop = top;
-    for (const QString& line : metrics.wrap(text, width, role)) {
-        const double textWidth = align == Align::Left ? 0 : metrics.width(line, role);
-        m_memoLines.push_back({alignedX(x, width, textWidth, align), lineTop, role, line});
-        lineTop += m_memoLineHeight;
-    }
-    return *this;
-}
-
 double Band::growth() const {
-    if (m_memoLines.size() < 2)
-        return 0;
-    return double(m_memoLines.size() - 1) * m_memoLineHeight;
+    double total = 0;
+    for (const Row& row : m_rows)
+        total += row.growth;
+    return total;
 }
 
 double Band::grown(double y) const {
-    if (!hasMemo() || y < m_memoTop + m_memoLineHeight - 1e-6)
-        return y;
-    return y + growth();
+    double moved = y;
+    for (const Row& row : m_rows)
+        if (y >= row.top + row.lineHeight - kEpsilon)
+            moved += row.growth;
+    return moved;
+}
+
+std::vector<double> Band::lineTops(const Field& field) const {
+    std::vector<double> tops;
+    tops.reserve(field.lines.size());
+    const double first = grown(field.top);
+    for (std::size_t line = 0; line < field.lines.size(); ++line)
+        tops.push_back(first + double(line) * field.lineHeight);
+    return tops;
+}
+
+bool Band::canBreak() const {
+    return std::any_of(m_fields.begin(), m_fields.end(),
+                       [](const Field& field) { return field.lines.size() > 1; });
 }
 
 double Band::breakBefore(double from, double limit) const {
+    // A place cuts through a field when it falls inside one of the field's lines.
+    const auto cutsThrough = [this](double at) {
+        return std::any_of(m_fields.begin(), m_fields.end(), [&](const Field& field) {
+            const double offset = at - grown(field.top);
+            const double extent = double(field.lines.size()) * field.lineHeight;
+            if (offset <= kEpsilon || offset >= extent - kEpsilon)
+                return false;
+            const double within = std::fmod(offset, field.lineHeight);
+            return within > kEpsilon && within < field.lineHeight - kEpsilon;
+        });
+    };
     double best = from;
-    for (std::size_t line = 1; line < m_memoLines.size(); ++line) {
-        const double at = m_memoTop + double(line) * m_memoLineHeight;
-        if (at > from + 1e-6 && at <= limit + 1e-6)
-            best = at;
+    for (const Field& field : m_fields) {
+        const std::vector<double> tops = lineTops(field);
+        for (std::size_t line = 1; line < tops.size(); ++line) {
+            const double at = tops[line];
+            if (at > best + kEpsilon && at <= limit + kEpsilon && !cutsThrough(at))
+                best = at;
+        }
     }
     return best;
 }
@@ -99,9 +130,9 @@ double Band::breakBefore(double from, double limit) const {
 void Band::placeOn(Page& page, double top, double from, double to) const {
     const TextMetrics& metrics = TextMetrics::instance();
     const double bottom = height();
-    const bool last = to >= bottom - 1e-6;
+    const bool last = to >= bottom - kEpsilon;
     const auto inSlice = [&](double y) {
-        return y >= from - 1e-6 && (y < to - 1e-6 || (last && y <= bottom + 1e-6));
+        return y >= from - kEpsilon && (y < to - kEpsilon || (last && y <= bottom + kEpsilon));
     };
     const auto place = [&](const Text& text, double y) {
         if (inSlice(y))
@@ -111,8 +142,11 @@ void Band::placeOn(Page& page, double top, double from, double to) const {
     };
     for (const Text& text : m_texts)
         place(text, grown(text.top));
-    for (const Text& text : m_memoLines)
-        place(text, text.top);
+    for (const Field& field : m_fields) {
+        const std::vector<double> tops = lineTops(field);
+        for (std::size_t line = 0; line < tops.size(); ++line)
+            place(field.lines[line], tops[line]);
+    }
     for (const Line& line : m_lines) {
         double y1 = grown(line.y1);
         double y2 = grown(line.y2);

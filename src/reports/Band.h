@@ -10,30 +10,33 @@ namespace report {
 enum class Align : quint8 { Left, Centre, Right };
 
 // One band of a report template: texts, lines and frames at millimetre positions, x from
-// the left margin and y from the band's top. A band may hold one memo, which wraps to its
-// width and grows downwards; everything designed below the memo's first line moves down
-// with it, so lines drawn to the band's bottom stretch.
+// the left margin and y from the band's top. A field's text wraps within its box and grows
+// downwards; everything designed below the first line of a row of fields moves down by the
+// growth of that row's tallest field, so lines drawn to the band's bottom stretch.
 class Band {
 public:
     explicit Band(double height) : m_height(height) {}
 
+    // A text at a fixed place: labels, and the few texts that have no column.
     Band& text(double x, double top, const QString& text, FontRole role = FontRole::Body);
-    // A text aligned in the box [x, x + width] and cut to that width.
+    // A field in the box [x, x + width], aligned in it; a text too long for the box wraps
+    // within it, so no field loses text.
     Band& boxed(double x, double top, double width, const QString& text,
                 FontRole role = FontRole::Body, Align align = Align::Left);
-    // A text aligned in the box [x, x + width], never cut: numbers and dates print whole.
+    // A text aligned in the box [x, x + width], never wrapped: numbers and dates print on
+    // one line, whole.
     Band& aligned(double x, double top, double width, const QString& text,
                   FontRole role = FontRole::Body, Align align = Align::Centre);
     Band& line(double x1, double y1, double x2, double y2, LineStyle style = LineStyle::Solid);
     Band& frame(double x, double top, double width, double height);
-    Band& memo(double x, double top, double width, const QString& text,
-               FontRole role = FontRole::Body, Align align = Align::Left);
 
-    // The height once the memo has grown.
+    // The height once the fields have grown.
     double height() const { return m_height + growth(); }
-    bool hasMemo() const { return m_memoLineHeight > 0; }
+    // Whether a field has wrapped, so the band may be cut between its lines.
+    bool canBreak() const;
     // The largest place above `limit` (and above `from`) where the band may be cut
-    // between two memo lines; `from` when there is none.
+    // between two lines of a field without cutting through a line of another; `from`
+    // when there is none.
     double breakBefore(double from, double limit) const;
 
     // Copies the items whose top lies in [from, to) (the band's grown coordinates) onto
@@ -55,17 +58,29 @@ private:
     struct Frame {
         double x, top, width, height;
     };
+    // A wrapped field: its lines stand one line height apart from its designed top.
+    struct Field {
+        double top;
+        double lineHeight;
+        std::vector<Text> lines;
+    };
+    // Fields whose first lines share a line; the tallest decides how far the rest moves.
+    struct Row {
+        double top;
+        double lineHeight;
+        double growth;
+    };
 
     double growth() const;
-    double grown(double y) const; // a designed y after the memo has grown
+    double grown(double y) const; // a designed y after the rows above it have grown
+    std::vector<double> lineTops(const Field& field) const;
 
     double m_height;
     std::vector<Text> m_texts;
     std::vector<Line> m_lines;
     std::vector<Frame> m_frames;
-    std::vector<Text> m_memoLines; // already at their grown positions
-    double m_memoTop = 0;
-    double m_memoLineHeight = 0;
+    std::vector<Field> m_fields;
+    std::vector<Row> m_rows;
 };
 
 } // namespace report

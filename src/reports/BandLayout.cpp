@@ -42,12 +42,12 @@ public:
     void place(const Band& band) {
         const double height = band.height();
         ensureRoom(height);
-        if (m_y + height <= bottom() + 1e-6 || !band.hasMemo()) {
+        if (m_y + height <= bottom() + 1e-6 || !band.canBreak()) {
             put(band);
             m_fresh = false;
             return;
         }
-        // Taller than a page: fill this one and cut between memo lines.
+        // Taller than a page: fill this one and cut between the lines of its fields.
         double from = 0;
         while (from < height - 1e-6) {
             const double room = bottom() - m_y;
@@ -56,7 +56,7 @@ public:
                 startPage();
                 continue;
             }
-            if (to <= from) // not one memo line fits on an empty page: let it run over
+            if (to <= from) // not one line fits on an empty page: let it run over
                 to = height;
             band.placeOn(page(), m_y, from, to);
             m_y += to - from;
@@ -109,8 +109,14 @@ Document layOut(const ReportDefinition& report, int rowCount, const Progress& pr
         const Band detail = report.detail(row);
         const std::optional<Band> child =
             report.child ? std::optional<Band>(report.child(row)) : std::nullopt;
-        // A row keeps its child band, and a group header its first row, on one page.
-        double keep = detail.height() + (child ? child->height() : 0);
+        const int subDetails =
+            report.subDetail && report.subDetailCount ? report.subDetailCount(row) : 0;
+        const std::optional<Band> firstSubDetail =
+            subDetails > 0 ? std::optional<Band>(report.subDetail(row, 0)) : std::nullopt;
+        // A row keeps its child band and its first sub-detail, and a group header its first
+        // row, on one page: no heading is left alone at the foot of a page.
+        const double keep = detail.height() + (child ? child->height() : 0) +
+                            (firstSubDetail ? firstSubDetail->height() : 0);
         if (report.groupKey && report.groupHeader) {
             const QString key = report.groupKey(row);
             if (row == 0 || key != group) {
@@ -124,11 +130,10 @@ Document layOut(const ReportDefinition& report, int rowCount, const Progress& pr
         flow.place(detail);
         if (child)
             flow.place(*child);
-        if (report.subDetail) {
-            const int count = report.subDetailCount ? report.subDetailCount(row) : 0;
-            for (int index = 0; index < count; ++index)
-                flow.place(report.subDetail(row, index));
-        }
+        if (firstSubDetail)
+            flow.place(*firstSubDetail);
+        for (int index = 1; index < subDetails; ++index)
+            flow.place(report.subDetail(row, index));
     }
     flow.closePage();
     if (progress)

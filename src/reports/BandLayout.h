@@ -34,7 +34,7 @@ struct ReportDefinition {
 
 // Flows the bands over A4 pages with 10 mm margins. A band that does not fit in what is
 // left of a page starts the next page; only a band taller than a whole page is cut, and
-// then between the lines of its memo.
+// then between the lines of its wrapped fields.
 Document layOut(const ReportDefinition& report, int rowCount, const Progress& progress = {});
 
 } // namespace report

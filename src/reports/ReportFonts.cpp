@@ -121,13 +121,4 @@ QStringList TextMetrics::wrap(const QString& text, double maxWidth, FontRole rol
     return lines;
 }
 
-QString TextMetrics::cut(const QString& text, double maxWidth, FontRole role) const {
-    if (width(text, role) <= maxWidth)
-        return text;
-    qsizetype keep = text.size();
-    while (keep > 0 && width(text.left(keep), role) > maxWidth)
-        --keep;
-    return text.left(keep);
-}
-
 } // namespace report

@@ -27,8 +27,6 @@ public:
     // Breaks `text` at its line ends and between words so that no line is wider than
     // `width`; a word longer than a line is broken inside.
     QStringList wrap(const QString& text, double maxWidth, FontRole role) const;
-    // The longest start of `text` that is no wider than `width`.
-    QString cut(const QString& text, double maxWidth, FontRole role) const;
 
 private:
     TextMetrics();

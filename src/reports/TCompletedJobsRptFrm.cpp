@@ -25,10 +25,10 @@ Document TCompletedJobsRptFrm::layOut(const Progress& progress) const {
     report.detail = [this](int row) {
         const HistoryRow& r = this->row(row);
         const double height = 5.5;
-        // The description grows downwards; the column lines and the rule below follow it.
+        // The fields grow downwards; the column lines and the rule below follow them.
         return std::move(Band(height)
                              .boxed(9, 1, 31, r.doneBy)
-                             .memo(44, 1, 79, r.description, FontRole::Body, Align::Centre)
+                             .boxed(44, 1, 79, r.description, FontRole::Body, Align::Centre)
                              .boxed(133, 1, kBodyWidth - 133, r.date)
                              .line(41, 0, 41, height, LineStyle::Dotted)
                              .line(123, 0, 123, height, LineStyle::Dotted)

@@ -13,7 +13,12 @@ constexpr double kTypeLabels = 10;
 constexpr double kTypeValues = 14.2;
 constexpr double kNameRow = 19.5;
 constexpr double kDescriptionRow = 24.5;
+constexpr double kLeftColumn = 2;
 constexpr double kValueColumn = 29;
+constexpr double kHoursColumn = 58;
+// Between a column's fields and the next column.
+constexpr double kGap = 1;
+constexpr double kLeftWidth = kValueColumn - kGap - kLeftColumn;
 
 } // namespace
 
@@ -49,20 +54,20 @@ Document TJobbordreRprt::layOut(const Progress& progress) const {
         Band band(kDescriptionRow + 5);
         band.text(2, kNumberLabels, componentNo, FontRole::Heading)
             .text(kValueColumn, kNumberLabels, componentName, FontRole::Heading)
-            .text(2, kNumberValues, r.component)
-            .text(kValueColumn, kNumberValues, r.componentName)
+            .boxed(kLeftColumn, kNumberValues, kLeftWidth, r.component)
+            .boxed(kValueColumn, kNumberValues, kBodyWidth - kValueColumn, r.componentName)
             .text(2, kTypeLabels, jobType, FontRole::Heading)
             .text(kValueColumn, kTypeLabels, departement, FontRole::Heading)
-            .text(58, kTypeLabels, expiredHours, FontRole::Heading)
+            .text(kHoursColumn, kTypeLabels, expiredHours, FontRole::Heading)
             .text(86, kTypeLabels, hoursHeading, FontRole::Heading)
-            .text(2, kTypeValues, r.jobType)
-            .text(kValueColumn, kTypeValues, r.department)
+            .boxed(kLeftColumn, kTypeValues, kLeftWidth, r.jobType)
+            .boxed(kValueColumn, kTypeValues, kHoursColumn - kGap - kValueColumn, r.department)
             .aligned(59, kTypeValues, 6, xForZero(r.dueHours))
             .aligned(90, kTypeValues, intervalWidth, xForZero(r.intervalHours))
             .text(2, kNameRow, jobName, FontRole::Heading)
-            .text(kValueColumn, kNameRow, r.name)
+            .boxed(kValueColumn, kNameRow, kBodyWidth - kValueColumn, r.name)
             .text(2, kDescriptionRow, jobDescription, FontRole::Heading)
-            .memo(kValueColumn, kDescriptionRow, kBodyWidth - kValueColumn, r.description);
+            .boxed(kValueColumn, kDescriptionRow, kBodyWidth - kValueColumn, r.description);
         if (!hourBasedJob)
             band.text(64, kTypeValues + 0.8, noHours, FontRole::Note);
         return band;
@@ -78,7 +83,7 @@ Document TJobbordreRprt::layOut(const Progress& progress) const {
             .text(160, 1, signature, FontRole::Heading)
             .text(2, 5.2, r.dueDate)
             .aligned(23, 5.2, 17, r.intervalCount, FontRole::Body, Align::Right)
-            .text(41, 5.2, r.intervalUnit)
+            .boxed(41, 5.2, 56 - kGap - 41, r.intervalUnit)
             .line(56, 10.5, 96, 10.5)
             .line(106, 10.5, 150, 10.5)
             .line(156, 10.5, 188, 10.5)

@@ -7,7 +7,7 @@ using namespace report;
 
 namespace {
 
-// The e-mail column is narrow: a long address steps down a size before it is cut.
+// The e-mail column is narrow: a long address steps down a size before it wraps.
 FontRole emailFont(const QString& email) {
     return TextMetrics::instance().width(email, FontRole::Body) > kBodyWidth - 161
                ? FontRole::Footer

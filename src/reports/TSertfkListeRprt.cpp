@@ -57,14 +57,14 @@ Document TSertfkListeRprt::layOut(const Progress& progress) const {
         }
         band.aligned(7, top, dueWidth, job.dueDate)
             .aligned(26, top, 11, job.intervalCount, FontRole::Body, Align::Right)
-            .text(38, top, job.intervalUnit)
-            .aligned(58, top, authorityWidth, job.authority)
+            .boxed(38, top, 19, job.intervalUnit)
+            .boxed(58, top, authorityWidth, job.authority, FontRole::Body, Align::Centre)
             .aligned(87, top, issuedWidth, job.issued);
         top += 5;
         const double nameX =
             std::max(30.0, 6 + TextMetrics::instance().width(heading, FontRole::Heading) + 3);
         band.text(6, top, heading, FontRole::Heading)
-            .memo(nameX, top, kBodyWidth - nameX, job.name);
+            .boxed(nameX, top, kBodyWidth - nameX, job.name);
         return band;
     };
     report.pageFooter = [this](int page) {

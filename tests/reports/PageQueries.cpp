@@ -23,7 +23,7 @@ FoundText findOne(const report::Document& document, const QString& text) {
     return found.front();
 }
 
-QStringList textsOf(const report::Page& page) {
+std::vector<const report::TextItem*> itemsOf(const report::Page& page) {
     std::vector<const report::TextItem*> items;
     for (const report::TextItem& item : page.texts)
         items.push_back(&item);
@@ -32,8 +32,12 @@ QStringList textsOf(const report::Page& page) {
             return a->baseline < b->baseline;
         return a->x < b->x;
     });
+    return items;
+}
+
+QStringList textsOf(const report::Page& page) {
     QStringList texts;
-    for (const report::TextItem* item : items)
+    for (const report::TextItem* item : itemsOf(page))
         texts << item->text;
     return texts;
 }

@@ -15,7 +15,9 @@ struct FoundText {
 std::vector<FoundText> findAll(const report::Document& document, const QString& text);
 // The one place; fails the test when there is none or more than one.
 FoundText findOne(const report::Document& document, const QString& text);
-// The texts of one page, top to bottom and left to right.
+// The text items of one page, top to bottom and left to right.
+std::vector<const report::TextItem*> itemsOf(const report::Page& page);
+// The texts of one page, in the same order.
 QStringList textsOf(const report::Page& page);
 // All texts of the document in reading order.
 QStringList allTexts(const report::Document& document);

@@ -62,6 +62,23 @@ void fillRegister(TestDatabase& t) {
     t.insert("Gangtimer", {"CompNr", "Idag"}, {"601", 12345});
 }
 
+// The text pdftotext reads from `document` written as a PDF in `folder`.
+QString pdfText(const report::Document& document, const QString& folder) {
+    const QString pdf = folder + "/report.pdf";
+    const Status written = report::writePdf(document, pdf);
+    if (!written) {
+        QTest::qFail(qPrintable(written.message()), __FILE__, __LINE__);
+        return {};
+    }
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    if (!pdftotext.waitForFinished(20000) || pdftotext.exitCode() != 0) {
+        QTest::qFail("pdftotext failed", __FILE__, __LINE__);
+        return {};
+    }
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
 } // namespace
 
 class TestReportData : public QObject {
@@ -199,6 +216,36 @@ private slots:
         QCOMPARE(who(historyFilter(from, to, 100)), QStringList({"f", "a", "c"}));
     }
 
+    // A field too long for its column prints whole in the PDF, wrapped within the column.
+    void longFieldsWholeInPdf_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("job name")
+            << int(ReportKind::JobOrders)
+            << "Replace the starboard main engine turbocharger cartridge, wash the compressor "
+               "wheel with fresh water and record every clearance in the engine log book";
+        QTest::newRow("supplier e-mail")
+            << int(ReportKind::Suppliers) << "bestilling.reservedeler@nordvik-parts.example.no";
+    }
+    void longFieldsWholeInPdf() {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        TestDatabase t;
+        addJob(t, "601.1", "2026-03-01", 0, text);
+        t.insert("Leverandoer", {"NAVN", "ADRESSE", "TELEFON", "FAX", "E_POST"},
+                 {"Nordvik Parts", "Quay 1", "555 1234", "", text});
+        ReportRequest request;
+        request.kind = ReportKind(kind);
+        request.jobOrders.dueBy = QDate(2026, 3, 15);
+        const ReportOutcome outcome = buildReport(t.db(), request, "15.03.2026");
+        QVERIFY(outcome.status.ok());
+        // The text's lines stand one under another at the right of the row, so the PDF's
+        // text without its blanks holds the whole text without its blanks.
+        const QString printed = pdfText(outcome.document, t.folder());
+        QVERIFY2(printed.simplified().remove(' ').contains(QString(text).remove(' ')),
+                 qPrintable(printed));
+    }
+
     void emptyMessages_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("message");
@@ -282,18 +329,11 @@ private slots:
         const ReportOutcome outcome = buildReport(t.db(), request, "15.03.2026");
         QVERIFY(outcome.status.ok());
         QVERIFY2(outcome.emptyMessage.isEmpty(), qPrintable(outcome.emptyMessage));
-        const QString pdf = t.folder() + "/report.pdf";
-        const Status written = report::writePdf(outcome.document, pdf);
-        QVERIFY2(written.ok(), qPrintable(written.message()));
-        QProcess pdftotext;
-        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-        QVERIFY(pdftotext.waitForFinished(20000));
-        QCOMPARE(pdftotext.exitCode(), 0);
-        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        const QString text = pdfText(outcome.document, t.folder());
         for (const QString& expected : texts)
             QVERIFY2(text.contains(expected), qPrintable(expected + " in:\n" + text));
         QProcess info;
-        info.start("pdfinfo", {pdf});
+        info.start("pdfinfo", {t.folder() + "/report.pdf"});
         QVERIFY(info.waitForFinished(20000));
         QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains("pts (A4)"));
     }

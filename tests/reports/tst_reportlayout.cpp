@@ -1,7 +1,8 @@
 // The report templates laid out on the page model: positions, texts, pagination, groups,
-// growing memos and the print rules, without a printer.
+// growing fields and the print rules, without a printer.
 #include "PageQueries.h"
 #include "TestEnvironment.h"
+#include "reports/ReportFonts.h"
 #include "reports/TCompletedJobsRptFrm.h"
 #include "reports/THovedListRrt.h"
 #include "reports/TJobbordreRprt.h"
@@ -38,6 +39,66 @@ void checkInsideBody(const Document& document) {
                 QVERIFY2(text.baseline < kFooterTop, qPrintable(text.text));
         }
     }
+}
+
+// Longer than any column; lower case without an "x", so no heading or flag is part of it.
+const QString kLongWords = QStringLiteral(
+    "replace the starboard main engine turbocharger cartridge, wash the compressor wheel with "
+    "fresh water, inspect the nozzle ring and the turbine blades, and record every clearance in "
+    "the engine log book");
+const QString kLongAddress = QStringLiteral("bestilling.reservedeler@nordvik-parts.no");
+
+using Build = std::function<Document(const QString& longText)>;
+
+double rightOf(const report::TextItem& item) {
+    return item.x + report::TextMetrics::instance().width(item.text, item.font);
+}
+
+// No two texts of a page print over each other, and none crosses a rule drawn across it.
+void checkNothingOverlaps(const Document& document) {
+    const report::TextMetrics& metrics = report::TextMetrics::instance();
+    for (const report::Page& page : document.pages) {
+        for (const report::TextItem& a : page.texts) {
+            for (const report::TextItem& b : page.texts) {
+                if (&a == &b || a.text.trimmed().isEmpty() || b.text.trimmed().isEmpty())
+                    continue;
+                const bool sideBySide = std::min(rightOf(a), rightOf(b)) - std::max(a.x, b.x) < 0.1;
+                const double lineHeight =
+                    std::min(metrics.lineHeight(a.font), metrics.lineHeight(b.font));
+                QVERIFY2(sideBySide || std::abs(a.baseline - b.baseline) > 0.9 * lineHeight,
+                         qPrintable(a.text + " over " + b.text));
+            }
+        }
+    }
+}
+
+// `longText` prints whole, in lines that stay within [left, right] (from the margin), and the
+// row grows to hold them: no rule runs through them.
+void checkWrappedWithin(const Document& document, const QString& longText, double left,
+                        double right) {
+    std::vector<FoundText> parts;
+    for (std::size_t page = 0; page < document.pages.size(); ++page)
+        for (const report::TextItem* item : itemsOf(document.pages[page]))
+            if (item->text.trimmed().size() > 1 && longText.contains(item->text))
+                parts.push_back({int(page), item});
+    QVERIFY2(parts.size() >= 2, "the text did not wrap");
+    QString printed;
+    for (const FoundText& part : parts) {
+        printed += part.item->text;
+        QCOMPARE(part.page, parts.front().page);
+        QVERIFY2(part.item->x >= 10 + left - 0.01, qPrintable(part.item->text));
+        QVERIFY2(rightOf(*part.item) <= 10 + right + 0.01, qPrintable(part.item->text));
+    }
+    QCOMPARE(printed.remove(' '), QString(longText).remove(' '));
+    const float first = parts.front().item->baseline;
+    const float last = parts.back().item->baseline;
+    for (const report::LineItem& line : document.pages[std::size_t(parts.front().page)].lines) {
+        const bool across =
+            line.y1 == line.y2 &&
+            std::min<double>(line.x2, 10 + right) - std::max<double>(line.x1, 10 + left) > 0.1;
+        QVERIFY2(!across || line.y1 < first || line.y1 > last, "a rule runs through the text");
+    }
+    checkNothingOverlaps(document);
 }
 
 } // namespace
@@ -239,6 +300,130 @@ private slots:
             stretched |= line.x1 == 51.f && line.x2 == 51.f && line.y2 > three;
         QVERIFY(stretched);
         QVERIFY(findOne(document, "Per").item->baseline > three);
+    }
+
+    // A field too long for its column wraps within it, in every template.
+    void longFieldsWrapInTheirColumns_data() {
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("right");
+        const auto jobs = [](std::function<void(JobOrderRow&, const QString&)> change) {
+            return Build([change](const QString& text) {
+                JobOrderRow row = calendarJob();
+                change(row, text);
+                return TJobbordreRprt({row, calendarJob("601.9")}, kDate).layOut();
+            });
+        };
+        QTest::newRow("job name") << jobs([](JobOrderRow& r, const QString& t) { r.name = t; })
+                                  << kLongWords << 29. << 190.;
+        QTest::newRow("job component name")
+            << jobs([](JobOrderRow& r, const QString& t) { r.componentName = t; }) << kLongWords
+            << 29. << 190.;
+        QTest::newRow("job department")
+            << jobs([](JobOrderRow& r, const QString& t) { r.department = t; }) << kLongWords << 29.
+            << 58.;
+        QTest::newRow("supplier e-mail") << Build([](const QString& t) {
+            return TLeverandFrmRpt({{"ACME", "QUAY 1", "555", "", t}, {"NEXT", "", "", "", "A@B"}},
+                                   kDate)
+                .layOut();
+        }) << kLongAddress << 161. << 190.;
+        QTest::newRow("supplier name") << Build([](const QString& t) {
+            return TLeverandFrmRpt({{t, "QUAY 1", "555", "", "A@B"}, {"NEXT", "", "", "", ""}},
+                                   kDate)
+                .layOut();
+        }) << kLongWords << 6. << 47.;
+        QTest::newRow("spare part name") << Build([](const QString& t) {
+            return TResDelerRprt(
+                       {{"S1", "T1", t, "ACME", true}, {"S2", "T2", "NEXT", "ACME", false}}, kDate)
+                .layOut();
+        }) << kLongWords << 49. << 108.;
+        QTest::newRow("component name") << Build([](const QString& t) {
+            return TKompRprt({{"101", "BALLAST", "101.1", t, true},
+                              {"101", "BALLAST", "101.2", "NEXT", false}},
+                             kDate)
+                .layOut();
+        }) << kLongWords << 40. << 123.;
+        QTest::newRow("main component name") << Build([](const QString& t) {
+            return TKompRprt(
+                       {{"101", t, "101.1", "SEAL", false}, {"102", "NEXT", "102.1", "P", false}},
+                       kDate)
+                .layOut();
+        }) << kLongWords << 18. << 190.;
+        const auto certificates = [](std::function<CertificateRow(const QString&)> first) {
+            return Build([first](const QString& text) {
+                return TSertfkListeRprt({first(text), {"112.2", "NEXT", {}}}, kDate).layOut();
+            });
+        };
+        QTest::newRow("certificate component name") << certificates([](const QString& t) {
+            return CertificateRow{"112.1", t, {}};
+        }) << kLongWords << 46. << 190.;
+        QTest::newRow("certificate authority") << certificates([](const QString& t) {
+            return CertificateRow{
+                "112.1", "HULL", {{"01.03.2026", "5", "YEARS", t, "01.03.2021", "CLASS"}}};
+        }) << kLongWords << 58. << 84.;
+        QTest::newRow("certificate name") << certificates([](const QString& t) {
+            return CertificateRow{
+                "112.1", "HULL", {{"01.03.2026", "5", "YEARS", "DNV", "01.03.2021", t}}};
+        }) << kLongWords << 30. << 190.;
+        QTest::newRow("running hours name") << Build([](const QString& t) {
+            return THovedListRrt({{"601", t, "12000"}, {"602", "NEXT", "5"}}, kDate).layOut();
+        }) << kLongWords << 49. << 146.;
+        QTest::newRow("history done by") << Build([](const QString& t) {
+            return TCompletedJobsRptFrm({{"601.2", "PUMP", t, "DONE", "01.03.2026"},
+                                         {"601.2", "PUMP", "NEXT", "DONE", "02.03.2026"}},
+                                        kDate)
+                .layOut();
+        }) << kLongWords << 9. << 41.;
+        QTest::newRow("history component name") << Build([](const QString& t) {
+            return TCompletedJobsRptFrm({{"601.2", t, "OLA", "DONE", "01.03.2026"},
+                                         {"602", "NEXT", "PER", "DONE", "02.03.2026"}},
+                                        kDate)
+                .layOut();
+        }) << kLongWords << 34. << 190.;
+    }
+    void longFieldsWrapInTheirColumns() {
+        QFETCH(Build, build);
+        QFETCH(QString, text);
+        QFETCH(double, left);
+        QFETCH(double, right);
+        checkWrappedWithin(build(text), text, left, right);
+    }
+
+    // Rows that grow still paginate: whole rows per page, clear of the footer.
+    void grownRowsPaginate() {
+        std::vector<SparePartRow> rows;
+        for (int i = 0; i < 60; ++i)
+            rows.push_back({QStringLiteral("S%1").arg(i), "T", kLongWords, "ACME", false});
+        const Document document = TResDelerRprt(rows, kDate).layOut();
+        QVERIFY(document.pages.size() >= 4);
+        checkInsideBody(document);
+        checkNothingOverlaps(document);
+        // Each row's name ends on the page of its serial number.
+        const std::vector<FoundText> ends = findAll(document, "the engine log book");
+        QCOMPARE(ends.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            QCOMPARE(findOne(document, rows[i].serialNr).page, ends[i].page);
+    }
+
+    // A sub component's line is never left alone at the foot of a page: its first
+    // certificate comes with it, wherever the page ends.
+    void certificateHeadingKeepsItsFirstJob() {
+        for (int fillers = 0; fillers < 8; ++fillers) {
+            std::vector<CertificateRow> rows;
+            for (int i = 0; i < fillers; ++i)
+                rows.push_back({QStringLiteral("111.%1").arg(i), "FILLER", {}});
+            for (int i = 0; i < 12; ++i)
+                rows.push_back({QStringLiteral("112.%1").arg(i),
+                                "RADIO",
+                                {{"01.03.2026", "1", "YEARS", "DNV", "01.03.2025",
+                                  QStringLiteral("Cert %1").arg(i)}}});
+            const Document document = TSertfkListeRprt(rows, kDate).layOut();
+            QVERIFY(document.pages.size() >= 2);
+            for (int i = 0; i < 12; ++i)
+                QCOMPARE(findOne(document, QStringLiteral("112.%1").arg(i)).page,
+                         findOne(document, QStringLiteral("Cert %1").arg(i)).page);
+        }
     }
 
     void emptyReports_data() {

@@ -1,5 +1,6 @@
 #include "reports/ComponentNames.h"
 
+#include "data/CaseFold.h"
 #include "data/ComponentNumber.h"
 #include "data/MainComponents.h"
 #include "data/Sql.h"
@@ -35,14 +36,15 @@ Status ComponentNames::load(const QSqlDatabase& db) {
     return sql::forEachTextRow(
         db, QStringLiteral("SELECT UnderKompNr, Teksten FROM UnderComp ORDER BY rowid"), 2,
         [this](const QString* row) {
-            if (!m_sub.contains(row[0]))
-                m_sub.insert(row[0], row[1]);
+            const QString key = foldCase(row[0]);
+            if (!m_sub.contains(key))
+                m_sub.insert(key, row[1]);
         });
 }
 
 QString ComponentNames::ComponentNameOf(const QString& number) const {
     if (component::level(number) > 1)
-        return m_sub.value(number, number);
+        return m_sub.value(foldCase(number), number);
     const std::optional<qint64> main = numberOf(number);
     if (!main)
         return number;

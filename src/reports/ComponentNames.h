@@ -17,12 +17,13 @@ public:
     Status loadMains(const QSqlDatabase& db);
 
     // A number without "." names a main component (compared as a number), one with "."
-    // a sub component; when there is no such component the number itself.
+    // a sub component (compared case-blind); when there is no such component the number
+    // itself.
     QString ComponentNameOf(const QString& number) const;
     // The name of main component `mainNr`, compared as a number; null when there is none.
     QString mainNameOf(const QString& mainNr) const;
 
 private:
     QHash<qint64, QString> m_main;
-    QHash<QString, QString> m_sub;
+    QHash<QString, QString> m_sub; // by folded number
 };

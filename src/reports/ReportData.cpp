@@ -1,5 +1,6 @@
 #include "reports/ReportData.h"
 
+#include "data/CaseFold.h"
 #include "data/Dates.h"
 #include "data/Sql.h"
 #include "reports/ComponentNames.h"
@@ -92,7 +93,7 @@ Status readCertificates(const QSqlDatabase& db, std::vector<CertificateRow>& row
             {},
             [&](const QSqlQuery& query) {
                 rows.push_back({textOf(query, 0), textOf(query, 1), {}});
-                byNumber.insert(rows.back().number, rows.size() - 1);
+                byNumber.insert(foldCase(rows.back().number), rows.size() - 1);
             });
         !status)
         return status;
@@ -102,7 +103,8 @@ Status readCertificates(const QSqlDatabase& db, std::vector<CertificateRow>& row
                        " Jobbordre FROM Jobber WHERE UNDERCOMPN IN"
                        " (SELECT UnderKompNr FROM UnderComp WHERE CompNr = 112) ORDER BY ID"),
         {}, [&](const QSqlQuery& query) {
-            const auto owner = byNumber.constFind(textOf(query, 0));
+            // The numbers compare case-blind: a job under "112.a" belongs to "112.A".
+            const auto owner = byNumber.constFind(foldCase(textOf(query, 0)));
             if (owner == byNumber.constEnd())
                 return;
             const CertificateJob job{dateOf(query, 1), textOf(query, 2), textOf(query, 3),
@@ -110,7 +112,7 @@ Status readCertificates(const QSqlDatabase& db, std::vector<CertificateRow>& row
             // Sub components that share a number share their jobs, as a filter on the
             // number would show them.
             for (CertificateRow& row : rows)
-                if (row.number == owner.key())
+                if (foldCase(row.number) == owner.key())
                     row.jobs.push_back(job);
         });
 }

@@ -1,5 +1,6 @@
 #include "reports/TCompletedJobsRptFrm.h"
 
+#include "data/CaseFold.h"
 #include "reports/TemplateParts.h"
 
 using namespace report;
@@ -15,7 +16,8 @@ Document TCompletedJobsRptFrm::layOut(const Progress& progress) const {
                              .text(133, 1, QStringLiteral("Date completed"), FontRole::Heading)
                              .line(0, 6, kBodyWidth, 6, LineStyle::DashDotDot));
     };
-    report.groupKey = [this](int row) { return this->row(row).component; };
+    // "112.a" and "112.A" are one component, as everywhere in the program.
+    report.groupKey = [this](int row) { return foldCase(this->row(row).component); };
     report.groupHeader = [this](int row) {
         const HistoryRow& r = this->row(row);
         return std::move(Band(7)

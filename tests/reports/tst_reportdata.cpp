@@ -79,6 +79,8 @@ QString pdfText(const report::Document& document, const QString& folder) {
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
+using Read = std::function<QString(const QSqlDatabase&)>;
+
 } // namespace
 
 class TestReportData : public QObject {
@@ -214,6 +216,51 @@ private slots:
         QCOMPARE(who(historyFilter(from, to, 112, 112)), QStringList({"f", "a"}));
         QCOMPARE(who(historyFilter(from, to, 60, 112)), QStringList({"f", "a", "b"}));
         QCOMPARE(who(historyFilter(from, to, 100)), QStringList({"f", "a", "c"}));
+    }
+
+    // A number stored in another case than its component's still finds the component.
+    void componentNumbersMatchCaseBlind_data() {
+        QTest::addColumn<Read>("read");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("certificates") << Read([](const QSqlDatabase& db) {
+            std::vector<CertificateRow> rows;
+            if (!reportdata::readCertificates(db, rows) || rows.size() != 1 ||
+                rows[0].jobs.size() != 1)
+                return QString();
+            return rows[0].jobs[0].name;
+        }) << "Radio survey";
+        QTest::newRow("job orders") << Read([](const QSqlDatabase& db) {
+            std::vector<JobOrderRow> rows;
+            if (!reportdata::readJobOrders(db, {QDate(2026, 3, 15), {}}, rows) || rows.size() != 1)
+                return QString();
+            return rows[0].componentName;
+        }) << "Radio station";
+        QTest::newRow("running hours") << Read([](const QSqlDatabase& db) {
+            std::vector<CounterRow> rows;
+            if (!reportdata::readCounters(db, rows) || rows.size() != 1)
+                return QString();
+            return rows[0].componentName;
+        }) << "Radio station";
+        QTest::newRow("history") << Read([](const QSqlDatabase& db) {
+            std::vector<HistoryRow> rows;
+            if (!reportdata::readHistory(db, historyFilter(QDate(2026, 1, 1), QDate(2026, 3, 15)),
+                                         rows) ||
+                rows.size() != 1)
+                return QString();
+            return rows[0].componentName;
+        }) << "Radio station";
+    }
+    void componentNumbersMatchCaseBlind() {
+        QFETCH(Read, read);
+        QFETCH(QString, printed);
+        TestDatabase t;
+        t.insert("HovedComp", {"CompNr", "Navnet"}, {112, "Certificates"});
+        t.insert("UnderComp", {"CompNr", "UnderKompNr", "Teksten", "ParentNodeNr"},
+                 {"112", "112.A", "Radio station", "112"});
+        addJob(t, "112.a", "2026-03-01", 0, "Radio survey");
+        t.insert("Gangtimer", {"CompNr", "Idag"}, {"112.a", 100});
+        addHistory(t, "112.a", "112", "2026-03-01", "Ola");
+        QCOMPARE(read(t.db()), printed);
     }
 
     // A field too long for its column prints whole in the PDF, wrapped within the column.

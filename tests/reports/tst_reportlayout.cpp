@@ -285,10 +285,14 @@ private slots:
         const Document document =
             TCompletedJobsRptFrm({{"601.2", "Pump", "Ola", "Changed seal", "01.03.2026"},
                                   {"601.2", "Pump", "Kari", "One\nTwo\nThree", "02.03.2026"},
-                                  {"602", "602", "Per", "Tested", "03.03.2026"}},
+                                  {"602", "602", "Per", "Tested", "03.03.2026"},
+                                  {"112.A", "Radio", "Siv", "Tested", "04.03.2026"},
+                                  {"112.a", "Radio", "Tor", "Tested", "05.03.2026"}},
                                  kDate)
                 .layOut();
         QCOMPARE(findAll(document, "601.2").size(), std::size_t(1));
+        // Numbers that differ only in case are one group.
+        QCOMPARE(findAll(document, "Radio").size(), std::size_t(1));
         QCOMPARE(findOne(document, "601.2").item->font, report::FontRole::GroupHeading);
         QCOMPARE(findOne(document, "Pump").item->x, 44.f);
         // The number itself where no component has it.

@@ -1,6 +1,7 @@
 #include "app/TAbout.h"
 
 #include "app/ShellLinks.h"
+#include "ui/DialogRules.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -72,7 +73,6 @@ TAbout::TAbout(const QString& vesselName, const Settings& settings, QWidget* own
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
     auto* buttonLine = new QHBoxLayout;
     buttonLine->addStretch();
     buttonLine->addWidget(Button1);
@@ -87,6 +87,7 @@ TAbout::TAbout(const QString& vesselName, const Settings& settings, QWidget* own
     Label11->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, &QDialog::close);
 
+    ui::applyDialogRules(this, Button1);
     if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();

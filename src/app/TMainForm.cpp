@@ -3,6 +3,7 @@
 #include "app/Pictures.h"
 #include "data/TDataForm.h"
 #include "planning/PlanSettings.h"
+#include "ui/DialogRules.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -89,6 +90,7 @@ TMainForm::TMainForm(TDataForm& data, const Settings& settings, QWidget* parent)
     planning::useSettings(plan.settings);
     showNotice(plan.notice());
 
+    ui::applyWindowRules(this);
     BuildTree();
 }
 

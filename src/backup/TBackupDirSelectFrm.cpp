@@ -1,6 +1,7 @@
 #include "backup/TBackupDirSelectFrm.h"
 
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QFileInfo>
@@ -26,6 +27,7 @@ TBackupDirSelectFrm::TBackupDirSelectFrm(QWidget* parent)
     connect(OKBtn, &QPushButton::clicked, this, &TBackupDirSelectFrm::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     resize(471, 336);
+    ui::applyDialogRules(this, OKBtn);
 }
 
 void TBackupDirSelectFrm::selectFolder(const QString& path) {

@@ -1,6 +1,7 @@
 #include "backup/TRestoreBckFrm.h"
 
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
@@ -50,6 +51,7 @@ TRestoreBckFrm::TRestoreBckFrm(Restore restore, QWidget* parent)
             &TRestoreBckFrm::fillFiles);
     connect(OKBtn, &QPushButton::clicked, this, &TRestoreBckFrm::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, OKBtn);
     resize(472, 442);
     showFolder(QDir::homePath());
 }

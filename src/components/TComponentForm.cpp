@@ -10,6 +10,7 @@
 #include "search/THistorikkFrm.h"
 #include "spares/TViewSparePartFrm.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
@@ -94,6 +95,7 @@ TComponentForm::TComponentForm(TDataForm& data, QWidget* owner)
     connect(Button3, &QPushButton::clicked, this, &TComponentForm::Button3Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::close);
 
+    ui::applyDialogRules(this, Button1);
     fillCombo();
     disableOptions();
     show();

@@ -9,6 +9,7 @@
 #include "data/TDataForm.h"
 #include "runhours/TGangTHovedListe.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
@@ -82,6 +83,8 @@ TKompEditFrm::TKompEditFrm(TDataForm& data, QWidget* owner)
     connect(Button9, &QPushButton::clicked, this, &TKompEditFrm::Button9Click);
     connect(Button2, &QPushButton::clicked, this, &TKompEditFrm::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &QDialog::accept);
+    ui::keepReturnIn(DBGrid1);
+    ui::applyDialogRules(this, Button2);
     Edit1->installEventFilter(this);
 
     OppdaterCompo();

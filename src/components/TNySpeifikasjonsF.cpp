@@ -3,6 +3,7 @@
 #include "components/SpecificationCheck.h"
 #include "data/TDataForm.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -32,6 +33,7 @@ TNySpeifikasjonsF::TNySpeifikasjonsF(TDataForm& data, QWidget* parent)
 
     connect(OKBtn, &QPushButton::clicked, this, &TNySpeifikasjonsF::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, OKBtn);
 }
 
 void TNySpeifikasjonsF::editExisting(const StoredSpecification& stored) {

@@ -4,6 +4,7 @@
 #include "components/ComponentStore.h"
 #include "data/MainComponents.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QFormLayout>
@@ -33,7 +34,6 @@ TNyttHovedKomp::TNyttHovedKomp(QSqlDatabase db, QWidget* owner)
     DBEdit2->setMinimumWidth(220);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("Cancel"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
 
@@ -47,6 +47,7 @@ TNyttHovedKomp::TNyttHovedKomp(QSqlDatabase db, QWidget* owner)
 
     connect(Button1, &QPushButton::clicked, this, &TNyttHovedKomp::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, Button1);
 }
 
 void TNyttHovedKomp::Button1Click() {

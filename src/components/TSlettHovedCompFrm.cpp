@@ -2,6 +2,7 @@
 
 #include "components/DeleteCascade.h"
 #include "data/MainComponents.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QHBoxLayout>
@@ -41,6 +42,7 @@ TSlettHovedCompFrm::TSlettHovedCompFrm(QSqlDatabase db, QWidget* owner)
 
     connect(btnDelete, &QPushButton::clicked, this, &TSlettHovedCompFrm::btnDeleteClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    ui::applyDialogRules(this, nullptr);
     fillGrid();
 }
 

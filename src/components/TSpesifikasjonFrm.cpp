@@ -4,6 +4,7 @@
 #include "components/SpecificationStore.h"
 #include "data/TDataForm.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -55,6 +56,7 @@ TSpesifikasjonFrm::TSpesifikasjonFrm(TDataForm& data, const QString& number, QWi
     layout->addWidget(OKBtn, 0, Qt::AlignRight);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::close);
 
+    ui::applyDialogRules(this, OKBtn);
     CompNr->setText(number);
     const Result<QString> name = component::componentName(data.db(), number);
     const Result<std::optional<StoredSpecification>> stored =

@@ -3,6 +3,7 @@
 #include "components/SubComponentJobs.h"
 #include "data/TDataForm.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/KeyedList.h"
 #include "ui/MessageBox.h"
 
@@ -55,6 +56,7 @@ TViewJobsFrm::TViewJobsFrm(TDataForm& data, const QString& number, const QString
     layout->addWidget(CloseBtn, 0, Qt::AlignRight);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::close);
 
+    ui::applyDialogRules(this, nullptr);
     const Result<QList<QStringList>> rows = component::subComponentJobRows(data.db(), number);
     show();
     if (!rows) {

@@ -1,6 +1,7 @@
 #include "components/TfrmAddComponent.h"
 
 #include "components/ComponentInput.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QEvent>
@@ -39,7 +40,6 @@ TfrmAddComponent::TfrmAddComponent(QWidget* owner) : QDialog(owner) {
 
     btnAdd = new QPushButton(QStringLiteral("Add component"), this);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    btnAdd->setDefault(true);
     Button1 = new QPushButton(QStringLiteral("Cancel"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
 
@@ -54,6 +54,7 @@ TfrmAddComponent::TfrmAddComponent(QWidget* owner) : QDialog(owner) {
 
     connect(btnAdd, &QPushButton::clicked, this, &TfrmAddComponent::btnAddClick);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, btnAdd);
 }
 
 void TfrmAddComponent::SetEditMode() {

@@ -10,6 +10,7 @@
 #include "runhours/TRunningHourFinder.h"
 #include "ui/DateField.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
@@ -141,6 +142,7 @@ TEditJobFrm::TEditJobFrm(TDataForm& data, const QString& subCompNr, const QStrin
     connect(CertificateBtn, &QPushButton::clicked, this, &TEditJobFrm::CertificateBtnClick);
     connect(SaveBtn, &QPushButton::clicked, this, &TEditJobFrm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, SaveBtn);
 }
 
 void TEditJobFrm::setVisible(bool visible) {

@@ -3,6 +3,7 @@
 #include "jobs/Job.h"
 #include "jobs/JobRules.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -68,4 +69,5 @@ TJobInfoFrm::TJobInfoFrm(const Job& job, QWidget* parent) : QDialog(parent, fixe
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(OKBtn, 0, Qt::AlignRight);
+    ui::applyDialogRules(this, OKBtn);
 }

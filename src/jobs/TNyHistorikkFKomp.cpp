@@ -8,6 +8,7 @@
 #include "jobs/JobStore.h"
 #include "ui/DateField.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QFormLayout>
@@ -59,6 +60,7 @@ TNyHistorikkFKomp::TNyHistorikkFKomp(TDataForm& data, const Job& job, QWidget* p
 
     connect(OKBtn, &QPushButton::clicked, this, &TNyHistorikkFKomp::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, OKBtn);
 }
 
 void TNyHistorikkFKomp::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include "data/Dates.h"
 #include "ui/DateField.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QGridLayout>
@@ -29,6 +30,7 @@ TSertMerInfoFrm::TSertMerInfoFrm(QWidget* parent) : QDialog(parent, fixedDialogF
 
     connect(OKBtn, &QPushButton::clicked, this, &TSertMerInfoFrm::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, OKBtn);
 }
 
 void TSertMerInfoFrm::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include "planning/ReadingLog.h"
 #include "planning/RunningRate.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/KeyedList.h"
 #include "ui/MessageBox.h"
 
@@ -28,6 +29,7 @@ TCounterHistoryFrm::TCounterHistoryFrm(TDataForm& data, const QString& counterNr
     layout->addWidget(CloseBtn, 0, Qt::AlignRight);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
 
+    ui::applyDialogRules(this, nullptr);
     const Result<QList<planning::LoggedReading>> log =
         planning::counterLog(data.db(), counterNr.trimmed());
     if (!log) {

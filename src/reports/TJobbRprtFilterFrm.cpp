@@ -3,6 +3,7 @@
 #include "data/Dates.h"
 #include "ui/DateField.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QFormLayout>
@@ -25,9 +26,9 @@ TJobbRprtFilterFrm::TJobbRprtFilterFrm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(okCancelRow(this, &OKBtn, &CancelBtn));
-    OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &TJobbRprtFilterFrm::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, OKBtn);
 }
 
 void TJobbRprtFilterFrm::OKBtnClick() {

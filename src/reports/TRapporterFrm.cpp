@@ -7,6 +7,7 @@
 #include "reports/WorkProgress.h"
 #include "search/TFilterHistoryFrm.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@ TRapporterFrm::TRapporterFrm(TDataForm& data, QWidget* parent)
     });
     connect(ShowBtn, &QPushButton::clicked, this, &TRapporterFrm::ShowBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, ShowBtn);
 }
 
 int TRapporterFrm::exec() {

@@ -10,6 +10,7 @@
 #include "runhours/TNyeGTimerPHListeFrm.h"
 #include "runhours/TRunningHourItem.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
@@ -86,6 +87,8 @@ TGangTHovedListe::TGangTHovedListe(TDataForm& data, QWidget* parent)
     connect(HistoryBtn, &QPushButton::clicked, this, &TGangTHovedListe::HistoryBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
 
+    ui::keepReturnIn(RHListView);
+    ui::applyDialogRules(this, AddBtn);
     fillMainComponents();
     FillCounterList();
 }

@@ -4,6 +4,7 @@
 #include "data/WholeNumber.h"
 #include "runhours/CounterStore.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QGridLayout>
@@ -41,6 +42,7 @@ TNyeGTimerPHListeFrm::TNyeGTimerPHListeFrm(TDataForm& data, const QString& count
 
     connect(OKBtn, &QPushButton::clicked, this, &TNyeGTimerPHListeFrm::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, OKBtn);
 }
 
 void TNyeGTimerPHListeFrm::OKBtnClick() {

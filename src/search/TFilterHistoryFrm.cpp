@@ -3,6 +3,7 @@
 #include "data/Dates.h"
 #include "ui/DateField.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QEvent>
@@ -42,7 +43,6 @@ TFilterHistoryFrm::TFilterHistoryFrm(QWidget* parent) : QDialog(parent) {
 
     ViewBtn = named(new QPushButton(QStringLiteral("View"), this), "ViewBtn");
     CancelBtn = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn");
-    ViewBtn->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ViewBtn);
@@ -66,6 +66,7 @@ TFilterHistoryFrm::TFilterHistoryFrm(QWidget* parent) : QDialog(parent) {
     MainCompFromEdit->installEventFilter(this);
     connect(ViewBtn, &QPushButton::clicked, this, &TFilterHistoryFrm::ViewBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, ViewBtn);
 }
 
 HistoryFilterTexts TFilterHistoryFrm::texts() const {

@@ -6,6 +6,7 @@
 #include "search/TSoekResFrm.h"
 #include "ui/DateField.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
@@ -64,6 +65,7 @@ TForfalltFrm::TForfalltFrm(TDataForm& data, QWidget* parent)
     connect(ValueKindBox, &QComboBox::currentIndexChanged, this, &TForfalltFrm::ApplyValueKind);
     connect(SearchBtn, &QPushButton::clicked, this, &TForfalltFrm::SearchBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, SearchBtn);
 }
 
 void TForfalltFrm::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include "data/TDataForm.h"
 #include "search/HistoryEntry.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -67,6 +68,7 @@ THistorikkFrm::THistorikkFrm(TDataForm& data, qint64 historyId, QWidget* parent)
     layout->addWidget(job);
     layout->addWidget(CloseBtn, 0, Qt::AlignRight);
 
+    ui::applyDialogRules(this, nullptr);
     load(data, historyId);
 }
 

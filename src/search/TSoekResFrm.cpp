@@ -7,6 +7,7 @@
 #include "jobs/TNyHistorikkFKomp.h"
 #include "planning/PlanTint.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/KeyedList.h"
 #include "ui/MessageBox.h"
 
@@ -65,6 +66,7 @@ TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
     connect(SignOutBtn, &QPushButton::clicked, this, &TSoekResFrm::SignOutBtnClick);
     connect(MoreInfoBtn, &QPushButton::clicked, this, &TSoekResFrm::MoreInfoBtnClick);
     connect(JobsListView, &QTreeWidget::itemSelectionChanged, this, &TSoekResFrm::UpdateButtons);
+    ui::applyDialogRules(this, SignOutBtn);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "senddata/TSendStatusFrm.h"
 
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -27,6 +28,7 @@ TSendStatusFrm::TSendStatusFrm(QWidget* owner)
     layout->addWidget(GroupBox1);
     layout->addLayout(rightAlignedRow({Button1}));
     setFixedSize(360, 260);
+    ui::applyDialogRules(this, Button1);
 }
 
 void TSendStatusFrm::showEvent(QShowEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "spares/TLagretHvor.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QHeaderView>
@@ -32,6 +33,8 @@ StoragePlacesBox::StoragePlacesBox(sparechecks::PlaceDialog dialog, QWidget* par
     layout->addWidget(PlacesList);
     layout->addLayout(buttons);
     applyWidthRule();
+    // A place picked in the list is no reason to save the whole spare part.
+    ui::keepReturnIn(PlacesList);
 
     connect(NewPlaceBtn, &QPushButton::clicked, this, &StoragePlacesBox::NewPlaceBtnClick);
     connect(DeletePlaceBtn, &QPushButton::clicked, this, &StoragePlacesBox::DeletePlaceBtnClick);

@@ -5,6 +5,7 @@
 #include "spares/StoragePlaceStore.h"
 #include "spares/StoragePlacesBox.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@ TEdtSparePartFrm::TEdtSparePartFrm(TDataForm& data, const SparePart& part, QWidg
     loadPlaces();
     connect(EditBtn, &QPushButton::clicked, this, &TEdtSparePartFrm::EditBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, EditBtn);
 }
 
 void TEdtSparePartFrm::loadPlaces() {

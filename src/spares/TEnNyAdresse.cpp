@@ -4,6 +4,7 @@
 #include "spares/SpareChecks.h"
 #include "spares/SupplierFields.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QLineEdit>
@@ -24,6 +25,7 @@ TEnNyAdresse::TEnNyAdresse(TDataForm& data, QWidget* parent)
     AddBtn->setObjectName(QStringLiteral("AddBtn"));
     connect(AddBtn, &QPushButton::clicked, this, &TEnNyAdresse::AddBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, AddBtn);
 }
 
 void TEnNyAdresse::AddBtnClick() {

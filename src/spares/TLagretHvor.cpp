@@ -1,6 +1,7 @@
 #include "spares/TLagretHvor.h"
 
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -16,4 +17,5 @@ TLagretHvor::TLagretHvor(QWidget* parent) : QDialog(parent, fixedDialogFlags()) 
     layout->addLayout(okCancelRow(this, &OKBtn, &CancelBtn));
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, OKBtn);
 }

@@ -3,6 +3,7 @@
 #include "data/TDataForm.h"
 #include "spares/SupplierFields.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QGroupBox>
@@ -25,6 +26,7 @@ TLeverandEditFrm::TLeverandEditFrm(TDataForm& data, const Supplier& supplier, QW
     EditBtn->setObjectName(QStringLiteral("EditBtn"));
     connect(EditBtn, &QPushButton::clicked, this, &TLeverandEditFrm::EditBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, EditBtn);
 }
 
 void TLeverandEditFrm::EditBtnClick() {

@@ -7,6 +7,7 @@
 #include "spares/TLeverandSoekFrm.h"
 #include "spares/TLeverandoerFrm.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/KeyedList.h"
 #include "ui/MessageBox.h"
 
@@ -52,7 +53,11 @@ TLeverandListFrm::TLeverandListFrm(TDataForm& data, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TLeverandListFrm::Button1Click);
     connect(Button3, &QPushButton::clicked, this, &TLeverandListFrm::Button3Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    ui::applyDialogRules(this, Button1);
     reload(0, 0);
+    // Choosing a supplier enables its buttons, also after a delete left them disabled.
+    connect(DBGrid1, &QTreeWidget::itemSelectionChanged, this,
+            &TLeverandListFrm::CheckEnableButtons);
 }
 
 TLeverandListFrm::~TLeverandListFrm() = default;

@@ -4,6 +4,7 @@
 #include "spares/SupplierSearch.h"
 #include "spares/TLeverandSoekResFrm.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
@@ -25,7 +26,6 @@ TLeverandSoekFrm::TLeverandSoekFrm(TDataForm& data, std::function<void(qint64)> 
     ColumnBox->setEditText(QStringLiteral("Name"));
     SearchText = named(new QLineEdit(this), "SearchText");
     SearchBtn = named(new QPushButton(QStringLiteral("Search.."), this), "SearchBtn");
-    SearchBtn->setDefault(true);
     CloseBtn = named(new QPushButton(QStringLiteral("Close window"), this), "CloseBtn");
 
     auto* buttons = new QHBoxLayout;
@@ -38,6 +38,7 @@ TLeverandSoekFrm::TLeverandSoekFrm(TDataForm& data, std::function<void(qint64)> 
     layout->addLayout(buttons);
     connect(SearchBtn, &QPushButton::clicked, this, &TLeverandSoekFrm::SearchBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+    ui::applyDialogRules(this, SearchBtn);
 }
 
 void TLeverandSoekFrm::SearchBtnClick() {

@@ -3,6 +3,7 @@
 #include "data/TDataForm.h"
 #include "spares/TLeverandoerFrm.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/KeyedList.h"
 #include "ui/MessageBox.h"
 
@@ -31,6 +32,7 @@ TLeverandSoekResFrm::TLeverandSoekResFrm(TDataForm& data, const QList<Supplier>&
     layout->addLayout(buttons);
     connect(MoreInfoBtn, &QPushButton::clicked, this, &TLeverandSoekResFrm::MoreInfoBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+    ui::applyDialogRules(this, MoreInfoBtn);
 }
 
 void TLeverandSoekResFrm::MoreInfoBtnClick() {

@@ -1,6 +1,7 @@
 #include "spares/TLeverandoerFrm.h"
 
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -44,4 +45,5 @@ TLeverandoerFrm::TLeverandoerFrm(const Supplier& supplier, QWidget* parent)
     layout->addLayout(form);
     layout->addWidget(OKBtn, 0, Qt::AlignRight);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    ui::applyDialogRules(this, OKBtn);
 }

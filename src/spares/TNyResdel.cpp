@@ -6,6 +6,7 @@
 #include "spares/SparePartStore.h"
 #include "spares/StoragePlacesBox.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QEvent>
@@ -23,6 +24,7 @@ TNyResdel::TNyResdel(TDataForm& data, const QString& kompNr, QWidget* parent)
     Fields->PartName->installEventFilter(this);
     connect(AddBtn, &QPushButton::clicked, this, &TNyResdel::AddBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    ui::applyDialogRules(this, AddBtn);
 }
 
 bool TNyResdel::eventFilter(QObject* watched, QEvent* event) {

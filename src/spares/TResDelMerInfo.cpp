@@ -6,6 +6,7 @@
 #include "spares/SupplierStore.h"
 #include "spares/TLeverandoerFrm.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QEvent>
@@ -64,6 +65,7 @@ TResDelMerInfo::TResDelMerInfo(TDataForm& data, const SparePart& part, QWidget* 
     readPlaces();
     connect(SupplierInfoBtn, &QPushButton::clicked, this, &TResDelMerInfo::SupplierInfoBtnClick);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    ui::applyDialogRules(this, OKBtn);
 }
 
 bool TResDelMerInfo::event(QEvent* event) {

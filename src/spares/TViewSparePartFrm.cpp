@@ -5,6 +5,7 @@
 #include "spares/SpareChecks.h"
 #include "spares/TResDelMerInfo.h"
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 
 #include <QFormLayout>
@@ -53,6 +54,7 @@ TViewSparePartFrm::TViewSparePartFrm(TDataForm& data, const QString& number, QWi
     connect(MoreInfoBtn, &QPushButton::clicked, this, &TViewSparePartFrm::MoreInfoBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::close);
 
+    ui::applyDialogRules(this, MoreInfoBtn);
     const Result<QString> name = component::componentName(data.db(), number);
     const Result<QList<SparePart>> parts = spareparts::ofComponent(data.db(), number);
     show();

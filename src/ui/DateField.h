@@ -13,6 +13,7 @@ namespace ui {
 // Wires a picker button to a date edit: a click opens "Select date" (TDatoForm1) on
 // today's date, and OK writes the picked date into the edit in the user's format. The
 // two stay separate widgets, so a window may lay them out apart or enable one alone.
+// The edit is made wide enough to show any date in the user's format.
 void connectDatePicker(QPushButton* button, QLineEdit* edit);
 
 // A date edit and its ".." picker button, created on `parent` with the given object

@@ -12,6 +12,5 @@ QHBoxLayout* okCancelRow(QWidget* parent, QPushButton** ok, QPushButton** cancel
                          const QString& okText) {
     *cancel = named(new QPushButton(QStringLiteral("Cancel"), parent), "CancelBtn");
     *ok = named(new QPushButton(okText, parent), "OKBtn");
-    (*ok)->setDefault(true);
     return rightAlignedRow({*cancel, *ok});
 }

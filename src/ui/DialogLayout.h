@@ -21,6 +21,7 @@ inline Qt::WindowFlags fixedDialogFlags() {
 // A row holding `widgets` at its right end, in order: the usual row of dialog buttons.
 QHBoxLayout* rightAlignedRow(const QList<QWidget*>& widgets);
 
-// The "Cancel" and "OK" buttons at the right of a row, named CancelBtn and OKBtn.
+// The "Cancel" and "OK" buttons at the right of a row, named CancelBtn and OKBtn. The
+// dialog names its Return button with ui::applyDialogRules.
 QHBoxLayout* okCancelRow(QWidget* parent, QPushButton** ok, QPushButton** cancel,
                          const QString& okText = QStringLiteral("OK"));

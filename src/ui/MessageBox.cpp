@@ -11,6 +11,7 @@ QMessageBox::StandardButton show(QWidget* parent, const MessageBoxCall& call,
     if (g_handler)
         return g_handler->answer(call);
     QMessageBox box(call.icon, call.caption, call.text, call.buttons, parent);
+    box.setTextFormat(Qt::PlainText); // texts may quote stored names
     box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -1,6 +1,7 @@
 #include "ui/TDatoForm1.h"
 
 #include "ui/DialogLayout.h"
+#include "ui/DialogRules.h"
 
 #include <QCalendarWidget>
 #include <QPushButton>
@@ -17,6 +18,7 @@ TDatoForm1::TDatoForm1(QWidget* parent)
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(MonthCalendar1, &QCalendarWidget::activated, this, &QDialog::accept);
+    ui::applyDialogRules(this, OKBtn);
 }
 
 void TDatoForm1::setDate(const QDate& date) {

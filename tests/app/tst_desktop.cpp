@@ -3,15 +3,89 @@
 // (run-on-x-server); offscreen windows are active at once and hide these faults.
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
+#include "RegisterBuilder.h"
 #include "TestEnvironment.h"
 #include "app/TMainForm.h"
+#include "components/TKompEditFrm.h"
+#include "components/TSlettHovedCompFrm.h"
+#include "jobs/JobStore.h"
+#include "jobs/TEditJobFrm.h"
+#include "jobs/TNyHistorikkFKomp.h"
+#include "search/TForfalltFrm.h"
+#include "search/TSoekResFrm.h"
+#include "spares/TLeverandListFrm.h"
+#include "spares/TLeverandoerFrm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+
+namespace {
+
+// Closes every modal window that a test did not expect, so that a key that opens one
+// fails the test instead of hanging it; names the class of each.
+class UnexpectedModals {
+public:
+    explicit UnexpectedModals(QStringList expected) : m_expected(std::move(expected)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() ||
+                m_expected.contains(QLatin1String(modal->metaObject()->className())))
+                return;
+            m_seen << QLatin1String(modal->metaObject()->className());
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        });
+        m_timer.start(50);
+    }
+    QStringList seen() const { return m_seen; }
+
+private:
+    QStringList m_expected;
+    QStringList m_seen;
+    QTimer m_timer;
+};
+
+// Shows `window` and waits until the window manager has made it active and the focus
+// has settled, as before a user's first key.
+bool showActive(QWidget* window) {
+    window->show();
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    QTest::qWait(200);
+    return true;
+}
+
+void pressReturn() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// Acts on the next modal window when it is active, then closes it if the action did not.
+void onNextActiveModal(std::function<void(QDialog*)> action) {
+    onNextModal([action = std::move(action)](QWidget* modal) {
+        QPointer<QDialog> dialog = qobject_cast<QDialog*>(modal);
+        const auto close = qScopeGuard([dialog] {
+            if (dialog && dialog->isVisible())
+                dialog->reject();
+        });
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::qWait(200);
+        action(dialog);
+    });
+}
+
+} // namespace
 
 class TestDesktop : public QObject {
     Q_OBJECT
@@ -19,6 +93,10 @@ class TestDesktop : public QObject {
 private slots:
     void initTestCase();
     void typingCompletesTheSubComponentNumber();
+    void returnNeverDeletes();
+    void returnAddsASubComponent();
+    void returnSearchesExpiredJobs();
+    void tabLeavesMultiLineFields();
 };
 
 void TestDesktop::initTestCase() {
@@ -63,6 +141,149 @@ void TestDesktop::typingCompletesTheSubComponentNumber() {
                      " WHERE ParentNodeNr = '601'")
                  .toString(),
              QString("601.2|Pump"));
+}
+
+// Return, Return in the supplier list and the main-component delete window: the first
+// shows the supplier, nothing is ever deleted.
+void TestDesktop::returnNeverDeletes() {
+    TestDatabase t;
+    RegisterBuilder(t).main(601, "Engine").main(602, "Gear");
+    t.insert("Leverandoer", {"NAVN"}, {"Nordvik AS"});
+    MessageBoxRecorder boxes;
+    UnexpectedModals unexpected({"TLeverandoerFrm"});
+
+    TLeverandListFrm suppliers(t.data());
+    QVERIFY(showActive(&suppliers));
+    suppliers.DBGrid1->setFocus();
+    QString shown;
+    onNextActiveModal([&](QDialog* view) {
+        auto* supplier = qobject_cast<TLeverandoerFrm*>(view);
+        QVERIFY(supplier);
+        shown = supplier->SupplierName->text();
+        pressReturn(); // OK
+    });
+    pressReturn();
+    // Longer than the driver waits for the view, so that it cannot act on a later window.
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 6000);
+    QCOMPARE(shown, QString("Nordvik AS"));
+    QVERIFY(suppliers.isVisible());
+    suppliers.close();
+
+    TSlettHovedCompFrm mains(t.db(), nullptr);
+    QVERIFY(showActive(&mains));
+    mains.DBGrid1->setFocus();
+    mains.DBGrid1->selectRow(0);
+    pressReturn();
+    pressReturn();
+    mains.btnDelete->setFocus();
+    pressReturn();
+    QVERIFY(mains.isVisible());
+
+    QCOMPARE(unexpected.seen(), QStringList());
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(t.value("SELECT count(*) FROM Leverandoer").toInt(), 1);
+    QCOMPARE(t.value("SELECT count(*) FROM HovedComp").toInt(), 2);
+}
+
+// Main component chosen with the arrow key, number and name typed, Return: the sub
+// component is added, and no other window opens.
+void TestDesktop::returnAddsASubComponent() {
+    TestDatabase t;
+    RegisterBuilder(t).main(601, "Engine");
+    MessageBoxRecorder boxes;
+    UnexpectedModals unexpected({});
+    TKompEditFrm editor(t.data(), nullptr);
+    QVERIFY(showActive(&editor));
+    editor.ComboBox1->setFocus();
+    QTest::keyClick(editor.ComboBox1, Qt::Key_Down);
+    QVERIFY(editor.Edit1->isEnabled());
+
+    editor.Edit1->setFocus();
+    editor.Edit1->selectAll();
+    QTest::keyClicks(editor.Edit1, "601.3");
+    pressReturn(); // the name is missing: a message, nothing opens
+    QCOMPARE(boxes.single().text, QString("Please specify both sub component number and name "
+                                          "before pressing the add button."));
+    boxes.clear();
+    QTest::keyClick(editor.Edit1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), editor.Edit2);
+    QTest::keyClicks(editor.Edit2, "Pump");
+    pressReturn();
+
+    QCOMPARE(unexpected.seen(), QStringList());
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(t.value("SELECT UnderKompNr || '|' || Teksten FROM UnderComp").toString(),
+             QString("601.3|Pump"));
+    QVERIFY(editor.isVisible());
+}
+
+// A typed date and Return search; the results window stays open on Return and offers the
+// selected job for sign-out instead. With "Running hours" chosen Return searches too.
+void TestDesktop::returnSearchesExpiredJobs() {
+    TestDatabase t;
+    RegisterBuilder r(t);
+    r.main(601, "Engine").sub("601.1", "601", "Pump");
+    r.calendarJob("601.1", "Change filter", "2026-03-01", 3, "Mnd");
+    MessageBoxRecorder boxes;
+    UnexpectedModals unexpected({"TSoekResFrm", "TNyHistorikkFKomp"});
+
+    TForfalltFrm search(t.data());
+    QVERIFY(showActive(&search));
+    QTest::keyClick(search.FilterKindBox, Qt::Key_Down); // "All job types"
+    search.DateEdit->setFocus();
+    search.DateEdit->selectAll();
+    QTest::keyClicks(search.DateEdit, "01.03.2026");
+    QString signOutFor;
+    bool resultsOpenAfterSignOut = false;
+    onNextActiveModal([&](QDialog* results) {
+        onNextActiveModal([&](QDialog* signOut) {
+            auto* job = qobject_cast<TNyHistorikkFKomp*>(signOut);
+            QVERIFY(job);
+            signOutFor = job->JobName->toPlainText();
+        });
+        pressReturn();
+        resultsOpenAfterSignOut = results->isVisible();
+    });
+    pressReturn();
+    QTRY_VERIFY_WITH_TIMEOUT(!signOutFor.isEmpty(), 6000);
+    QCOMPARE(signOutFor, QString("Change filter"));
+    QVERIFY(resultsOpenAfterSignOut);
+
+    TForfalltFrm hours(t.data());
+    QVERIFY(showActive(&hours));
+    QTest::keyClick(hours.FilterKindBox, Qt::Key_Down);
+    hours.ValueKindBox->setFocus();
+    QTest::keyClick(hours.ValueKindBox, Qt::Key_Down); // "Running hours"
+    hours.RunningHoursEdit->setFocus();
+    QTest::keyClicks(hours.RunningHoursEdit, "5000");
+    pressReturn();
+    QCOMPARE(boxes.texts(), QStringList{"No expired jobs found!"});
+    QCOMPARE(unexpected.seen(), QStringList());
+}
+
+// Tab in the sign-out and job descriptions moves on and types nothing.
+void TestDesktop::tabLeavesMultiLineFields() {
+    TestDatabase t;
+    RegisterBuilder r(t);
+    r.main(601, "Engine").sub("601.1", "601", "Pump");
+    const qint64 id = r.calendarJob("601.1", "Change filter", "2026-03-01", 3, "Mnd");
+    const Result<std::optional<Job>> job = jobs::load(t.db(), id);
+    QVERIFY(job && *job);
+    MessageBoxRecorder boxes;
+
+    TNyHistorikkFKomp signOut(t.data(), **job);
+    TEditJobFrm editor(t.data(), "601.1", "0", std::nullopt);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&signOut, &editor}) {
+        QVERIFY(showActive(dialog));
+        auto* description = dialog->findChild<QPlainTextEdit*>("Description");
+        QVERIFY(description);
+        description->setFocus();
+        QTest::keyClicks(description, "Filter");
+        QTest::keyClick(description, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != description);
+        QCOMPARE(description->toPlainText(), QString("Filter"));
+        dialog->reject();
+    }
 }
 
 QTEST_MAIN(TestDesktop)

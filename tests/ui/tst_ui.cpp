@@ -6,8 +6,10 @@
 #include "ui/TDatoForm1.h"
 
 #include <QCalendarWidget>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -42,6 +44,8 @@ private slots:
     void dateFieldReadsStrictly();
     void pickerWritesThePickedDateOnlyOnOk();
     void pickerServesADisabledEditLaidOutApart();
+    void dateFieldShowsAWholeDate_data();
+    void dateFieldShowsAWholeDate();
 
     void rowsCarryTheirKeys();
     void selectionByKey();
@@ -112,6 +116,37 @@ void TestUi::pickerServesADisabledEditLaidOutApart() {
     ui::DateField field(&parent, "IssuedDate", "PickIssuedBtn");
     field.edit()->setEnabled(false);
     QVERIFY(field.button()->isEnabled());
+}
+
+void TestUi::dateFieldShowsAWholeDate_data() {
+    QTest::addColumn<QString>("format");
+    QTest::newRow("digits") << "dd.MM.yyyy";
+    QTest::newRow("month name") << "d. MMMM yyyy";
+    QTest::newRow("weekday and month names") << "dddd d. MMMM yyyy";
+}
+
+// A row too narrow for all its controls squeezes the date edit no further than its date.
+void TestUi::dateFieldShowsAWholeDate() {
+    QFETCH(QString, format);
+    dates::setFormat(format);
+    const auto pinnedFormat = qScopeGuard([] { dates::setFormat("dd.MM.yyyy"); });
+    QWidget window;
+    ui::DateField field(&window, "DateEdit", "DateBtn");
+    auto* neighbour = new QLineEdit(&window);
+    neighbour->setMinimumWidth(400);
+    auto* row = new QHBoxLayout(&window);
+    row->addWidget(neighbour);
+    row->addLayout(field.row());
+    window.resize(10, 10);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QLineEdit* edit = field.edit();
+    field.setDate(QDate(2026, 9, 30)); // a long month and weekday name
+    edit->setCursorPosition(0);
+    edit->end(false);
+    // The cursor after the last character lies inside the edit: the whole date fits.
+    QVERIFY(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() < edit->width());
 }
 
 void TestUi::rowsCarryTheirKeys() {

@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
     const QString& source = args.at(0);
     const QString& target = args.at(1);
     if (!QFileInfo(source).isFile()) {
-        err << "quorvel-import: there is no file \"" << source << "\"\n";
+        err << "quorvel-import: \"" << source << "\" does not exist\n";
         return Missing;
     }
     if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {

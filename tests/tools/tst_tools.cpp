@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 
@@ -173,6 +174,10 @@ void TestTools::readOnlyRegisterInTheUsersDataFolder() {
         readOnly | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     for (const QString& file : QDir(data).entryList(QDir::Files))
         QVERIFY(QFile::setPermissions(QDir(data).filePath(file), readOnly));
+    const auto reopen = qScopeGuard([&] {
+        for (const QString& folder : {share, share + "/Quorvel", data, bin})
+            QFile::setPermissions(folder, enterable | QFileDevice::WriteOwner);
+    });
     for (const QString& folder : {share, share + "/Quorvel", data, bin})
         QVERIFY(QFile::setPermissions(folder, enterable));
     const QStringList before = QDir(data).entryList(QDir::AllEntries | QDir::Hidden);
@@ -189,19 +194,25 @@ void TestTools::readOnlyRegisterInTheUsersDataFolder() {
     QVERIFY2(report.code == 0, qPrintable(report.err));
     QVERIFY(QFileInfo(pdf).size() > 1000);
     QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::Hidden), before);
-    QVERIFY(QFile::setPermissions(bin, enterable | QFileDevice::WriteOwner));
 }
 
 // Run from the build tree, a tool looks where the program built beside it looks: the
 // program's build folder, not the tool's own.
 void TestTools::fromTheBuildTreeTheProgramsFolder() {
     const QString program = QStringLiteral(QUORVEL_PROGRAM_DIR);
-    if (QFileInfo::exists(program + "/Quorvel.db"))
-        QSKIP("the program's build folder holds a register; the tool would print it");
-    const ToolRun run = runTool(tools()["report"], {"suppliers", "--pdf", dir_.filePath("o.pdf")},
-                                {.environment = toolEnvironment()});
-    QCOMPARE(run.code, 3);
-    QVERIFY2(run.err.contains(program + "/Quorvel.db"), qPrintable(run.err));
+    const QString backups = dir_.filePath("from-build");
+    QVERIFY(QDir().mkpath(backups));
+    const ToolRun run = runTool(tools()["backup"], {"create", backups});
+    if (!QFileInfo::exists(program + "/Quorvel.db")) {
+        QCOMPARE(run.code, 3);
+        QVERIFY2(run.err.contains(program + "/Quorvel.db"), qPrintable(run.err));
+        return;
+    }
+    // A register the program made there: the archive holds that one.
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    const QString archive = QDir(backups).filePath(QDir(backups).entryList(QDir::Files).value(0));
+    const ToolRun list = runTool(tools()["backup"], {"list", archive});
+    QVERIFY2(list.out.contains((program + "/Quorvel.db").toLower()), qPrintable(list.out));
 }
 
 QTEST_GUILESS_MAIN(TestTools)

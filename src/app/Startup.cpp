@@ -36,8 +36,7 @@ int runQuorvel(const StartupOptions& options) {
     splash->show();
     splash->showProgress(QStringLiteral("Starting..."));
 
-    const DataFolder dataFolder =
-        resolveDataFolder(options.dataDir, QCoreApplication::applicationDirPath());
+    const DataFolder dataFolder = resolveDataFolder(options.dataDir);
     const QString folder = dataFolder.path;
     if (!QDir().mkpath(folder)) {
         splash.reset();

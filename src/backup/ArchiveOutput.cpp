@@ -2,6 +2,8 @@
 
 #include "ArchiveFormat.h"
 
+#include <unistd.h>
+
 namespace quorvel::backup {
 
 namespace {
@@ -25,6 +27,10 @@ bool ArchiveOutput::create(const std::filesystem::path& path) {
 bool ArchiveOutput::close() {
     if (!file_)
         return !failed_;
+    // Synced before it is closed: a caller that renames the archive into place or says it is
+    // done must not be undone by a power cut or a stick pulled out a moment later.
+    if (std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0)
+        failed_ = true;
     if (std::fclose(file_) != 0)
         failed_ = true;
     file_ = nullptr;

@@ -18,7 +18,7 @@ public:
     ArchiveOutput& operator=(const ArchiveOutput&) = delete;
 
     bool create(const std::filesystem::path& path); // overwrites an existing file
-    bool close();
+    bool close();                                   // flushes and syncs the file first
     bool isOpen() const { return file_ != nullptr; }
 
     bool writeInt32(std::int32_t value);

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
-// The files of an archive on disk: the archive itself, then its volumes .002, .003, ...
-// as far as they exist.
-QStringList archiveVolumeFiles(const QString& archive);
+// The archive files of ArchiveFiles.h for callers that hold Qt names.
 
-// Removes the archive and all its volumes; answers whether every one is gone.
-bool removeArchiveFiles(const QString& archive);
+// Removes the archive and all its volumes; false, with the file that stays and why in
+// `error` when given, unless every one is gone.
+bool removeArchiveFiles(const QString& archive, QString* error = nullptr);
 
-// Moves a complete archive written under `from` to `to` with its volumes, replacing an
-// archive of that name and dropping volumes of it beyond the new one's. The first volume
-// moves last, so the archive's name only ever stands for a whole archive.
-bool moveArchiveFiles(const QString& from, const QString& to, QString* error);
+// A new, empty file of this run's own beside `archive` to write it into; empty, with the
+// reason, when none can be made.
+QString reserveArchiveName(const QString& archive, QString* error);
+
+// Gives the complete archive written as `written` the name `archive` with its volumes, the
+// first volume last, and syncs the folder.
+bool commitArchive(const QString& written, const QString& archive, QString* error);

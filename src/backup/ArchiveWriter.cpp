@@ -58,6 +58,14 @@ fs::path writeTemporaryFile(const std::string& text) {
 bool ArchiveWriter::run(const std::vector<std::string>& entries, const std::string& archive) {
     TBackupFile& o = owner_;
     auto files = collectFiles(entries, archive);
+    if (o.OnStoreFile) {
+        for (auto& file : files) {
+            const std::string name = file.path.string();
+            std::string stored = name;
+            o.OnStoreFile(name, stored);
+            file.storedName = storedNameOf(stored);
+        }
+    }
     o.clearError();
     o.busy_ = true;
     o.continue_ = true;

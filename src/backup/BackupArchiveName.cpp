@@ -4,25 +4,33 @@
 
 namespace {
 
+// Long enough for any vessel's name, short of the 255 bytes a file name may take.
+constexpr qsizetype kMaxVesselPart = 100;
+
+bool unsafeInFileName(QChar c) {
+    // What FAT refuses besides what ext4 refuses ('/' and zero), and every control character.
+    static const QString refused = QStringLiteral(":*?\"<>|\\/");
+    return refused.contains(c) || c.category() == QChar::Other_Control ||
+           c.category() == QChar::Other_Format;
+}
+
 QString safeVesselName(const QString& vesselName) {
     QString name;
-    name.reserve(vesselName.size());
-    for (const QChar c : vesselName)
-        name += (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) ? u'_' : c;
-    while (name.contains(QLatin1String("..")))
-        name.replace(QLatin1String(".."), QLatin1String("_"));
+    for (const QChar c : vesselName.left(kMaxVesselPart))
+        name += unsafeInFileName(c) ? u'_' : c;
+    // A leading dot hides the archive from the restore list and from --keep.
+    if (name.startsWith(u'.'))
+        name[0] = u'_';
     return name;
 }
 
 } // namespace
 
 QString backupArchiveName(const QString& vesselName, const QDate& date) {
-    return QStringLiteral("%1_%2-%3-%4%5")
-        .arg(safeVesselName(vesselName))
-        .arg(date.day())
-        .arg(date.month())
-        .arg(date.year())
-        .arg(QLatin1String(kBackupArchiveSuffix));
+    // Joined, not formatted: a "%1" in a vessel's name is part of the name.
+    return safeVesselName(vesselName) + u'_' + QString::number(date.day()) + u'-' +
+           QString::number(date.month()) + u'-' + QString::number(date.year()) +
+           QLatin1String(kBackupArchiveSuffix);
 }
 
 QDate backupArchiveDate(const QString& fileName, const QString& vesselName) {

@@ -5,8 +5,9 @@
 
 // The archive a backup of the vessel's database is written to: the vessel's name, the date
 // as day-month-year without leading zeros, "_Quorvel.bak" (Northern Star_5-3-2024_Quorvel.bak).
-// Characters that would lead the name out of its folder or that no file system takes
-// (separators, "..", control characters) become "_".
+// The vessel's part is a file name on FAT sticks and ext4 alike, inside the chosen folder and
+// never hidden: separators, the characters FAT refuses (: * ? " < > |), control characters
+// and a leading dot become "_", and it is cut at 100 characters.
 QString backupArchiveName(const QString& vesselName, const QDate& date);
 
 // The date in an archive name of that form, for ordering a vessel's archives; invalid when

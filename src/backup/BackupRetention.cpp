@@ -6,7 +6,8 @@
 #include <QDir>
 #include <algorithm>
 
-QStringList removeOldArchives(const QString& folder, const QString& vesselName, int keep) {
+RetentionOutcome removeOldArchives(const QString& folder, const QString& vesselName, int keep,
+                                   const QString& current) {
     struct Dated {
         QDate date;
         QString name;
@@ -18,14 +19,20 @@ QStringList removeOldArchives(const QString& folder, const QString& vesselName, 
         if (const QDate date = backupArchiveDate(name, vesselName); date.isValid())
             archives.append({date, name});
     }
-    // Names sort "10-3" before "9-3": the order comes from the dates themselves.
-    std::sort(archives.begin(), archives.end(),
-              [](const Dated& a, const Dated& b) { return a.date > b.date; });
-    QStringList removed;
-    for (qsizetype i = std::max(keep, 0); i < archives.size(); ++i) {
+    // The archive just written first, whatever its date; then by the dates themselves, as
+    // names sort "10-3" before "9-3".
+    std::sort(archives.begin(), archives.end(), [&current](const Dated& a, const Dated& b) {
+        if ((a.name == current) != (b.name == current))
+            return a.name == current;
+        return a.date > b.date;
+    });
+    RetentionOutcome outcome;
+    for (qsizetype i = std::max(keep, 1); i < archives.size(); ++i) {
         const QString path = dir.filePath(archives[i].name);
-        if (removeArchiveFiles(path))
-            removed << path;
+        if (QString error; removeArchiveFiles(path, &error))
+            outcome.removed << path;
+        else
+            outcome.failed << error;
     }
-    return removed;
+    return outcome;
 }

@@ -1,12 +1,15 @@
 #include "backup/DatabaseSwap.h"
 
+#include "backup/ArchiveFiles.h"
 #include "data/Sql.h"
 #include "data/TDataForm.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -33,13 +36,25 @@ Status reopenAfter(TDataForm& data, const Status& failure) {
     return failure;
 }
 
+// On the disk before the database is replaced: a power cut must not leave a short copy.
 Status keepCopy(const QString& database, const QString& keptCopy) {
     const QString partial = keptCopy + QStringLiteral(".partial");
     QFile::remove(partial);
-    if (!QFile::copy(database, partial))
+    if (!QFile::copy(database, partial) || !quorvel::backup::syncFile(pathOf(partial))) {
+        QFile::remove(partial);
         return Status::failure(
             QStringLiteral("The previous database cannot be copied to \"%1\".").arg(keptCopy));
+    }
     return renameOver(partial, keptCopy);
+}
+
+// The replacement takes the old file's permissions and, where this process may give it,
+// its owner: a restore run by another user must not lock the crew out of its register.
+void takeAccessOf(const QString& database, const QString& replacement) {
+    QFile::setPermissions(replacement, QFile::permissions(database));
+    struct stat old {};
+    if (::stat(pathOf(database).c_str(), &old) == 0)
+        (void)::chown(pathOf(replacement).c_str(), old.st_uid, old.st_gid);
 }
 
 } // namespace
@@ -64,8 +79,11 @@ Status swapDatabase(TDataForm& data, const QString& replacement, const QString& 
         return reopenAfter(data, status);
     if (Status status = keepCopy(database, keptCopy); !status)
         return reopenAfter(data, status);
+    takeAccessOf(database, replacement);
     if (Status status = renameOver(replacement, database); !status)
         return reopenAfter(data, status);
+    // The new name on the disk; a folder that cannot be synced still holds it.
+    quorvel::backup::syncFolder(pathOf(QFileInfo(database).absolutePath()));
     if (Status opened = data.AapneDB(); !opened) {
         const Status failure = Status::failure(
             QStringLiteral("The restored database cannot be opened: %1").arg(opened.message()));

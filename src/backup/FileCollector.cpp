@@ -1,6 +1,7 @@
 #include "FileCollector.h"
 
 #include "AnsiNames.h"
+#include "ArchiveFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,8 +58,9 @@ bool isEnterableFolder(const fs::directory_entry& entry) {
 
 class Collector {
 public:
+    // An empty archive leaves nothing out.
     explicit Collector(const fs::path& archive)
-        : archive_(fs::absolute(archive).lexically_normal()) {}
+        : archive_(archive.empty() ? fs::path() : fs::absolute(archive).lexically_normal()) {}
 
     void addEntry(std::string entry) {
         bool recursive = false;
@@ -93,7 +95,9 @@ private:
 
     void addFile(const fs::path& path) {
         std::error_code error;
-        if (path == archive_ || fs::equivalent(path, archive_, error) || !seen_.insert(path).second)
+        const bool isArchive =
+            !archive_.empty() && (path == archive_ || fs::equivalent(path, archive_, error));
+        if (isArchive || !seen_.insert(path).second)
             return;
         files_.push_back({path, storedNameOf(path)});
     }
@@ -115,6 +119,21 @@ std::vector<CollectedFile> collectFiles(const std::vector<std::string>& entries,
     for (const auto& entry : entries)
         collector.addEntry(entry);
     return collector.take();
+}
+
+fs::path inputThatIsArchive(const std::vector<std::string>& entries, const fs::path& archive) {
+    const std::vector<fs::path> volumes = archiveFiles(archive);
+    Collector collector({});
+    for (const auto& entry : entries)
+        collector.addEntry(entry);
+    for (const CollectedFile& file : collector.take()) {
+        for (const fs::path& volume : volumes) {
+            std::error_code error;
+            if (fs::equivalent(file.path, volume, error))
+                return file.path;
+        }
+    }
+    return {};
 }
 
 } // namespace quorvel::backup

@@ -21,6 +21,12 @@ struct CollectedFile {
 std::vector<CollectedFile> collectFiles(const std::vector<std::string>& entries,
                                         const std::filesystem::path& archive);
 
+// The first file the entries take in (as collectFiles expands them, the archive not left out)
+// that is the archive or one of its volumes: the same file on disk, by device and inode,
+// whatever its spelling or the links to it. Empty when there is none.
+std::filesystem::path inputThatIsArchive(const std::vector<std::string>& entries,
+                                         const std::filesystem::path& archive);
+
 // The name a file is stored under: its absolute path in lower case, as 8-bit text.
 std::string storedNameOf(const std::filesystem::path& path);
 

@@ -69,6 +69,9 @@ public:
     std::function<void(std::int32_t error, const std::string& errorText)> OnError;
     // Backup with RenameCollidingNames: the file and the name it is stored under instead.
     std::function<void(const std::string& fileName, const std::string& storedName)> OnStoredRenamed;
+    // Backup: before the files are stored, may change the path a file is stored under (its
+    // own full path by default), e.g. to store a copy under the name of its original.
+    std::function<void(const std::string& fileName, std::string& storedPath)> OnStoreFile;
     // Lets the user interface handle pending events between chunks.
     std::function<void()> OnProcessMessages;
     // The volume prompt when OnNeedDisk is not set: shows the text with OK and Cancel and

@@ -1,8 +1,28 @@
 #include "data/DataFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+namespace {
+
+bool holdsProgram(const QString& folder) {
+#ifdef Q_OS_WIN
+    const QString program = QStringLiteral("quorvel.exe");
+#else
+    const QString program = QStringLiteral("quorvel");
+#endif
+    return QFileInfo(QDir(folder).filePath(program)).isExecutable();
+}
+
+bool isBelow(const QString& path, const QString& folder) {
+    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString inner = QDir::cleanPath(QDir(path).absolutePath());
+    return inner == base || inner.startsWith(base + u'/');
+}
+
+} // namespace
 
 QString databaseFile(const QString& dataFolder) {
     return QDir(dataFolder).filePath(QStringLiteral("Quorvel.db"));
@@ -29,7 +49,36 @@ DataFolder chooseDataFolder(const QString& commandLineDir, const QString& progra
             QFileInfo::exists(ownMdb) || !QFileInfo::exists(programMdb) ? ownMdb : programMdb};
 }
 
-DataFolder resolveDataFolder(const QString& commandLineDir, const QString& programDir) {
+QString chooseProgramFolder(const QString& ownDir, const QString& buildDir,
+                            const QString& buildProgramDir) {
+    if (holdsProgram(ownDir) || buildDir.isEmpty() || !isBelow(ownDir, buildDir) ||
+        !holdsProgram(buildProgramDir))
+        return ownDir;
+    return buildProgramDir;
+}
+
+QString userDataFolder() {
+    // The location is made of the application's names; a tool's own name must not count.
+    const QString organisation = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QCoreApplication::setOrganizationName(organisation);
+    QCoreApplication::setApplicationName(application);
+    return folder;
+}
+
+DataFolder resolveDataFolder(const QString& commandLineDir) {
+#ifdef QUORVEL_BUILD_DIR
+    const QString buildDir = QStringLiteral(QUORVEL_BUILD_DIR);
+    const QString buildProgramDir = QStringLiteral(QUORVEL_PROGRAM_BUILD_DIR);
+#else
+    const QString buildDir;
+    const QString buildProgramDir;
+#endif
+    const QString programDir =
+        chooseProgramFolder(QCoreApplication::applicationDirPath(), buildDir, buildProgramDir);
     return chooseDataFolder(commandLineDir, programDir, QFileInfo(programDir).isWritable(),
-                            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+                            userDataFolder());
 }

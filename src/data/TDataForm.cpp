@@ -7,6 +7,7 @@
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QUrl>
 
 namespace {
 
@@ -35,14 +36,27 @@ bool TDataForm::isOpen() const {
     return db().isOpen();
 }
 
-Status TDataForm::connect(const QString& path) {
+Status TDataForm::connect(const QString& path, Access access) {
     LukkDatabaser();
     QSqlDatabase database =
         QSqlDatabase::contains(m_connectionName)
             ? QSqlDatabase::database(m_connectionName, false)
             : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    database.setDatabaseName(path);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+    if (access == Access::ReadOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    if (access == Access::ReadOnly && !QFileInfo(QFileInfo(path).absolutePath()).isWritable() &&
+        !QFileInfo::exists(path + QStringLiteral("-wal"))) {
+        // A reader of a write-ahead-log database needs a -shm file it cannot make in a folder
+        // it may not write. Without a -wal no copy of the program has the file open, so it is
+        // read as it lies on the disk.
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+        database.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
+                                 QStringLiteral("?immutable=1"));
+    } else {
+        database.setDatabaseName(path);
+    }
+    database.setConnectOptions(options);
     if (!database.open())
         return Status::failure(database.lastError().text());
     // Component numbers and names are declared with this collation.
@@ -51,15 +65,16 @@ Status TDataForm::connect(const QString& path) {
         return status;
     }
     m_path = path;
+    m_access = access;
     return Status::success();
 }
 
-Status TDataForm::open(const QString& path) {
+Status TDataForm::open(const QString& path, Access access) {
     const QFileInfo file(path);
     if (!file.exists())
         return Status::failure(
             QStringLiteral("The database file \"%1\" does not exist.").arg(path));
-    if (Status status = connect(path); !status)
+    if (Status status = connect(path, access); !status)
         return status;
     // Read before anything is written: a file that is not a database, or one that
     // another program holds locked, fails here and stays untouched.
@@ -76,7 +91,7 @@ Status TDataForm::open(const QString& path) {
         return Status::failure(QStringLiteral("The database \"%1\" lacks the table(s) %2.")
                                    .arg(path, missing.join(QStringLiteral(", "))));
     }
-    if (Status status = configure(); !status) {
+    if (Status status = access == Access::ReadOnly ? Status::success() : configure(); !status) {
         LukkDatabaser();
         return Status::failure(
             QStringLiteral("The database \"%1\" cannot be opened: %2").arg(path, status.message()));
@@ -87,7 +102,7 @@ Status TDataForm::open(const QString& path) {
 Status TDataForm::create(const QString& path) {
     if (QFileInfo::exists(path))
         return Status::failure(QStringLiteral("The file \"%1\" already exists.").arg(path));
-    if (Status status = connect(path); !status)
+    if (Status status = connect(path, Access::ReadWrite); !status)
         return status;
     Status status = configure();
     if (status) {
@@ -120,7 +135,7 @@ void TDataForm::LukkDatabaser() {
 }
 
 Status TDataForm::AapneDB() {
-    return open(m_path);
+    return open(m_path, m_access);
 }
 
 QSqlQuery TDataForm::RunQuery(const QString& text, const QVariantList& params) const {

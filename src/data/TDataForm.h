@@ -16,9 +16,13 @@ public:
     TDataForm(const TDataForm&) = delete;
     TDataForm& operator=(const TDataForm&) = delete;
 
+    // ReadOnly never writes to the file or its folder (no journal change, no write can
+    // pass), so a register the user may read but not write can be backed up and printed.
+    enum class Access { ReadWrite, ReadOnly };
+
     // Opens an existing database and checks that it is one of ours (all ten tables).
     // Nothing is written to a file that fails these checks.
-    Status open(const QString& path);
+    Status open(const QString& path, Access access = Access::ReadWrite);
     // Writes a new database with the whole current layout at `path` (which must not
     // exist yet) and opens it.
     Status create(const QString& path);
@@ -37,9 +41,10 @@ public:
     bool RunStatement(const QString& text, const QVariantList& params = {}) const;
 
 private:
-    Status connect(const QString& path);
+    Status connect(const QString& path, Access access);
     Status configure();
 
     QString m_connectionName;
     QString m_path;
+    Access m_access = Access::ReadWrite;
 };

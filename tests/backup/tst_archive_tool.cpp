@@ -1,49 +1,22 @@
 // quorvel-archive as scripts use it: exit codes, messages, and where extract writes.
 
 #include "ArchiveBytes.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace archive_test;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// `asNobodyFrom`: when running as root, run a copy of the tool kept in that folder (which
-// every user may enter) as user nobody, since the build folder may be closed to others.
-Run runTool(const QStringList& args, const QString& workingDir = {},
-            const QString& asNobodyFrom = {}) {
-    QProcess process;
-    if (!workingDir.isEmpty())
-        process.setWorkingDirectory(workingDir);
-    QString program = QStringLiteral(QUORVEL_ARCHIVE_TOOL);
-    // Root reads every file; as another user a file without read permission is unreadable.
-    if (!asNobodyFrom.isEmpty() && geteuid() == 0) {
-        const QString copy = asNobodyFrom + QStringLiteral("/quorvel-archive");
-        if (!QFile::exists(copy) && !QFile::copy(program, copy))
-            return {};
-        QFile::setPermissions(copy, QFileDevice::Permissions(0x7555));
-        program = copy;
-        process.setChildProcessModifier([] {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(99);
-        });
-    }
-    process.start(program, args);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+ToolRun archiveTool(const QStringList& args, const ToolOptions& options = {}) {
+    return runTool(QStringLiteral(QUORVEL_ARCHIVE_TOOL), args, options);
 }
 
 } // namespace
@@ -61,6 +34,9 @@ private slots:
     void createRefusesCollidingNames();
     void listEscapesControlCharacters();
     void extractNeverWritesOverItsArchive();
+    void createRefusesTheArchiveAsInput_data();
+    void createRefusesTheArchiveAsInput();
+    void failedCreateKeepsTheArchiveThatWasThere();
 
 private:
     QTemporaryDir dir_;
@@ -75,23 +51,23 @@ void TestArchiveTool::initTestCase() {
 
 void TestArchiveTool::createsListsTestsAndExtracts() {
     const QString archive = dir_.filePath("set.bak");
-    const Run create = runTool({"create", "--level", "fastest", "--volume-size", "40000", "--title",
-                                "Vessel", archive, dir_.filePath("Source")});
-    QCOMPARE(create.exitCode, 0);
+    const ToolRun create = archiveTool({"create", "--level", "fastest", "--volume-size", "40000",
+                                        "--title", "Vessel", archive, dir_.filePath("Source")});
+    QCOMPARE(create.code, 0);
     QVERIFY(QFile::exists(dir_.filePath("set.002")));
 
-    const Run list = runTool({"list", archive});
-    QCOMPARE(list.exitCode, 0);
+    const ToolRun list = archiveTool({"list", archive});
+    QCOMPARE(list.code, 0);
     QVERIFY(list.out.contains(dir_.filePath("source/sub/notes.txt").toLower()));
     QVERIFY(list.out.contains("FILE:LIST"));
     QVERIFY(list.out.contains(QRegularExpression(" 210000 +13 +1-\\d+ ")));
 
-    const Run test = runTool({"test", archive});
-    QCOMPARE(test.exitCode, 0);
+    const ToolRun test = archiveTool({"test", archive});
+    QCOMPARE(test.code, 0);
     QVERIFY(test.out.contains(": OK, 3 entries"));
 
     const QString out = dir_.filePath("out");
-    QCOMPARE(runTool({"extract", archive, out}).exitCode, 0);
+    QCOMPARE(archiveTool({"extract", archive, out}).code, 0);
     QCOMPARE(readFile(out + "/data.bin"), readFile(dir_.filePath("Source/Data.bin")));
     QCOMPARE(readFile(out + "/notes.txt"), QByteArray("notes"));
 }
@@ -142,8 +118,8 @@ void TestArchiveTool::exitCodesAndMessages() {
     QFETCH(QString, message);
     if (!archive.isEmpty())
         writeFile(dir_.filePath("bad.bak"), archive);
-    const Run run = runTool(args);
-    QCOMPARE(run.exitCode, exitCode);
+    const ToolRun run = archiveTool(args);
+    QCOMPARE(run.code, exitCode);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
 }
 
@@ -161,16 +137,19 @@ void TestArchiveTool::extractStaysInTheCurrentFolder() {
         .dataBlock("x")
         .end()
         .save(dir_.filePath("abs.bak"));
-    QCOMPARE(runTool({"extract", dir_.filePath("abs.bak")}, work).exitCode, 0);
+    QCOMPARE(archiveTool({"extract", dir_.filePath("abs.bak")}, {.workingDir = work}).code, 0);
     QCOMPARE(QDir(work).entryList(QDir::Files), QStringList{"f.txt"});
     QVERIFY(!QFile::exists(elsewhere + "/f.txt"));
 
-    const Run fullPaths = runTool({"extract", "--full-paths", dir_.filePath("abs.bak")}, work);
-    QCOMPARE(fullPaths.exitCode, 2);
+    const ToolRun fullPaths =
+        archiveTool({"extract", "--full-paths", dir_.filePath("abs.bak")}, {.workingDir = work});
+    QCOMPARE(fullPaths.code, 2);
     QVERIFY(fullPaths.err.contains("--full-paths needs a target folder"));
     QVERIFY(!QFile::exists(elsewhere + "/f.txt"));
 
-    QCOMPARE(runTool({"extract", "--full-paths", dir_.filePath("abs.bak"), "below"}, work).exitCode,
+    QCOMPARE(archiveTool({"extract", "--full-paths", dir_.filePath("abs.bak"), "below"},
+                         {.workingDir = work})
+                 .code,
              0);
     QCOMPARE(readFile(work + "/below" + QString::fromUtf8(stored)), QByteArray("x"));
 }
@@ -187,9 +166,10 @@ void TestArchiveTool::messagesNameTheFile() {
     writeFile(source + "/a.txt", "a");
     writeFile(source + "/b.txt", "b");
     QVERIFY(QFile::setPermissions(source + "/b.txt", QFileDevice::WriteOwner));
-    const Run create = runTool({"create", source + "/x.bak", source + "/a.txt", source + "/b.txt"},
-                               {}, open.path());
-    QCOMPARE(create.exitCode, 1);
+    const ToolRun create =
+        archiveTool({"create", source + "/x.bak", source + "/a.txt", source + "/b.txt"},
+                    {.asUserFrom = open.path()});
+    QCOMPARE(create.code, 1);
     QVERIFY2(create.err.contains(source + "/b.txt: Cannot read file (Permission denied)"),
              qPrintable(create.err));
 
@@ -198,8 +178,8 @@ void TestArchiveTool::messagesNameTheFile() {
     QVERIFY(QDir().mkpath(out));
     writeFile(out + "/q", "in the way");
     writeFile(open.filePath("q.bak"), oneFileArchive("c:\\q\\f.txt", "x", 0));
-    const Run extract = runTool({"extract", "--full-paths", open.filePath("q.bak"), out});
-    QCOMPARE(extract.exitCode, 1);
+    const ToolRun extract = archiveTool({"extract", "--full-paths", open.filePath("q.bak"), out});
+    QCOMPARE(extract.code, 1);
     QVERIFY2(
         extract.err.contains(out + "/q/f.txt: Cannot read file (" + out + "/q is not a folder)"),
         qPrintable(extract.err));
@@ -210,8 +190,8 @@ void TestArchiveTool::createRefusesCollidingNames() {
     QVERIFY(QDir().mkpath(folder));
     writeFile(folder + "/README.txt", "upper");
     writeFile(folder + "/readme.txt", "lower");
-    const Run refused = runTool({"create", dir_.filePath("collide.bak"), folder});
-    QCOMPARE(refused.exitCode, 1);
+    const ToolRun refused = archiveTool({"create", dir_.filePath("collide.bak"), folder});
+    QCOMPARE(refused.code, 1);
     QVERIFY2(refused.err.contains(folder +
                                   "/readme.txt: Cannot read file (it would be stored under "
                                   "the same name as " +
@@ -219,13 +199,14 @@ void TestArchiveTool::createRefusesCollidingNames() {
              qPrintable(refused.err));
     QVERIFY(!QFile::exists(dir_.filePath("collide.bak")));
 
-    const Run renamed = runTool({"create", "--rename", dir_.filePath("collide.bak"), folder});
-    QCOMPARE(renamed.exitCode, 0);
+    const ToolRun renamed =
+        archiveTool({"create", "--rename", dir_.filePath("collide.bak"), folder});
+    QCOMPARE(renamed.code, 0);
     QVERIFY2(renamed.err.contains(folder + "/readme.txt: stored as " + folder.toLower() +
                                   "/readme~2.txt"),
              qPrintable(renamed.err));
     const QString out = dir_.filePath("collide-out");
-    QCOMPARE(runTool({"extract", dir_.filePath("collide.bak"), out}).exitCode, 0);
+    QCOMPARE(archiveTool({"extract", dir_.filePath("collide.bak"), out}).code, 0);
     QCOMPARE(readFile(out + "/readme.txt"), QByteArray("upper"));
     QCOMPARE(readFile(out + "/readme~2.txt"), QByteArray("lower"));
 }
@@ -233,8 +214,8 @@ void TestArchiveTool::createRefusesCollidingNames() {
 void TestArchiveTool::listEscapesControlCharacters() {
     writeFile(dir_.filePath("hostile.bak"),
               oneFileArchive("c:\\x\\\x1b[2Jevil\x07\x9d.txt", "x", 0));
-    const Run list = runTool({"list", dir_.filePath("hostile.bak")});
-    QCOMPARE(list.exitCode, 0);
+    const ToolRun list = archiveTool({"list", dir_.filePath("hostile.bak")});
+    QCOMPARE(list.code, 0);
     QVERIFY2(list.out.contains("c:\\x\\\\x1b[2Jevil\\x07\\x9d.txt"), qPrintable(list.out));
     for (const int control : {0x1b, 0x07, 0x9d})
         QVERIFY(!list.out.contains(QChar(control)));
@@ -253,12 +234,71 @@ void TestArchiveTool::extractNeverWritesOverItsArchive() {
                                    .end()
                                    .bytes();
     writeFile(folder + "/a.bak", archive);
-    const Run extract = runTool({"extract", folder + "/a.bak", folder});
-    QCOMPARE(extract.exitCode, 1);
+    const ToolRun extract = archiveTool({"extract", folder + "/a.bak", folder});
+    QCOMPARE(extract.code, 1);
     QVERIFY2(extract.err.contains(folder + "/a.bak: Cannot read file (it would overwrite the "
                                            "archive or one of its volumes)"),
              qPrintable(extract.err));
     QCOMPARE(readFile(folder + "/a.bak"), archive);
+}
+
+void TestArchiveTool::createRefusesTheArchiveAsInput_data() {
+    QTest::addColumn<QString>("input"); // relative to a folder holding a.bak, a.002, b.txt
+    QTest::newRow("the archive") << "a.bak";
+    QTest::newRow("another spelling") << "./sub/../a.bak";
+    QTest::newRow("a link to it") << "link.bak";
+    QTest::newRow("a pattern") << "*.bak";
+    QTest::newRow("the folder holding it") << ".";
+    QTest::newRow("one of its volumes") << "a.002";
+}
+
+// Storing the archive in itself would write it over the file it reads.
+void TestArchiveTool::createRefusesTheArchiveAsInput() {
+    QFETCH(QString, input);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath("sub"));
+    writeFile(folder.filePath("a.bak"), oneFileArchive("c:\\old.txt", "old", 0));
+    writeFile(folder.filePath("a.002"), "volume");
+    writeFile(folder.filePath("b.txt"), "b");
+    QVERIFY(QFile::link(folder.filePath("a.bak"), folder.filePath("link.bak")));
+    const QStringList before = entriesBelow(folder.path(), QDir::AllEntries | QDir::Hidden);
+
+    const ToolRun refused = archiveTool({"create", folder.filePath("a.bak"), "b.txt", input},
+                                        {.workingDir = folder.path()});
+    QCOMPARE(refused.code, 2);
+    QVERIFY2(refused.err.contains("is the archive itself"), qPrintable(refused.err));
+    QCOMPARE(readFile(folder.filePath("a.bak")), oneFileArchive("c:\\old.txt", "old", 0));
+    QCOMPARE(readFile(folder.filePath("a.002")), QByteArray("volume"));
+    QCOMPARE(entriesBelow(folder.path(), QDir::AllEntries | QDir::Hidden), before);
+}
+
+// A run that fails (here a file size limit, as a full disk would) leaves the archive that was
+// there, and nothing of its own; a run that succeeds replaces it whole.
+void TestArchiveTool::failedCreateKeepsTheArchiveThatWasThere() {
+    QTemporaryDir folder;
+    const QString archive = folder.filePath("a.bak");
+    const QByteArray old = oneFileArchive("c:\\old.txt", "old", 0);
+    writeFile(archive, old);
+    writeFile(folder.filePath("big.bin"), randomBytes(300000, 7));
+    const ToolRun full =
+        archiveTool({"create", archive, folder.filePath("big.bin")}, {.childSetup = [] {
+                        // Writes past the limit fail with EFBIG instead of ending the process.
+                        std::signal(SIGXFSZ, SIG_IGN);
+                        const rlimit limit{100000, 100000};
+                        setrlimit(RLIMIT_FSIZE, &limit);
+                    }});
+    QCOMPARE(full.code, 1);
+    QVERIFY2(full.err.contains("Cannot write to archive"), qPrintable(full.err));
+    QCOMPARE(readFile(archive), old);
+    QCOMPARE(entriesBelow(folder.path(), QDir::Files | QDir::Hidden),
+             (QStringList{"a.bak", "big.bin"}));
+
+    QCOMPARE(archiveTool({"create", archive, folder.filePath("big.bin")}).code, 0);
+    QCOMPARE(entriesBelow(folder.path(), QDir::Files | QDir::Hidden),
+             (QStringList{"a.bak", "big.bin"}));
+    const QString out = folder.filePath("out");
+    QCOMPARE(archiveTool({"extract", archive, out}).code, 0);
+    QCOMPARE(readFile(out + "/big.bin"), readFile(folder.filePath("big.bin")));
 }
 
 QTEST_GUILESS_MAIN(TestArchiveTool)

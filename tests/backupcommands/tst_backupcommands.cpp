@@ -2,8 +2,10 @@
 #include "TestEnvironment.h"
 #include "backup/ArchivePaths.h"
 #include "backup/BackupArchiveName.h"
+#include "backup/BackupRetention.h"
 #include "backup/CreateBackup.h"
 #include "backup/RestoreBackup.h"
+#include "backup/SnapshotScratch.h"
 #include "backup/TBackupFile.h"
 #include "data/CaseFold.h"
 #include "data/Sql.h"
@@ -110,6 +112,11 @@ private slots:
     void refusedArchivesLeaveTheDatabase_data();
     void refusedArchivesLeaveTheDatabase();
     void earlierProgramsArchiveIsImported();
+    void twoBackupsAtOnceLeaveTheLastWhole();
+    void retention_data();
+    void retention();
+    void snapshotGoesWhereThereIsRoom_data();
+    void snapshotGoesWhereThereIsRoom();
 };
 
 void TestBackupCommands::archiveNames_data() {
@@ -120,9 +127,18 @@ void TestBackupCommands::archiveNames_data() {
     QTest::newRow("separators") << "A/B\\C"
                                 << "A_B_C_5-3-2024_Quorvel.bak";
     QTest::newRow("parent folder") << "../../etc"
-                                   << "____etc_5-3-2024_Quorvel.bak";
+                                   << "_._.._etc_5-3-2024_Quorvel.bak";
     QTest::newRow("control characters") << "Sea\tWolf\n"
                                         << "Sea_Wolf__5-3-2024_Quorvel.bak";
+    QTest::newRow("a place marker") << "Tank%1"
+                                    << "Tank%1_5-3-2024_Quorvel.bak";
+    QTest::newRow("leading dot") << ".Hidden"
+                                 << "_Hidden_5-3-2024_Quorvel.bak";
+    QTest::newRow("leading colon") << ":Resource"
+                                   << "_Resource_5-3-2024_Quorvel.bak";
+    QTest::newRow("refused on FAT") << "a:b*c?d\"e<f>g|h"
+                                    << "a_b_c_d_e_f_g_h_5-3-2024_Quorvel.bak";
+    QTest::newRow("too long") << QString(300, u'x') << QString(100, u'x') + "_5-3-2024_Quorvel.bak";
 }
 
 void TestBackupCommands::archiveNames() {
@@ -135,6 +151,20 @@ void TestBackupCommands::archiveNames() {
     QCOMPARE(backupArchiveDate(backupArchiveName(vessel, QDate(2025, 12, 31)), vessel),
              QDate(2025, 12, 31));
     QVERIFY(!backupArchiveDate(backupArchiveName("Other", date), vessel).isValid());
+
+    // Written where it was asked to go, seen by the restore list and by --keep.
+    QTemporaryDir folder;
+    TestDatabase t;
+    BackupOutcome made;
+    const Status created = createBackup(t.data(), folder.path(), vessel, date, {}, &made);
+    QVERIFY2(created.ok(), qPrintable(created.message()));
+    const QString older = backupArchiveName(vessel, QDate(2020, 1, 1));
+    writeFile(folder.filePath(older), "old");
+    QStringList listed = QDir(folder.path()).entryList({"*Quorvel.bak"}, QDir::Files);
+    listed.sort();
+    QCOMPARE(listed, (QStringList{older, name}));
+    QCOMPARE(removeOldArchives(folder.path(), vessel, 1, name).removed,
+             QStringList{folder.filePath(older)});
 }
 
 void TestBackupCommands::backupAndRestoreRoundTrip() {
@@ -158,8 +188,15 @@ void TestBackupCommands::backupAndRestoreRoundTrip() {
     QStringList stored; // besides the component's file-ID list
     for (const auto& entry : entries)
         if (entry.storedName != "FILE:LIST")
-            stored << QString::fromStdString(quorvel::backup::storedFilePart(entry.storedName));
-    QCOMPARE(stored, QStringList{"quorvel.db"});
+            stored << QString::fromStdString(entry.storedName);
+    // The register's own name, not that of the snapshot's temporary folder.
+    QCOMPARE(stored, QStringList{QFileInfo(t.data().path()).absoluteFilePath().toLower()});
+
+    // The restored register keeps the permissions of the file it replaces.
+    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                             QFileDevice::ReadGroup | QFileDevice::ReadUser |
+                             QFileDevice::WriteUser;
+    QVERIFY(QFile::setPermissions(t.data().path(), permissions));
 
     // A change after the backup is undone by the restore; the replaced file is kept.
     QVERIFY(sql::run(t.db(), "DELETE FROM HovedComp WHERE CompNr = 601").ok());
@@ -176,6 +213,7 @@ void TestBackupCommands::backupAndRestoreRoundTrip() {
     const QString kept = databaseBeforeRestoreFile(t.data().path());
     QVERIFY(QFileInfo::exists(kept));
     QCOMPARE(leftovers(t.folder()), QStringList{});
+    QCOMPARE(QFile::permissions(t.data().path()), permissions);
 
     // A second backup of the same day replaces the first.
     QVERIFY(sql::run(t.db(), "DELETE FROM HovedComp").ok());
@@ -318,6 +356,131 @@ void TestBackupCommands::earlierProgramsArchiveIsImported() {
     QVERIFY(t.data().isOpen());
     QVERIFY(mainComponents(t) > 0);
     QCOMPARE(leftovers(t.folder()), QStringList{});
+}
+
+// A second backup of the same day starts while the first is half written: each writes its
+// own file, and the one that finishes last leaves its whole archive.
+void TestBackupCommands::twoBackupsAtOnceLeaveTheLastWhole() {
+    TestDatabase first;
+    first.insert("HovedComp", {"CompNr", "Navnet"}, {1, "first"});
+    QVERIFY(sql::run(first.db(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i < 3000) INSERT INTO Spesifikasjoner (UnderKompNr, "
+                                 "DivInfo) SELECT i, hex(randomblob(150)) FROM n")
+                .ok());
+    TestDatabase second;
+    second.insert("HovedComp", {"CompNr", "Navnet"}, {1, "second"});
+    QTemporaryDir folder;
+    const QDate day(2024, 3, 5);
+    bool secondRan = false;
+    ArchiveHooks hooks;
+    hooks.progress = [&](int percent) {
+        if (percent > 0 && percent < 100 && !secondRan) {
+            secondRan = true;
+            BackupOutcome made;
+            const Status status = createBackup(second.data(), folder.path(), "V", day, {}, &made);
+            if (!status)
+                qWarning() << "the second backup failed:" << status.message();
+        }
+        return true;
+    };
+    BackupOutcome made;
+    const Status status = createBackup(first.data(), folder.path(), "V", day, hooks, &made);
+    QVERIFY2(status.ok(), qPrintable(status.message()));
+    QVERIFY(secondRan);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"V_5-3-2024_Quorvel.bak"});
+    TestDatabase restored;
+    RestoreOutcome outcome;
+    const Status back = restoreBackup(restored.data(), made.archivePath, {}, &outcome);
+    QVERIFY2(back.ok(), qPrintable(back.message()));
+    QCOMPARE(restored.value("SELECT Navnet FROM HovedComp WHERE CompNr = 1").toString(),
+             QString("first"));
+}
+
+void TestBackupCommands::retention_data() {
+    QTest::addColumn<QStringList>("files"); // "dir:" marks a folder with a file in it
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<int>("failures");
+    const QString today = "V_5-3-2024_Quorvel.bak";
+    QTest::newRow("by date, not by name")
+        << QStringList{today, "V_9-1-2020_Quorvel.bak", "V_10-1-2020_Quorvel.bak"} << 2
+        << QStringList{"V_10-1-2020_Quorvel.bak", today} << 0;
+    QTest::newRow("dated later by a wrong clock")
+        << QStringList{today, "V_1-1-2099_Quorvel.bak"} << 1 << QStringList{today} << 0;
+    QTest::newRow("volumes go with their archive, gaps too")
+        << QStringList{today, "V_1-1-2020_Quorvel.bak", "V_1-1-2020_Quorvel.002",
+                       "V_1-1-2020_Quorvel.004"}
+        << 1 << QStringList{today} << 0;
+    QTest::newRow("other vessels stay")
+        << QStringList{today, "W_1-1-2020_Quorvel.bak", "V2_1-1-2020_Quorvel.bak"} << 1
+        << QStringList{"V2_1-1-2020_Quorvel.bak", today, "W_1-1-2020_Quorvel.bak"} << 0;
+    QTest::newRow("a volume that cannot be removed")
+        << QStringList{today, "V_1-1-2020_Quorvel.bak", "dir:V_1-1-2020_Quorvel.002"} << 1
+        << QStringList{"V_1-1-2020_Quorvel.002", today} << 1;
+}
+
+void TestBackupCommands::retention() {
+    QFETCH(QStringList, files);
+    QFETCH(int, keep);
+    QFETCH(QStringList, remaining);
+    QFETCH(int, failures);
+    QTemporaryDir folder;
+    for (const QString& file : files) {
+        if (file.startsWith("dir:"))
+            QVERIFY(QDir(folder.path()).mkpath(file.mid(4) + "/inside"));
+        else
+            writeFile(folder.filePath(file), "x");
+    }
+    const RetentionOutcome outcome =
+        removeOldArchives(folder.path(), "V", keep, "V_5-3-2024_Quorvel.bak");
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+             remaining);
+    QCOMPARE(outcome.failed.size(), failures);
+    for (const QString& failed : outcome.failed)
+        QVERIFY2(failed.contains(folder.path()), qPrintable(failed));
+}
+
+void TestBackupCommands::snapshotGoesWhereThereIsRoom_data() {
+    QTest::addColumn<QStringList>("places"); // "file" is a place where no folder can be made
+    QTest::addColumn<QList<qint64>>("free");
+    QTest::addColumn<int>("chosen"); // -1: none
+    QTest::newRow("room beside the database")
+        << QStringList{"data", "temp"} << QList<qint64>{2000, 2000} << 0;
+    QTest::newRow("data folder full")
+        << QStringList{"data", "temp"} << QList<qint64>{999, 2000} << 1;
+    QTest::newRow("no folder can be made")
+        << QStringList{"file", "temp"} << QList<qint64>{2000, 2000} << 1;
+    QTest::newRow("no room anywhere") << QStringList{"data", "temp"} << QList<qint64>{10, 10} << -1;
+}
+
+void TestBackupCommands::snapshotGoesWhereThereIsRoom() {
+    QFETCH(QStringList, places);
+    QFETCH(QList<qint64>, free);
+    QFETCH(int, chosen);
+    QTemporaryDir root;
+    QHash<QString, qint64> space;
+    QStringList folders;
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        const QString folder = root.filePath(places[i]);
+        if (places[i] == "file")
+            writeFile(folder, "not a folder");
+        else
+            QVERIFY(QDir().mkpath(folder));
+        space[folder] = free[i];
+        folders << folder;
+    }
+    QString error;
+    const auto scratch = makeSnapshotScratch(
+        folders, 1000, [&](const QString& folder) { return space.value(folder); }, &error);
+    if (chosen < 0) {
+        QVERIFY(!scratch);
+        for (const QString& folder : folders)
+            QVERIFY2(error.contains(folder), qPrintable(error));
+        return;
+    }
+    QVERIFY2(scratch, qPrintable(error));
+    QCOMPARE(QFileInfo(scratch->path()).absolutePath(), folders[chosen]);
 }
 
 QTEST_GUILESS_MAIN(TestBackupCommands)

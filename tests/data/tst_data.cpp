@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "data/DataFolder.h"
 #include "data/DataVersion.h"
 #include "data/Dates.h"
 #include "data/Schema.h"
@@ -6,6 +7,8 @@
 #include "data/TUpdateDBForm.h"
 #include "runhours/TRunningHourFinder.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTest>
@@ -36,6 +39,10 @@ private slots:
     void upgradeLeavesCurrentDatabaseUntouched();
     void splitJobName_data();
     void splitJobName();
+    void programFolder_data();
+    void programFolder();
+    void userDataFolderIsTheProgramsWhateverTheToolsName();
+    void readOnlyOpenRefusesWrites();
 };
 
 void TestData::newDatabaseHasWholeSchema() {
@@ -402,6 +409,65 @@ void TestData::splitJobName() {
     TUpdateDBForm::splitJobName(stored, &gotName, &gotDescription);
     QCOMPARE(gotName, name);
     QCOMPARE(gotDescription, description);
+}
+
+void TestData::programFolder_data() {
+    QTest::addColumn<bool>("besideProgram"); // the running executable's folder holds the program
+    QTest::addColumn<bool>("inBuildTree");
+    QTest::addColumn<bool>("programBuilt");
+    QTest::addColumn<bool>("buildFolder"); // expected: the program's build folder, not its own
+    QTest::newRow("installed beside the program") << true << false << false << false;
+    QTest::newRow("tool in the build tree") << false << true << true << true;
+    QTest::newRow("program in the build tree") << true << true << true << false;
+    QTest::newRow("tool copied elsewhere") << false << false << true << false;
+    QTest::newRow("build tree without the program") << false << true << false << false;
+}
+
+void TestData::programFolder() {
+    QFETCH(bool, besideProgram);
+    QFETCH(bool, inBuildTree);
+    QFETCH(bool, programBuilt);
+    QFETCH(bool, buildFolder);
+    QTemporaryDir root;
+    const QString build = root.filePath("build");
+    const QString programDir = build + "/src/app";
+    const QString own = inBuildTree ? build + "/tools/x" : root.filePath("opt");
+    const auto putProgram = [](const QString& folder) {
+        QFile program(folder + "/quorvel");
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        QVERIFY(program.setPermissions(program.permissions() | QFileDevice::ExeOwner));
+    };
+    QVERIFY(QDir().mkpath(own) && QDir().mkpath(programDir));
+    if (besideProgram)
+        putProgram(own);
+    if (programBuilt)
+        putProgram(programDir);
+    QCOMPARE(chooseProgramFolder(own, build, programDir), buildFolder ? programDir : own);
+}
+
+void TestData::userDataFolderIsTheProgramsWhateverTheToolsName() {
+    const QString program = userDataFolder();
+    QVERIFY2(program.endsWith("/Quorvel/Quorvel"), qPrintable(program));
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("quorvel-backup");
+    const QString tool = userDataFolder();
+    QCOMPARE(QCoreApplication::applicationName(), QString("quorvel-backup"));
+    QCoreApplication::setApplicationName(name);
+    QCOMPARE(tool, program);
+}
+
+// A register opened for reading stays unwritable, also after it is reopened.
+void TestData::readOnlyOpenRefusesWrites() {
+    TestDatabase t;
+    t.data().LukkDatabaser();
+    TDataForm reader;
+    QVERIFY(reader.open(t.data().path(), TDataForm::Access::ReadOnly).ok());
+    const QString insert = "INSERT INTO Leverandoer (NAVN) VALUES ('x')";
+    QVERIFY(!reader.RunStatement(insert));
+    reader.LukkDatabaser();
+    QVERIFY(reader.AapneDB().ok());
+    QVERIFY(!reader.RunStatement(insert));
+    QCOMPARE(reader.RunQuery("SELECT count(*) FROM Leverandoer").next(), true);
 }
 
 QTEST_MAIN(TestData)

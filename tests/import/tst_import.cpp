@@ -639,11 +639,11 @@ void TestImport::commandLineTool() {
                  QString("6022"));
     }
     const QByteArray imported = bytesOf(target);
-    QCOMPARE(run({source, target}, &out, &err), 1);
+    QCOMPARE(run({source, target}, &out, &err), 2);
     QVERIFY2(err.contains("already exists"), qPrintable(err));
     QCOMPARE(bytesOf(target), imported);
 
-    QCOMPARE(run({folder.filePath("none.mdb"), folder.filePath("x.db")}, &out, &err), 1);
+    QCOMPARE(run({folder.filePath("none.mdb"), folder.filePath("x.db")}, &out, &err), 3);
     QVERIFY2(err.contains("none.mdb\" does not exist"), qPrintable(err));
     QCOMPARE(run({source}, &out, &err), 2);
     QVERIFY(err.contains("Usage: quorvel-import SOURCE.mdb TARGET.db"));

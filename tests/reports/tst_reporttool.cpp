@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -90,6 +91,50 @@ private slots:
             runTool({"--data-dir", empty.path(), "suppliers", "--pdf", empty.filePath("out.pdf")});
         QCOMPARE(run.exitCode, 3);
         QVERIFY(run.err.contains("Quorvel.db"));
+    }
+
+    // Writing a PDF "over" a device, a pipe or a folder would replace it with a plain file.
+    void pdfOnlyIntoFiles_data() {
+        QTest::addColumn<QString>("target"); // what out.pdf is before the run
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("new file") << "none" << 0;
+        QTest::newRow("regular file") << "file" << 0;
+        QTest::newRow("link to a file") << "link to file" << 0;
+        QTest::newRow("named pipe") << "pipe" << 2;
+        QTest::newRow("link to a pipe") << "link to pipe" << 2;
+        QTest::newRow("folder") << "folder" << 2;
+        QTest::newRow("dangling link") << "dangling link" << 2;
+    }
+    void pdfOnlyIntoFiles() {
+        QFETCH(QString, target);
+        QFETCH(int, exitCode);
+        TestDatabase t;
+        t.insert("Leverandoer", {"NAVN"}, {"Acme Marine"});
+        t.data().LukkDatabaser();
+        const QString pdf = t.folder() + "/out.pdf";
+        const QString other = t.folder() + "/other";
+        if (target == "file" || target == "link to file")
+            QVERIFY(QFile(target == "file" ? pdf : other).open(QIODevice::WriteOnly));
+        if (target == "pipe" || target == "link to pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(target == "pipe" ? pdf : other), 0600), 0);
+        if (target == "folder")
+            QVERIFY(QDir().mkpath(pdf));
+        if (target.startsWith("link") || target == "dangling link")
+            QVERIFY(QFile::link(other, pdf));
+        const QFileInfo before(pdf);
+
+        const Run run = runTool({"--data-dir", t.folder(), "suppliers", "--pdf", pdf});
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode == 0) {
+            QVERIFY(QFileInfo(pdf).size() > 1000);
+            return;
+        }
+        QVERIFY2(run.err.contains(pdf), qPrintable(run.err));
+        const QFileInfo after(pdf);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(QFileInfo(other).exists(), target == "link to pipe");
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
     const QString target = parser.positionalArguments().constFirst();
     QElapsedTimer clock;
     clock.start();
+    if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
+        std::fprintf(stderr, "quorvel-generate: \"%s\" already exists.\n", qPrintable(target));
+        return 2;
+    }
     TDataForm data;
     if (Status status = data.create(target); !status) {
         std::fprintf(stderr, "%s\n", qPrintable(status.message()));

@@ -1,7 +1,8 @@
 #include "ArchiveCommands.h"
 
 #include "ShownText.h"
-#include "backup/ArchivePaths.h"
+#include "backup/ArchiveFiles.h"
+#include "backup/FileCollector.h"
 #include "backup/TBackupFile.h"
 
 #include <cstdio>
@@ -32,15 +33,7 @@ public:
     }
 
     // Reading: a volume must already be there; a missing one ends the run.
-    void expectVolumesOnDisk() {
-        file.OnNeedDisk = [this](std::uint16_t disk, bool& continueWork) {
-            const fs::path volume = volumeFileName(archive_, disk);
-            std::error_code error;
-            continueWork = fs::exists(volume, error);
-            if (!continueWork)
-                missing_ = "volume " + std::to_string(disk) + " is missing: " + volume.string();
-        };
-    }
+    void expectVolumesOnDisk() { file.OnNeedDisk = volumesOnDisk(archive_, &missing_); }
 
     // The exit code for an operation that answered ok; prints why it failed.
     int finish(bool ok) {
@@ -135,6 +128,21 @@ int createArchive(const std::string& archive, const std::vector<std::string>& fi
             return exitMissing;
         }
     }
+    // Writing the archive over a file it is to store would lose that file.
+    if (const fs::path input = inputThatIsArchive(entries, archive); !input.empty()) {
+        std::fprintf(stderr, "quorvel-archive: %s is the archive itself (%s)\n",
+                     shownText(input.string()).c_str(), shownText(archive).c_str());
+        return exitUsage;
+    }
+    // Written under a name of its own and renamed when complete: a failed run (a full disk)
+    // leaves the archive that was there, and never a cut one under its name.
+    std::string reason;
+    const fs::path written = reserveArchiveName(archive, &reason);
+    if (written.empty()) {
+        std::fprintf(stderr, "quorvel-archive: the archive cannot be written: %s\n",
+                     shownText(reason).c_str());
+        return exitFailed;
+    }
     Session session(archive);
     session.file.RenameCollidingNames = options.renameCollisions;
     session.file.OnStoredRenamed = [](const std::string& file, const std::string& stored) {
@@ -144,7 +152,13 @@ int createArchive(const std::string& archive, const std::vector<std::string>& fi
     session.file.CompressionLevel = level->second;
     session.file.MaxSize = static_cast<std::int32_t>(options.volumeSize);
     session.file.BackupTitle = options.title;
-    return session.finish(session.file.Backup(entries, archive));
+    const bool complete = session.file.Backup(entries, written.string());
+    if (complete && commitArchive(written, archive, &reason))
+        return session.finish(true);
+    const int code = complete ? (session.complain(reason), exitFailed) : session.finish(false);
+    if (std::string left; !removeArchiveFiles(written, &left))
+        session.complain("the unfinished archive stays: " + left);
+    return code;
 }
 
 int listArchive(const std::string& archive) {

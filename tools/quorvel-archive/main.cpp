@@ -23,8 +23,8 @@ const char* const kUsage =
     "case); --rename stores the later one under a distinct name instead.\n"
     "extract writes only file names into DIR (default: the current folder); --full-paths\n"
     "keeps the stored paths below DIR and needs DIR.\n"
-    "exit codes: 0 done, 1 failed or damaged archive, 2 usage, 3 file, archive or volume\n"
-    "missing\n";
+    "exit codes: 0 done, 1 failed or damaged archive, 2 usage or an input that is the\n"
+    "archive itself, 3 file, archive or volume missing\n";
 
 int usage(const std::string& problem) {
     if (!problem.empty())
@@ -93,13 +93,14 @@ int main(int argc, char** argv) {
         return usage({});
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h")
+            return std::fputs(kUsage, stdout), exitOk;
     if (command == "create")
         return runCreate(args);
     if (command == "extract")
         return runExtract(args);
     if ((command == "list" || command == "test") && args.size() == 1)
         return command == "list" ? listArchive(args[0]) : testArchive(args[0]);
-    if (command == "--help" || command == "-h")
-        return std::fputs(kUsage, stdout), exitOk;
     return usage("unknown command or wrong arguments: " + command);
 }

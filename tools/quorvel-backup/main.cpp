@@ -2,8 +2,9 @@
 //   quorvel-backup create [--data-dir D] [--keep N] DIR
 //   quorvel-backup restore [--data-dir D] ARCHIVE
 //   quorvel-backup list ARCHIVE
-// Exit codes: 0 done, 1 failed, 2 usage, 3 nothing to do or a missing file.
+// Exit codes: 0 done (also --help), 1 failed, 2 usage, 3 nothing to do or a missing file.
 
+#include "backup/ArchiveFiles.h"
 #include "backup/BackupRetention.h"
 #include "backup/CreateBackup.h"
 #include "backup/RestoreBackup.h"
@@ -34,10 +35,14 @@ QTextStream& err() {
     return stream;
 }
 
+const char* const kUsage = "Usage: quorvel-backup create [--data-dir D] [--keep N] DIR\n"
+                           "       quorvel-backup restore [--data-dir D] ARCHIVE\n"
+                           "       quorvel-backup list ARCHIVE\n"
+                           "Exit codes: 0 done, 1 failed, 2 wrong usage, 3 nothing to do or a "
+                           "missing file.\n";
+
 int usage() {
-    err() << "Usage: quorvel-backup create [--data-dir D] [--keep N] DIR\n"
-             "       quorvel-backup restore [--data-dir D] ARCHIVE\n"
-             "       quorvel-backup list ARCHIVE\n";
+    err() << kUsage;
     return Usage;
 }
 
@@ -76,14 +81,15 @@ bool parse(const QStringList& args, Options* options) {
            (options->command == "list" && options->dataDir.isEmpty());
 }
 
-int openDatabase(const Options& options, TDataForm& data, QString* folder) {
-    *folder = resolveDataFolder(options.dataDir, QCoreApplication::applicationDirPath()).path;
+int openDatabase(const Options& options, TDataForm::Access access, TDataForm& data,
+                 QString* folder) {
+    *folder = resolveDataFolder(options.dataDir).path;
     const QString database = databaseFile(*folder);
     if (!QFileInfo::exists(database)) {
         err() << "quorvel-backup: there is no database " << database << "\n";
         return NothingToDo;
     }
-    if (Status status = data.open(database); !status) {
+    if (Status status = data.open(database, access); !status) {
         err() << "quorvel-backup: " << status.message() << "\n";
         return Failed;
     }
@@ -97,7 +103,8 @@ int create(const Options& options) {
     }
     TDataForm data;
     QString folder;
-    if (int code = openDatabase(options, data, &folder); code != Done)
+    // A backup only reads: it works on a register the user may read but not write.
+    if (int code = openDatabase(options, TDataForm::Access::ReadOnly, data, &folder); code != Done)
         return code;
     const QString vessel = Settings(folder).vesselName();
     BackupOutcome outcome;
@@ -107,10 +114,15 @@ int create(const Options& options) {
         return Failed;
     }
     out() << "Wrote " << outcome.archivePath << "\n";
-    if (options.keep > 0)
-        for (const QString& removed : removeOldArchives(options.target, vessel, options.keep))
-            out() << "Removed " << removed << "\n";
-    return Done;
+    if (options.keep < 1)
+        return Done;
+    const RetentionOutcome kept = removeOldArchives(options.target, vessel, options.keep,
+                                                    QFileInfo(outcome.archivePath).fileName());
+    for (const QString& removed : kept.removed)
+        out() << "Removed " << removed << "\n";
+    for (const QString& failure : kept.failed)
+        err() << "quorvel-backup: an old archive cannot be removed: " << failure << "\n";
+    return kept.failed.isEmpty() ? Done : Failed;
 }
 
 int restore(const Options& options) {
@@ -118,8 +130,11 @@ int restore(const Options& options) {
         err() << "quorvel-backup: the archive " << options.target << " does not exist\n";
         return NothingToDo;
     }
-    const QString folder =
-        resolveDataFolder(options.dataDir, QCoreApplication::applicationDirPath()).path;
+    const QString folder = resolveDataFolder(options.dataDir).path;
+    if (!QFileInfo(folder).isDir()) {
+        err() << "quorvel-backup: the data folder " << folder << " does not exist\n";
+        return NothingToDo;
+    }
     // The database is replaced: never under a running program.
     DataFolderLock lock(folder);
     if (Status status = lock.acquire(); !status) {
@@ -128,7 +143,7 @@ int restore(const Options& options) {
     }
     TDataForm data;
     QString opened;
-    if (int code = openDatabase(options, data, &opened); code != Done)
+    if (int code = openDatabase(options, TDataForm::Access::ReadWrite, data, &opened); code != Done)
         return code;
     RestoreOutcome outcome;
     if (Status status = restoreBackup(data, options.target, {}, &outcome); !status) {
@@ -144,10 +159,18 @@ int list(const Options& options) {
         err() << "quorvel-backup: the archive " << options.target << " does not exist\n";
         return NothingToDo;
     }
+    const std::string path = QFile::encodeName(options.target).toStdString();
     quorvel::backup::TBackupFile archive;
+    std::string missing;
+    archive.OnNeedDisk = quorvel::backup::volumesOnDisk(path, &missing);
     std::vector<quorvel::backup::TArchiveEntryInfo> entries;
     try {
-        if (!archive.Test(QFile::encodeName(options.target).toStdString(), &entries)) {
+        if (!archive.Test(path, &entries)) {
+            if (!missing.empty()) {
+                err() << "quorvel-backup: " << options.target << ": "
+                      << QFile::decodeName(QByteArray::fromStdString(missing)) << "\n";
+                return NothingToDo;
+            }
             err() << "quorvel-backup: the archive " << options.target << " is damaged\n";
             return Failed;
         }
@@ -165,8 +188,13 @@ int list(const Options& options) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.contains("--help") || args.contains("-h")) {
+        out() << kUsage;
+        return Done;
+    }
     Options options;
-    if (!parse(app.arguments().mid(1), &options))
+    if (!parse(args, &options))
         return usage();
     if (options.command == "create")
         return create(options);

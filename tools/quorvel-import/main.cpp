@@ -8,11 +8,18 @@
 #include "runhours/TRunningHourFinder.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
 
-enum ExitCode { Imported = 0, Failed = 1, Usage = 2 };
+enum ExitCode { Imported = 0, Failed = 1, Usage = 2, Missing = 3 };
+
+const char* const kUsage =
+    "Usage: quorvel-import SOURCE.mdb TARGET.db\n"
+    "Imports an Access database of the earlier program into a new Quorvel database. TARGET "
+    "must not exist yet.\n"
+    "Exit codes: 0 done, 1 failed, 2 wrong usage or TARGET exists, 3 SOURCE is missing.\n";
 
 } // namespace
 
@@ -21,14 +28,24 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        out << kUsage;
+        return Imported;
+    }
     if (args.size() != 2) {
-        err << "Usage: quorvel-import SOURCE.mdb TARGET.db\n"
-               "Imports an Access database of the earlier program into a new Quorvel "
-               "database. TARGET must not exist yet.\n";
+        err << kUsage;
         return Usage;
     }
     const QString& source = args.at(0);
     const QString& target = args.at(1);
+    if (!QFileInfo(source).isFile()) {
+        err << "quorvel-import: \"" << source << "\" does not exist\n";
+        return Missing;
+    }
+    if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
+        err << "quorvel-import: \"" << target << "\" already exists; nothing was imported\n";
+        return Usage;
+    }
 
     LegacyImportSummary summary;
     if (Status status = importLegacyDatabase(source, target, &summary); !status) {

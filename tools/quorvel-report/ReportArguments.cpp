@@ -28,7 +28,9 @@ QString reportUsage() {
                           "REPORT is one of: %1\n"
                           "  joborders --date DATE [--hours HOURS]\n"
                           "  history --from DATE --to DATE [--main-from N --main-to N]\n"
-                          "Dates are typed in the short date format of the program.\n")
+                          "Dates are typed in the short date format of the program.\n"
+                          "Exit codes: 0 done, 1 failed, 2 wrong usage or bad input, 3 nothing "
+                          "to print or no database.\n")
         .arg(names.join(QStringLiteral(", ")));
 }
 

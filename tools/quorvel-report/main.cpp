@@ -23,6 +23,13 @@ void chooseOffscreenPlatform() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// Writing a PDF over a device, a pipe or a folder would replace it with a plain file: only a
+// regular file (or a link to one) or a new file is written.
+bool isPdfTarget(const QString& path) {
+    const QFileInfo target(path);
+    return !target.exists() ? !target.isSymLink() : target.isFile();
+}
+
 // The date format comes from the data folder's settings, so dates read as the program reads
 // them; it must be known before the arguments are checked.
 QString dataDirArgument(const QStringList& args) {
@@ -38,9 +45,12 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        out << reportUsage();
+        return Done;
+    }
 
-    const QString folder =
-        resolveDataFolder(dataDirArgument(args), QCoreApplication::applicationDirPath()).path;
+    const QString folder = resolveDataFolder(dataDirArgument(args)).path;
     dates::setFormat(Settings(folder).dateFormat());
 
     const auto parsed = parseReportArguments(args);
@@ -51,6 +61,11 @@ int main(int argc, char* argv[]) {
         return BadInput;
     }
     const ReportArguments& arguments = std::get<ReportArguments>(parsed);
+    if (!isPdfTarget(arguments.pdf)) {
+        err << "quorvel-report: \"" << arguments.pdf
+            << "\" is not a file; the PDF is written only to a file.\n";
+        return BadInput;
+    }
 
     const QString database = databaseFile(folder);
     if (!QFileInfo::exists(database)) {
@@ -58,7 +73,8 @@ int main(int argc, char* argv[]) {
         return NothingToDo;
     }
     TDataForm data;
-    if (Status status = data.open(database); !status) {
+    // A report only reads: it works on a register the user may read but not write.
+    if (Status status = data.open(database, TDataForm::Access::ReadOnly); !status) {
         err << "quorvel-report: " << status.message() << "\n";
         return Failed;
     }

@@ -2,9 +2,12 @@
 
 #include "app/ComponentNode.h"
 #include "data/CaseFold.h"
+#include "data/ComponentNumber.h"
 #include "data/MainComponents.h"
 #include "data/Sql.h"
 
+#include <QBrush>
+#include <QFont>
 #include <QHash>
 #include <QTreeWidget>
 #include <algorithm>
@@ -17,6 +20,7 @@ struct SubRow {
     QString number;
     QString name;
     QString folded; // the number folded; shares its text when there is no letter to fold
+    QString parent; // ParentNodeNr as stored
 };
 
 // Every UnderComp row, grouped by the parent it names, each group in number order. Numbers
@@ -34,7 +38,7 @@ public:
             4,
             [this](const QString* values) {
                 m_byParent[foldCase(values[3])].append(static_cast<int>(m_rows.size()));
-                m_rows.push_back({values[0], values[1], values[2], foldCase(values[1])});
+                m_rows.push_back({values[0], values[1], values[2], foldCase(values[1]), values[3]});
             })
             .swallow();
         // Text order of the numbers as the database compares them; equal numbers keep
@@ -52,6 +56,7 @@ public:
         return found == m_byParent.cend() ? nullptr : &found.value();
     }
     const SubRow& row(int index) const { return m_rows[std::size_t(index)]; }
+    int size() const { return int(m_rows.size()); }
 
 private:
     std::vector<SubRow> m_rows;
@@ -63,6 +68,62 @@ struct Frame {
     qsizetype next = 0;
     QString key; // the node's ChildKey, folded
 };
+
+// The nodes of the tree by their folded ChildKey; the first node of a key wins, as the
+// first row of a number names it everywhere.
+class NodesByKey {
+public:
+    void add(QTreeWidgetItem* item) {
+        std::vector<QTreeWidgetItem*> open{item};
+        while (!open.empty()) {
+            QTreeWidgetItem* node = open.back();
+            open.pop_back();
+            const QString key = foldCase(nodeData(node)->ChildKey);
+            if (!m_nodes.contains(key))
+                m_nodes.insert(key, node);
+            for (int child = node->childCount() - 1; child >= 0; --child)
+                open.push_back(node->child(child));
+        }
+    }
+    QTreeWidgetItem* find(const QString& number) const {
+        return m_nodes.value(foldCase(number), nullptr);
+    }
+
+private:
+    QHash<QString, QTreeWidgetItem*> m_nodes;
+};
+
+// The node that shows a component whose parent is missing: its nearest ancestor by
+// number (601.7 for 601.7.1.3, then 601), else its main component; null when none is
+// in the tree.
+QTreeWidgetItem* nearestAncestor(const NodesByKey& nodes, const SubRow& row) {
+    for (QString up = component::parentNr(row.number.trimmed()); !up.isEmpty();
+         up = component::parentNr(up)) {
+        if (QTreeWidgetItem* node = nodes.find(up))
+            return node;
+    }
+    return nodes.find(row.mainNr);
+}
+
+// Marks a node shown away from its parent, which does not exist.
+void markOutOfPlace(QTreeWidgetItem* node, const QString& parent) {
+    node->setForeground(0, QBrush(Qt::darkRed));
+    QFont font = node->font(0);
+    font.setItalic(true);
+    node->setFont(0, font);
+    node->setToolTip(0, QStringLiteral("Its parent component %1 does not exist; it is shown under "
+                                       "its nearest existing component.")
+                            .arg(parent.trimmed()));
+}
+
+// Puts `child` among the children of `parent` in the text order of their numbers.
+void insertInOrder(QTreeWidgetItem* parent, QTreeWidgetItem* child) {
+    const QString key = foldCase(nodeData(child)->SubNr);
+    int place = parent->childCount();
+    while (place > 0 && foldCase(nodeData(parent->child(place - 1))->SubNr) > key)
+        --place;
+    parent->insertChild(place, child);
+}
 
 } // namespace
 
@@ -84,6 +145,7 @@ void ComponentTreeBuilder::fill(QTreeWidget* tree) const {
     }
 
     const SubRows subs(m_db);
+    std::vector<bool> shown(std::size_t(subs.size()), false);
     // The nodes are linked while they are still detached from the tree, which is much
     // cheaper than inserting into a live model. The stack holds the open ancestors of a
     // node; a number that repeats one of theirs is not descended into again.
@@ -101,6 +163,7 @@ void ComponentTreeBuilder::fill(QTreeWidget* tree) const {
             frame.children.reserve(rows->size());
             for (int index : *rows) {
                 const SubRow& row = subs.row(index);
+                shown[std::size_t(index)] = true;
                 frame.children.append(
                     new ComponentNode({row.mainNr, row.number, row.name, row.number},
                                       subNodeText(row.number, row.name), m_subPicture));
@@ -110,16 +173,56 @@ void ComponentTreeBuilder::fill(QTreeWidget* tree) const {
         stack.push_back(std::move(frame));
     };
 
-    std::vector<Frame> stack;
-    for (QTreeWidgetItem* top : std::as_const(tops)) {
-        openNode(top, stack);
-        while (!stack.empty()) {
+    // Opens `item` and every node below it; `stack` holds the item's ancestors.
+    auto openBranch = [&](QTreeWidgetItem* item, std::vector<Frame>& stack) {
+        const std::size_t base = stack.size();
+        openNode(item, stack);
+        while (stack.size() > base) {
             Frame& frame = stack.back();
             if (frame.next == frame.children.size()) {
                 stack.pop_back();
                 continue;
             }
             openNode(frame.children[frame.next++], stack);
+        }
+    };
+
+    std::vector<Frame> stack;
+    for (QTreeWidgetItem* top : std::as_const(tops))
+        openBranch(top, stack);
+
+    // Rows whose parent is in no branch would be out of reach: each is shown under its
+    // nearest existing ancestor, marked, or at the top when it has none. In number order,
+    // so that a parent placed this way takes its own children along.
+    QList<int> unplaced;
+    for (int index = 0; index < subs.size(); ++index)
+        if (!shown[std::size_t(index)])
+            unplaced.append(index);
+    if (!unplaced.isEmpty()) {
+        std::stable_sort(unplaced.begin(), unplaced.end(),
+                         [&subs](int a, int b) { return subs.row(a).folded < subs.row(b).folded; });
+        NodesByKey nodes;
+        for (QTreeWidgetItem* top : std::as_const(tops))
+            nodes.add(top);
+        for (int index : std::as_const(unplaced)) {
+            if (shown[std::size_t(index)])
+                continue;
+            shown[std::size_t(index)] = true;
+            const SubRow& row = subs.row(index);
+            auto* node = new ComponentNode({row.mainNr, row.number, row.name, row.number},
+                                           subNodeText(row.number, row.name), m_subPicture);
+            markOutOfPlace(node, row.parent);
+            // The ancestors' numbers stop a branch that leads back to one of them.
+            std::vector<Frame> ancestors;
+            QTreeWidgetItem* anchor = nearestAncestor(nodes, row);
+            for (QTreeWidgetItem* up = anchor; up; up = up->parent())
+                ancestors.insert(ancestors.begin(), Frame{{}, 0, foldCase(nodeData(up)->ChildKey)});
+            if (anchor)
+                insertInOrder(anchor, node);
+            else
+                tops.append(node);
+            openBranch(node, ancestors);
+            nodes.add(node);
         }
     }
 

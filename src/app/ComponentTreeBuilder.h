@@ -8,8 +8,9 @@ class QTreeWidget;
 // Fills a tree with the main components and, below each, its sub components in text
 // order of their numbers. Reads each table once and links the levels in memory. A sub
 // component whose number repeats an ancestor's is shown but not descended into, so bad
-// data cannot make the build run forever; rows whose parent is not in the tree are not
-// shown.
+// data cannot make the build run forever. A row whose parent is not in the tree is shown
+// under its nearest existing ancestor (at the top when it has none), marked with a
+// colour, italics and a tooltip that names the missing parent.
 class ComponentTreeBuilder {
 public:
     ComponentTreeBuilder(QSqlDatabase db, QIcon mainPicture, QIcon subPicture);

@@ -1,5 +1,6 @@
 #include "components/ComponentInput.h"
 
+#include "data/ComponentNumber.h"
 #include "data/WholeNumber.h"
 
 namespace component {
@@ -19,7 +20,22 @@ InputProblem checkComponentInput(const QString& caption, const QString& number,
     // The caption is what tells the modes apart; only a main component needs a number.
     if (caption.trimmed() == kAddMainCaption && !parseMainNumber(number))
         return InputProblem::NotANumber;
+    if (hasInnerBlank(number))
+        return InputProblem::HasBlank;
     return InputProblem::None;
+}
+
+std::variant<NewSubNumber, QString> checkNewSubNumber(const QString& mainNr, const QString& typed) {
+    if (hasInnerBlank(typed))
+        return kNumberHasBlank;
+    const QString prefix = mainNr.trimmed() + QLatin1Char('.');
+    QString number = typed.trimmed();
+    if (number.startsWith(prefix + prefix))
+        number.remove(0, prefix.size());
+    if (!number.startsWith(prefix) || number.size() == prefix.size() || number.endsWith('.') ||
+        number.contains(QStringLiteral("..")))
+        return kSubNumberOutsideMain.arg(mainNr.trimmed());
+    return NewSubNumber{number, parentNr(number)};
 }
 
 } // namespace component

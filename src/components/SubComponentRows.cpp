@@ -37,13 +37,13 @@ Result<std::optional<QString>> mainOfSubComponent(const QSqlDatabase& db, const 
     return std::optional<QString>(query.value(0).toString());
 }
 
-Status addSubComponentToMain(const QSqlDatabase& db, const QString& mainNr, const QString& number,
-                             const QString& name) {
+Status addSubComponent(const QSqlDatabase& db, const QString& mainNr, const QString& number,
+                       const QString& name, const QString& parent) {
     if (mainNr.trimmed().isEmpty())
         return Status::failure(QStringLiteral("No main component is chosen."));
-    if (number.trimmed().isEmpty())
+    if (number.trimmed().isEmpty() || parent.trimmed().isEmpty())
         return Status::failure(QStringLiteral("The sub component has no number."));
-    return InsertSubComponent(db, mainNr, number.trimmed(), name, mainNr);
+    return InsertSubComponent(db, mainNr, number.trimmed(), name, parent);
 }
 
 } // namespace component

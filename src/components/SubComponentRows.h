@@ -23,11 +23,11 @@ Result<QList<SubComponentRow>> subComponentsOf(const QSqlDatabase& db, const QSt
 // without regard to case over the whole table; nothing when no row has it.
 Result<std::optional<QString>> mainOfSubComponent(const QSqlDatabase& db, const QString& number);
 
-// Files a new sub component directly under main component `mainNr`: CompNr and
-// ParentNodeNr are the main number, so the tree shows it under that main component. The
-// number is stored trimmed, since every lookup compares it whole. Refuses an empty main
-// number or sub number, which no window could show again.
-Status addSubComponentToMain(const QSqlDatabase& db, const QString& mainNr, const QString& number,
-                             const QString& name);
+// Files a new sub component of main component `mainNr` under `parent` (the main number or
+// a sub component's), where the tree shows it. The number is stored trimmed, since every
+// lookup compares it whole. Refuses an empty main number, sub number or parent, which no
+// window could show again.
+Status addSubComponent(const QSqlDatabase& db, const QString& mainNr, const QString& number,
+                       const QString& name, const QString& parent);
 
 } // namespace component

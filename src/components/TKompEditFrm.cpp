@@ -1,5 +1,6 @@
 #include "components/TKompEditFrm.h"
 
+#include "components/ComponentInput.h"
 #include "components/MainComponentEntries.h"
 #include "components/SubComponentRows.h"
 #include "components/TNyttHovedKomp.h"
@@ -178,27 +179,49 @@ bool TKompEditFrm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TKompEditFrm::Button2Click() {
-    const QString number = Edit1->text().trimmed();
-    if (number.isEmpty() || Edit2->text().trimmed().isEmpty()) {
+    if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty()) {
         ui::information(this, kSpecifyBoth);
         return;
     }
-    // A number names one component wherever it is filed, so the whole table is asked.
+    const QString mainNr = ReturnerKompNr();
+    const auto checked = component::checkNewSubNumber(mainNr, Edit1->text());
+    const component::NewSubNumber* sub = std::get_if<component::NewSubNumber>(&checked);
+    const QString number = sub ? sub->number : Edit1->text().trimmed();
+    // A number names one component wherever it is filed, so the whole table is asked; one
+    // that exists is shown, also when it belongs to another main component.
     const Result<std::optional<QString>> existing =
         component::mainOfSubComponent(m_data.db(), number);
     if (!existing) {
         showFailure(QStringLiteral("The sub components could not be read."), existing.status());
         return;
     }
-    if (const std::optional<QString>& mainNr = *existing) {
-        if (*mainNr != ReturnerKompNr())
-            chooseMain(*mainNr);
+    if (const std::optional<QString>& owner = *existing) {
+        if (*owner != mainNr)
+            chooseMain(*owner);
         selectSubComponent(number);
         ui::information(this, kAlreadyExists);
         return;
     }
-    if (Status status = component::addSubComponentToMain(m_data.db(), ReturnerKompNr(),
-                                                         Edit1->text(), Edit2->text());
+    if (!sub) {
+        ui::information(this, std::get<QString>(checked));
+        Edit1->setFocus();
+        return;
+    }
+    if (sub->parent != mainNr) {
+        const Result<std::optional<QString>> parent =
+            component::mainOfSubComponent(m_data.db(), sub->parent);
+        if (!parent) {
+            showFailure(QStringLiteral("The sub components could not be read."), parent.status());
+            return;
+        }
+        if (!*parent) {
+            ui::information(this, component::kParentMissing.arg(sub->parent));
+            Edit1->setFocus();
+            return;
+        }
+    }
+    if (Status status =
+            component::addSubComponent(m_data.db(), mainNr, number, Edit2->text(), sub->parent);
         !status) {
         showFailure(QStringLiteral("The sub component could not be saved."), status);
         return;

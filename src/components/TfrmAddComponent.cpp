@@ -108,6 +108,11 @@ void TfrmAddComponent::btnAddClick() {
         edtCompNr->clear();
         edtCompNr->setFocus();
         return;
+    case InputProblem::HasBlank:
+        // The text stays, so that the blank can be taken out.
+        ui::information(this, component::kNumberHasBlank);
+        edtCompNr->setFocus();
+        return;
     case InputProblem::None:
         accept();
         return;

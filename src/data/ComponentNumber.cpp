@@ -1,5 +1,7 @@
 #include "data/ComponentNumber.h"
 
+#include <algorithm>
+
 namespace component {
 
 int level(const QString& number) {
@@ -12,8 +14,23 @@ QString mainNr(const QString& number) {
 }
 
 QString MainCompNrOf(const QString& number) {
+    return mainNr(number.trimmed());
+}
+
+QString mainNrSql(const QString& column) {
+    // The full stop appended makes instr find one also in a main number.
+    return QStringLiteral("CAST(substr(trim(%1), 1, instr(trim(%1) || '.', '.') - 1) AS INTEGER)")
+        .arg(column);
+}
+
+QString parentNr(const QString& number) {
+    const qsizetype dot = number.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : number.left(dot);
+}
+
+bool hasInnerBlank(const QString& number) {
     const QString trimmed = number.trimmed();
-    return trimmed.size() > 2 ? trimmed.left(3) : QString();
+    return std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 bool IsCertificateComponent(const QString& number) {

@@ -9,8 +9,17 @@ namespace component {
 int level(const QString& number);
 // The characters before the first full stop; the whole text when there is none.
 QString mainNr(const QString& number);
-// The first three characters of the trimmed number; empty when it is shorter.
+// The main number of a component number as stored in the rows that point at a
+// component: mainNr of the trimmed number (112 for " 112.01", 1001 for 1001.2).
 QString MainCompNrOf(const QString& number);
+// MainCompNrOf of a text column, as an SQL expression of a whole number, for ranges of
+// main components compared by value.
+QString mainNrSql(const QString& column);
+// The number one level up: the characters before the last full stop (601.7 for 601.7.1);
+// empty for a main number.
+QString parentNr(const QString& number);
+// Whether the number holds a blank (or any white space) between its characters.
+bool hasInnerBlank(const QString& number);
 // The certificates live under main component 112.
 bool IsCertificateComponent(const QString& number);
 // The number at the start of a shown text such as a tree node's "601.2 Pump": the

@@ -1,5 +1,6 @@
 #include "data/Dates.h"
 
+#include <QCalendar>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QVariant>
@@ -24,6 +25,36 @@ QString localeShortFormat() {
     return fmt;
 }
 
+// A year field of two letters ("yy") that is not part of a four-letter one.
+const QRegularExpression& twoDigitYear() {
+    static const QRegularExpression field(QStringLiteral("(?<!y)yy(?!y)"));
+    return field;
+}
+
+// The year of two digits `yy` nearest to today's year: from 49 years back to 50 ahead.
+int nearestYear(int yy) {
+    const int now = today().year();
+    int year = now - now % 100 + yy;
+    if (year > now + 50)
+        year -= 100;
+    else if (year <= now - 50)
+        year += 100;
+    return year;
+}
+
+// A text under a format with a two-digit year: Qt reads that year as 19xx and would
+// refuse 29.02.00 since 1900 had no leap day. The Julian calendar has a leap day in
+// every year divisible by four, so the fields are read there and the day is then built
+// in the nearest century.
+QDate fromTwoDigitYear(const QString& text, const QString& fmt) {
+    const QCalendar julian(QCalendar::System::Julian);
+    const QDate read = QLocale().toDate(text, fmt, julian);
+    if (!read.isValid())
+        return {};
+    const QCalendar::YearMonthDay parts = julian.partsFromDate(read);
+    return QDate(nearestYear(parts.year % 100), parts.month, parts.day);
+}
+
 } // namespace
 
 void setFormat(const QString& custom) {
@@ -43,7 +74,17 @@ QDate fromText(const QString& text) {
     if (trimmed.isEmpty())
         return {};
     // An invalid day (31.02.2024) or trailing text yields a null date, never a rollover.
-    const QDate date = QLocale().toDate(trimmed, format());
+    const QString fmt = format();
+    QDate date;
+    if (fmt.contains(twoDigitYear())) {
+        // A four-digit year is taken as typed, also under a two-digit format.
+        date =
+            QLocale().toDate(trimmed, QString(fmt).replace(twoDigitYear(), QStringLiteral("yyyy")));
+        if (!date.isValid())
+            date = fromTwoDigitYear(trimmed, fmt);
+    } else {
+        date = QLocale().toDate(trimmed, fmt);
+    }
     return storable(date) ? date : QDate();
 }
 
@@ -53,6 +94,11 @@ QString toIso(const QDate& date) {
 
 bool storable(const QDate& date) {
     return date.isValid() && date.year() >= 1 && date.year() <= 9999;
+}
+
+QString isoDayEnd(const QDate& date) {
+    const QString day = toIso(date);
+    return day.isEmpty() ? day : day + QLatin1Char('~');
 }
 
 QDate fromIso(const QString& iso) {

@@ -14,7 +14,8 @@ QString format();
 
 QString toText(const QDate& date);
 // Strict: the whole text must match the format and name a real day that can be stored;
-// otherwise null.
+// otherwise null. Under a format with a two-digit year, that year is read as the nearest
+// year to today (49 back to 50 ahead), and a four-digit year is taken as typed.
 QDate fromText(const QString& text);
 
 // Empty for a date without a stored form (see storable).
@@ -22,6 +23,10 @@ QString toIso(const QDate& date);
 // Whether a date has a stored form: a valid day of the years 1 to 9999, the years of a
 // four-digit ISO text.
 bool storable(const QDate& date);
+// A bound above every stored text of `date`, with or without a time of day, and below
+// every text of the next day: "col < isoDayEnd(d)" reads "on or before d", also for the
+// last day that can be stored. Empty for a date without a stored form.
+QString isoDayEnd(const QDate& date);
 // Accepts "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS" (the time of day is dropped).
 QDate fromIso(const QString& iso);
 // A stored ISO value shown in the user's format; empty for NULL or unreadable values.

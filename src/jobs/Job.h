@@ -9,7 +9,6 @@
 struct Job {
     qint64 id = 0;
     QString underCompN;
-    QString compNr;
     QString hListGTID;
     bool isDateJob = false;
     QString jobbType;

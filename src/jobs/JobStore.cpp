@@ -1,5 +1,6 @@
 #include "jobs/JobStore.h"
 
+#include "data/ComponentNumber.h"
 #include "data/Dates.h"
 #include "data/Sql.h"
 #include "data/WholeNumber.h"
@@ -42,8 +43,8 @@ Status writeSignOut(const QSqlDatabase& db, const HistoryEntry& history,
             db,
             QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, UNDERCOMPN, HvemGJ, DatoUFRT,"
                            " InfoHBleG, JobbID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {history.compNr, history.gtUtfoert, history.underCompN, history.hvemGJ,
-             dates::toIso(history.datoUFRT), history.infoHBleG, history.jobId});
+            {component::MainCompNrOf(history.underCompN), history.gtUtfoert, history.underCompN,
+             history.hvemGJ, dates::toIso(history.datoUFRT), history.infoHBleG, history.jobId});
         !status)
         return status;
     QString column = QStringLiteral("ForfDato");
@@ -71,13 +72,13 @@ Status writeSignOut(const QSqlDatabase& db, const HistoryEntry& history,
 
 Result<std::optional<Job>> load(const QSqlDatabase& db, qint64 id) {
     QSqlQuery query(db);
-    if (Status status = sql::exec(
-            query,
-            QStringLiteral("SELECT ID, UNDERCOMPN, CompNr, HListGTID, IsDateJob, JobbType,"
-                           " Jobbordre, Jobbdescr, Department, ForfDato, IntrvDato,"
-                           " AarMnd, GangTForfall, IntrvGangTimer, Myndighet, SUtstDato"
-                           " FROM Jobber WHERE ID = ?"),
-            {id});
+    if (Status status =
+            sql::exec(query,
+                      QStringLiteral("SELECT ID, UNDERCOMPN, HListGTID, IsDateJob, JobbType,"
+                                     " Jobbordre, Jobbdescr, Department, ForfDato, IntrvDato,"
+                                     " AarMnd, GangTForfall, IntrvGangTimer, Myndighet, SUtstDato"
+                                     " FROM Jobber WHERE ID = ?"),
+                      {id});
         !status)
         return status;
     if (!query.next())
@@ -85,20 +86,19 @@ Result<std::optional<Job>> load(const QSqlDatabase& db, qint64 id) {
     Job job;
     job.id = query.value(0).toLongLong();
     job.underCompN = query.value(1).toString();
-    job.compNr = query.value(2).toString();
-    job.hListGTID = query.value(3).toString();
-    job.isDateJob = query.value(4).toInt() != 0; // NULL reads as false
-    job.jobbType = query.value(5).toString();
-    job.jobbordre = query.value(6).toString();
-    job.jobbdescr = query.value(7).toString();
-    job.department = query.value(8).toString();
-    job.forfDato = dates::isoToText(query.value(9));
-    job.intrvDato = query.value(10).toString();
-    job.aarMnd = query.value(11).toString();
-    job.gangTForfall = query.value(12).toString();
-    job.intrvGangTimer = query.value(13).toString();
-    job.myndighet = query.value(14).toString();
-    job.sUtstDato = dates::isoToText(query.value(15));
+    job.hListGTID = query.value(2).toString();
+    job.isDateJob = query.value(3).toInt() != 0; // NULL reads as false
+    job.jobbType = query.value(4).toString();
+    job.jobbordre = query.value(5).toString();
+    job.jobbdescr = query.value(6).toString();
+    job.department = query.value(7).toString();
+    job.forfDato = dates::isoToText(query.value(8));
+    job.intrvDato = query.value(9).toString();
+    job.aarMnd = query.value(10).toString();
+    job.gangTForfall = query.value(11).toString();
+    job.intrvGangTimer = query.value(12).toString();
+    job.myndighet = query.value(13).toString();
+    job.sUtstDato = dates::isoToText(query.value(14));
     return std::optional<Job>(std::move(job));
 }
 

@@ -31,9 +31,8 @@ struct JobEntry {
 // One sign-out as the history keeps it.
 struct HistoryEntry {
     qint64 jobId = 0;
-    QString underCompN;
-    QString compNr;
-    QString gtUtfoert; // as typed
+    QString underCompN; // CompNr is written as its main number
+    QString gtUtfoert;  // as typed
     QString hvemGJ;
     QDate datoUFRT;
     QString infoHBleG;

@@ -150,9 +150,8 @@ void TNyHistorikkFKomp::OKBtnClick() {
         ui::error(this, advanceProblemMessage(*problem));
         return;
     }
-    const HistoryEntry history{
-        m_job.id, m_job.underCompN,          m_job.compNr, performed, PerformedBy->text(),
-        date,     Description->toPlainText()};
+    const HistoryEntry history{m_job.id, m_job.underCompN,          performed, PerformedBy->text(),
+                               date,     Description->toPlainText()};
     if (Status status = jobs::signOut(m_data.db(), history, std::get<JobAdvance>(advance));
         !status) {
         ui::error(this, QStringLiteral("The job could not be signed out; nothing was saved.\n%1")

@@ -21,8 +21,8 @@ const QString kColumns = QStringLiteral("jobb.ID, jobb.UNDERCOMPN, jobb.JobbType
                                         " jobb.Department, jobb.ForfDato, jobb.GangTForfall,"
                                         " jobb.IsDateJob, jobb.HListGTID, %1");
 
-// A due date "on or before day d" is any stored text before the start of d + 1, so a due
-// date that carries a time of day counts by its day, as the expiry rule does. The bounds
+// A due date "on or before day d" is any stored text below the end of d, so a due date
+// that carries a time of day counts by its day, as the expiry rule does. The bounds
 // keep the comparison on the ForfDato index and leave out numbers and blobs. A text that
 // is no date the rule never counts as due: the rows of this condition say so in their
 // last column, and the read leaves out those whose due date has no date's shape, once
@@ -46,10 +46,6 @@ bool hasDateShape(QByteArrayView stored) {
 
 // Empty due hours read as 0, as everywhere a job's kind is told by its due hours.
 const QString kNoDueHours = QStringLiteral("coalesce(jobb.GangTForfall, 0) = 0");
-
-QString startOfNextDay(const QDate& day) {
-    return dates::toIso(day.addDays(1));
-}
 
 // A stored due date as the list shows it, and its place among the dates of the read.
 struct DueDate {
@@ -284,7 +280,7 @@ QString TodaysExpiredStatement() {
 }
 
 Result<ExpiredJobRows> RunTodaysExpiredQuery(const QSqlDatabase& db, const QDate& today) {
-    return readRows(db, TodaysExpiredStatement(), {startOfNextDay(today)}, RowOrder::ByDue);
+    return readRows(db, TodaysExpiredStatement(), {dates::isoDayEnd(today)}, RowOrder::ByDue);
 }
 
 Result<ExpiredJobRows> RunExpiredSearch(const QSqlDatabase& db, const ExpiredSearch& search,
@@ -316,7 +312,7 @@ Result<ExpiredJobRows> RunExpiredSearch(const QSqlDatabase& db, const ExpiredSea
         params << *search.dueHoursAtMost;
     } else {
         conditions << kDueByDate << kNoDueHours;
-        params << startOfNextDay(search.dueOnOrBefore);
+        params << dates::isoDayEnd(search.dueOnOrBefore);
     }
     return readRows(db,
                     QStringLiteral("SELECT %1 FROM Jobber AS jobb WHERE %2 ORDER BY jobb.ID")

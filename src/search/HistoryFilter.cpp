@@ -1,5 +1,6 @@
 #include "search/HistoryFilter.h"
 
+#include "data/ComponentNumber.h"
 #include "data/Dates.h"
 #include "data/WholeNumber.h"
 
@@ -13,14 +14,11 @@ const QString kWrongMainComponentFormat = QStringLiteral(
 HistoryFilter::Condition HistoryFilter::condition() const {
     Condition result;
     result.where = QStringLiteral("DatoUFRT >= ? AND DatoUFRT < ?");
-    result.params << dates::toIso(from) << dates::toIso(to.addDays(1));
+    result.params << dates::toIso(from) << dates::isoDayEnd(to);
     if (mainComponents) {
-        result.where += QStringLiteral(" AND CAST(CompNr AS INTEGER) >= ?");
-        result.params << mainComponents->from;
-        if (mainComponents->to) {
-            result.where += QStringLiteral(" AND CAST(CompNr AS INTEGER) <= ?");
-            result.params << *mainComponents->to;
-        }
+        result.where += QStringLiteral(" AND %1 BETWEEN ? AND ?")
+                            .arg(component::mainNrSql(QStringLiteral("UNDERCOMPN")));
+        result.params << mainComponents->from << mainComponents->to;
     }
     return result;
 }
@@ -56,10 +54,10 @@ CheckHistoryFilter(const HistoryFilterTexts& texts) {
     filter.toText = texts.toDate;
     // "0" in the from box means every component, as a blank does.
     if (!texts.mainFrom.trimmed().isEmpty() && texts.mainFrom != QLatin1String("0")) {
-        MainComponentRange range;
-        range.from = *wholeNumber(texts.mainFrom);
-        range.to = wholeNumber(texts.mainTo); // blank: open-ended
-        filter.mainComponents = range;
+        // A blank "to" is the "from" number: the one main component, whichever button or
+        // key closed the dialog.
+        const int from = *wholeNumber(texts.mainFrom);
+        filter.mainComponents = MainComponentRange{from, wholeNumber(texts.mainTo).value_or(from)};
     }
     return filter;
 }

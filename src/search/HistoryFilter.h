@@ -6,13 +6,12 @@
 #include <optional>
 #include <variant>
 
-// A range of main component numbers. Without an upper bound it is open-ended: every
-// main component from `from` up.
+// A range of main component numbers, both ends included.
 struct MainComponentRange {
     int from = 0;
-    std::optional<int> to;
+    int to = 0;
 
-    bool contains(int number) const { return number >= from && (!to || number <= *to); }
+    bool contains(int number) const { return number >= from && number <= to; }
 };
 
 // What the "Filter history" dialog selects for the completed-jobs report.
@@ -26,8 +25,10 @@ struct HistoryFilter {
     std::optional<MainComponentRange> mainComponents;
 
     // The same selection as a condition on Historikk, with its values to bind in order:
-    // DatoUFRT within the days (a time of day counts by its day), CompNr compared as a
-    // number within the range.
+    // DatoUFRT within the days (a time of day counts by its day), and the main number of
+    // UNDERCOMPN within the range. The stored CompNr is not asked: older rows hold the
+    // first three characters of the number there, which is not the main number of 9.1,
+    // 12.3 or 1001.2.
     struct Condition {
         QString where;
         QVariantList params;

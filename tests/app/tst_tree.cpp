@@ -8,12 +8,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
-// The tree as text, one line per node, indented by depth: what a user sees.
+// The tree as text, one line per node, indented by depth: what a user sees. A node with a
+// tooltip (one shown away from its missing parent) ends in " *".
 static QStringList outline(const QTreeWidget& tree) {
     QStringList lines;
     std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* item,
                                                                 int depth) {
-        lines << QString(depth * 2, QLatin1Char(' ')) + item->text(0);
+        lines << QString(depth * 2, QLatin1Char(' ')) + item->text(0) +
+                     (item->toolTip(0).isEmpty() ? QString() : QStringLiteral(" *"));
         for (int i = 0; i < item->childCount(); ++i)
             walk(item->child(i), depth + 1);
     };
@@ -28,7 +30,9 @@ class TestTree : public QObject {
 private slots:
     void initTestCase() { pinTestEnvironment(); }
 
-    void buildsLevelsInTextOrderWithoutOrphans();
+    void buildsLevelsInTextOrder();
+    void missingParentShowsUnderNearestAncestor_data();
+    void missingParentShowsUnderNearestAncestor();
     void loopsStopAndNumbersMatchAsStored_data();
     void loopsStopAndNumbersMatchAsStored();
     void nodeDataTellsMainFromSub();
@@ -48,7 +52,7 @@ static QStringList build(TestDatabase& t) {
     return outline(tree);
 }
 
-void TestTree::buildsLevelsInTextOrderWithoutOrphans() {
+void TestTree::buildsLevelsInTextOrder() {
     TestDatabase t;
     RegisterBuilder(t)
         .main(601, "  Main engine  ")
@@ -62,9 +66,55 @@ void TestTree::buildsLevelsInTextOrderWithoutOrphans() {
         .sub("999.1", "999", "Orphan")
         .sub("601.7.1", "601.7", "Lost child");
 
-    QCOMPARE(build(t), (QStringList{"5  ", "12  Steering", "  12.3 Hydraulics", "112  Certificates",
-                                    "601  Main engine", "  601.10 Pump", "  601.2 Turbo ",
-                                    "    601.2.1 Rotor"}));
+    QCOMPARE(build(t),
+             (QStringList{"5  ", "12  Steering", "  12.3 Hydraulics", "112  Certificates",
+                          "601  Main engine", "  601.10 Pump", "  601.2 Turbo ",
+                          "    601.2.1 Rotor", "  601.7.1 Lost child *", "999.1 Orphan *"}));
+    // The mark names the parent that is missing.
+    QTreeWidget tree;
+    ComponentTreeBuilder(t.db(), QIcon(), QIcon()).fill(&tree);
+    QTreeWidgetItem* lost = tree.topLevelItem(3)->child(2);
+    QCOMPARE(nodeData(lost)->SubNr, QString("601.7.1"));
+    QVERIFY(lost->toolTip(0).contains("601.7 "));
+}
+
+// Sub components below main component 601 "Engine", each as {number, parent, name}, of
+// which some name a parent that does not exist, and the tree they give.
+void TestTree::missingParentShowsUnderNearestAncestor_data() {
+    QTest::addColumn<QList<QStringList>>("subs");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("under the main component") << QList<QStringList>{{"601.9.1", "601.9", "Lost"}}
+                                              << QStringList{"601  Engine", "  601.9.1 Lost *"};
+    QTest::newRow("under the nearest existing level, in number order")
+        << QList<QStringList>{{"601.2", "601", "Pump"},
+                              {"601.2.1", "601.2", "Impeller"},
+                              {"601.2.5.1", "601.2.5", "Lost"},
+                              {"601.2.9", "601.2", "Seal"}}
+        << QStringList{"601  Engine", "  601.2 Pump", "    601.2.1 Impeller",
+                       "    601.2.5.1 Lost *", "    601.2.9 Seal"};
+    QTest::newRow("its own children follow it, unmarked")
+        << QList<QStringList>{{"601.9.1.1", "601.9.1", "Child"}, {"601.9.1", "601.9", "Lost"}}
+        << QStringList{"601  Engine", "  601.9.1 Lost *", "    601.9.1.1 Child"};
+    QTest::newRow("numbers match without regard to case")
+        << QList<QStringList>{{"601.A", "601", "Pump"}, {"601.a.1.1", "601.a.1", "Lost"}}
+        << QStringList{"601  Engine", "  601.A Pump", "    601.a.1.1 Lost *"};
+    QTest::newRow("no ancestor at all: at the top") << QList<QStringList>{{"700.1", "700", "Lost"}}
+                                                    << QStringList{"601  Engine", "700.1 Lost *"};
+    // Two rows that name each other as parent: both reach the tree, and the build ends.
+    QTest::newRow("a loop away from the tree")
+        << QList<QStringList>{{"601.5", "601.6", "Five"}, {"601.6", "601.5", "Six"}}
+        << QStringList{"601  Engine", "  601.5 Five *", "    601.6 Six", "      601.5 Five"};
+}
+
+void TestTree::missingParentShowsUnderNearestAncestor() {
+    QFETCH(QList<QStringList>, subs);
+    QFETCH(QStringList, shown);
+    TestDatabase t;
+    RegisterBuilder r(t);
+    r.main(601, "Engine");
+    for (const QStringList& sub : subs)
+        r.sub(sub[0], sub[1], sub[2]);
+    QCOMPARE(build(t), shown);
 }
 
 // Sub components below main component 601 "Engine", each as {number, parent, name}, and

@@ -4,6 +4,7 @@
 #include "TestEnvironment.h"
 #include "app/ComponentNode.h"
 #include "app/TMainForm.h"
+#include "components/ComponentInput.h"
 #include "components/TComponentForm.h"
 #include "components/TKompEditFrm.h"
 #include "components/TSlettHovedCompFrm.h"
@@ -99,6 +100,8 @@ private slots:
     void editorEntriesAndFirstState();
     void clickInNumberEditStartsAfresh();
     void addRefusesEmptyFields();
+    void addPlacesTheNumberUnderItsParent_data();
+    void addPlacesTheNumberUnderItsParent();
     void duplicateCheck_data();
     void duplicateCheck();
     void newAndDeleteReturnToNoMainChosen();
@@ -229,6 +232,56 @@ void TestComponentEditors::addRefusesEmptyFields() {
     QVERIFY(!editor.changed());
 }
 
+// Keys typed after a click in the number edit under main component 301, which has 301.7;
+// what is stored (number, CompNr and ParentNodeNr) or the message shown.
+void TestComponentEditors::addPlacesTheNumberUnderItsParent_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("stored"); // number|CompNr|ParentNodeNr; empty: refused
+    QTest::addColumn<QString>("message");
+    QTest::newRow("rest of the number") << "4"
+                                        << "301.4|301|301"
+                                        << "";
+    QTest::newRow("whole number typed again") << "301.3"
+                                              << "301.3|301|301"
+                                              << "";
+    QTest::newRow("under an existing sub component") << "7.1"
+                                                     << "301.7.1|301|301.7"
+                                                     << "";
+    QTest::newRow("parent missing") << "9.1"
+                                    << "" << component::kParentMissing.arg("301.9");
+    QTest::newRow("blank inside") << "2 A"
+                                  << "" << component::kNumberHasBlank;
+}
+
+void TestComponentEditors::addPlacesTheNumberUnderItsParent() {
+    QFETCH(QString, keys);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    TestDatabase t;
+    RegisterBuilder(t).main(301, "Pumps").sub("301.7", "301", "Pump seven");
+    MessageBoxRecorder boxes;
+    TKompEditFrm editor(t.data(), nullptr);
+    editor.show();
+    choose(editor.ComboBox1, "301 Pumps");
+    QTest::mouseClick(editor.Edit1, Qt::LeftButton);
+    QTest::keyClicks(editor.Edit1, keys);
+    editor.Edit2->setText("New");
+    editor.Button2->click();
+
+    const QString added =
+        t.value("SELECT group_concat(UnderKompNr || '|' || CompNr || '|' || ParentNodeNr)"
+                " FROM UnderComp WHERE Teksten = 'New'")
+            .toString();
+    QCOMPARE(added, stored);
+    if (message.isEmpty()) {
+        QVERIFY(boxes.calls().isEmpty());
+        return;
+    }
+    QCOMPARE(boxes.single().text, message);
+    QCOMPARE(boxes.single().caption, QString("Information"));
+    QVERIFY(!editor.changed());
+}
+
 // Numbers are one component wherever they are filed, compared trimmed and case-blind.
 void TestComponentEditors::duplicateCheck_data() {
     QTest::addColumn<QString>("typed");
@@ -247,8 +300,8 @@ void TestComponentEditors::duplicateCheck_data() {
                                         << " 42.2";
     QTest::newRow("new") << "7.2" << false << "7"
                          << "7.2";
-    QTest::newRow("prefix of existing") << "7." << false << "7"
-                                        << "7.";
+    QTest::newRow("existing is a prefix") << "7.11" << false << "7"
+                                          << "7.11";
 }
 
 void TestComponentEditors::duplicateCheck() {

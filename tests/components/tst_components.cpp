@@ -57,6 +57,8 @@ private slots:
 
     void checkComponentInput_data();
     void checkComponentInput();
+    void checkNewSubNumber_data();
+    void checkNewSubNumber();
     void addDialogRefusesAndKeepsOpen();
     void editModeLocksTheNumber();
     void deleteCascade_data();
@@ -95,6 +97,12 @@ void TestComponents::checkComponentInput_data() {
                                      << "" << InputProblem::Missing;
     QTest::newRow("sub, blank number") << sub << "  "
                                        << "Pump" << InputProblem::Missing;
+    QTest::newRow("sub, inner blank") << sub << "12.3 A"
+                                      << "Pump" << InputProblem::HasBlank;
+    QTest::newRow("sub, inner tab") << sub << "12.\t3"
+                                    << "Pump" << InputProblem::HasBlank;
+    QTest::newRow("sub, blanks around") << sub << " 12.3 "
+                                        << "Pump" << InputProblem::None;
     QTest::newRow("edit, blank name") << edit << "601"
                                       << " " << InputProblem::Missing;
 }
@@ -105,6 +113,69 @@ void TestComponents::checkComponentInput() {
     QFETCH(QString, name);
     QFETCH(InputProblem, problem);
     QCOMPARE(component::checkComponentInput(caption, number, name), problem);
+}
+
+// The sub-component editor's number under main component `main`: the stored number and
+// its parent, or the message that refuses it.
+void TestComponents::checkNewSubNumber_data() {
+    QTest::addColumn<QString>("main");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("number"); // empty: refused
+    QTest::addColumn<QString>("parent"); // or the message
+    const QString outside = component::kSubNumberOutsideMain;
+    QTest::newRow("first level") << "301"
+                                 << " 301.3 "
+                                 << "301.3"
+                                 << "301";
+    QTest::newRow("deeper level") << "301"
+                                  << "301.7.1"
+                                  << "301.7.1"
+                                  << "301.7";
+    QTest::newRow("full number typed after the prefix") << "301"
+                                                        << "301.301.3"
+                                                        << "301.3"
+                                                        << "301";
+    QTest::newRow("four-digit main") << "1001"
+                                     << "1001.2"
+                                     << "1001.2"
+                                     << "1001";
+    QTest::newRow("another main") << "601"
+                                  << "602.1"
+                                  << "" << outside.arg("601");
+    QTest::newRow("main as a longer number") << "601"
+                                             << "6011.1"
+                                             << "" << outside.arg("601");
+    QTest::newRow("no full stop") << "601"
+                                  << "6012"
+                                  << "" << outside.arg("601");
+    QTest::newRow("only the prefix") << "601"
+                                     << "601."
+                                     << "" << outside.arg("601");
+    QTest::newRow("empty part") << "601"
+                                << "601..2"
+                                << "" << outside.arg("601");
+    QTest::newRow("ends in a full stop") << "601"
+                                         << "601.2."
+                                         << "" << outside.arg("601");
+    QTest::newRow("blank inside") << "601"
+                                  << "601.2 A"
+                                  << "" << component::kNumberHasBlank;
+}
+
+void TestComponents::checkNewSubNumber() {
+    QFETCH(QString, main);
+    QFETCH(QString, typed);
+    QFETCH(QString, number);
+    QFETCH(QString, parent);
+    const auto checked = component::checkNewSubNumber(main, typed);
+    if (number.isEmpty()) {
+        QVERIFY(std::holds_alternative<QString>(checked));
+        QCOMPARE(std::get<QString>(checked), parent);
+        return;
+    }
+    QVERIFY(std::holds_alternative<component::NewSubNumber>(checked));
+    QCOMPARE(std::get<component::NewSubNumber>(checked).number, number);
+    QCOMPARE(std::get<component::NewSubNumber>(checked).parent, parent);
 }
 
 void TestComponents::addDialogRefusesAndKeepsOpen() {

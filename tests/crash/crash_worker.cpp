@@ -33,7 +33,6 @@ Status signOutOne(const QSqlDatabase& db, qint64 id) {
     HistoryEntry history;
     history.jobId = id;
     history.underCompN = job.underCompN;
-    history.compNr = job.compNr;
     history.hvemGJ = QStringLiteral("Crash test");
     history.datoUFRT = done;
     history.infoHBleG = QStringLiteral("Signed out before the power went");

@@ -33,6 +33,9 @@ private slots:
     void dateFormatFollowsLocaleWithFourDigitYears();
     void datesAreStrict_data();
     void datesAreStrict();
+    void twoDigitYearsAreNearestToToday_data();
+    void twoDigitYearsAreNearestToToday();
+    void dayEndBoundsEveryStoredTextOfTheDay();
     void findCounterNr_data();
     void findCounterNr();
     void upgradeOldLayout();
@@ -267,6 +270,66 @@ void TestData::datesAreStrict() {
     QCOMPARE(dates::fromText(text), expected);
     if (expected.isValid())
         QCOMPARE(dates::fromText(dates::toText(expected)), expected);
+}
+
+// Today is pinned to 15.03.2026: two digits read as 1977 up to 2076.
+void TestData::twoDigitYearsAreNearestToToday_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("this year") << "dd.MM.yy"
+                               << "01.12.26" << QDate(2026, 12, 1);
+    QTest::newRow("50 years ahead") << "dd.MM.yy"
+                                    << "31.12.76" << QDate(2076, 12, 31);
+    QTest::newRow("49 years back") << "dd.MM.yy"
+                                   << "01.01.77" << QDate(1977, 1, 1);
+    QTest::newRow("leap day of 2000") << "dd.MM.yy"
+                                      << "29.02.00" << QDate(2000, 2, 29);
+    QTest::newRow("no leap day in 2001") << "dd.MM.yy"
+                                         << "29.02.01" << QDate();
+    QTest::newRow("four digits typed") << "dd.MM.yy"
+                                       << "01.12.2026" << QDate(2026, 12, 1);
+    QTest::newRow("four digits, another century") << "dd.MM.yy"
+                                                  << "01.12.1926" << QDate(1926, 12, 1);
+    QTest::newRow("short fields") << "d/M/yy"
+                                  << "5/3/27" << QDate(2027, 3, 5);
+    QTest::newRow("year first") << "yy-MM-dd"
+                                << "27-03-05" << QDate(2027, 3, 5);
+    QTest::newRow("still strict") << "dd.MM.yy"
+                                  << "01.12.26x" << QDate();
+    QTest::newRow("three digits") << "dd.MM.yy"
+                                  << "01.12.026" << QDate();
+}
+
+void TestData::twoDigitYearsAreNearestToToday() {
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QFETCH(QDate, expected);
+    dates::setFormat(format);
+    const QDate read = dates::fromText(text);
+    const QDate back = dates::fromText(dates::toText(expected));
+    dates::setFormat(QStringLiteral("dd.MM.yyyy"));
+    QCOMPARE(read, expected);
+    // What is shown reads back as the same day, within the years two digits name.
+    if (expected.year() >= 1977 && expected.year() <= 2076)
+        QCOMPARE(back, expected);
+}
+
+// "Before the day's end" keeps every stored text of the day and nothing of the next,
+// also on the last day that can be stored.
+void TestData::dayEndBoundsEveryStoredTextOfTheDay() {
+    TestDatabase t;
+    const QStringList stored = {"2026-03-14", "2026-03-15", "2026-03-15 23:59:59",
+                                "2026-03-16", "9999-12-31", "9999-12-31 08:00:00"};
+    const auto countBefore = [&](const QDate& day) {
+        int count = 0;
+        for (const QString& text : stored)
+            count += t.value("SELECT ? < ?", {text, dates::isoDayEnd(day)}).toInt();
+        return count;
+    };
+    QCOMPARE(countBefore(QDate(2026, 3, 15)), 3);
+    QCOMPARE(countBefore(QDate(9999, 12, 31)), 6);
+    QVERIFY(dates::isoDayEnd(QDate()).isEmpty());
 }
 
 void TestData::findCounterNr_data() {

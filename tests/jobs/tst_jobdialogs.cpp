@@ -100,6 +100,7 @@ private slots:
     void signOutLowerHoursAsks();
     void signOutCalendarJobCountsFromToday_data();
     void signOutCalendarJobCountsFromToday();
+    void signOutWritesTheMainNumberOfTheComponent();
     void failedAdvanceWritesNoHistory();
     void dueDatePastTheLastYearIsRefused();
     void jobsTabCommandsWithoutSelection();
@@ -563,6 +564,21 @@ void TestJobDialogs::signOutCalendarJobCountsFromToday() {
     QCOMPARE(t.value("SELECT ForfDato FROM Jobber").toString(), dueAfter);
 }
 
+// A job written by an older version holds the first three characters of its number as
+// CompNr ("100" for 1001.2); its history row gets the main number itself.
+void TestJobDialogs::signOutWritesTheMainNumberOfTheComponent() {
+    TestDatabase t;
+    const qint64 id = calendarJob(t, "1001.2");
+    QVERIFY(t.data().RunStatement("UPDATE Jobber SET CompNr = '100'"));
+    MessageBoxRecorder boxes;
+    auto dialog = openSignOut(t, id);
+    dialog->PerformedBy->setText("Kari");
+    dialog->Description->setPlainText("Greased");
+    dialog->OKBtn->click();
+    QVERIFY(boxes.calls().isEmpty());
+    QCOMPARE(t.value("SELECT CompNr FROM Historikk").toString(), QString("1001"));
+}
+
 void TestJobDialogs::failedAdvanceWritesNoHistory() {
     TestDatabase t;
     const qint64 id = hoursJob(t, 4000);
@@ -628,7 +644,7 @@ void TestJobDialogs::dueDatePastTheLastYearIsRefused() {
     entry.underCompN = "601.3";
     entry.forfDato = QDate(10026, 3, 15);
     QVERIFY(!jobs::save(t.db(), entry, std::nullopt));
-    QVERIFY(!jobs::signOut(t.db(), {id, "601.2", "601", "", "Ola", QDate(2026, 3, 15), "Greased"},
+    QVERIFY(!jobs::signOut(t.db(), {id, "601.2", "", "Ola", QDate(2026, 3, 15), "Greased"},
                            {JobAdvance::Kind::DueDate, 0, QDate(10026, 3, 15)}));
     QCOMPARE(rows(t, "Jobber"), 1);
     QCOMPARE(rows(t, "Historikk"), 0);

@@ -94,9 +94,11 @@ void TestJobRules::mainCompNrOf_data() {
     QTest::addColumn<QString>("main");
     QTest::addColumn<bool>("certificate");
     QTest::newRow("two digits") << "12"
-                                << "" << false;
+                                << "12" << false;
     QTest::newRow("sub of two digits") << "12.3"
-                                       << "12." << false;
+                                       << "12" << false;
+    QTest::newRow("one digit") << "9.1"
+                               << "9" << false;
     QTest::newRow("blank before 112.01") << " 112.01"
                                          << "112" << false;
     QTest::newRow("certificate sub") << "112.01"
@@ -104,9 +106,9 @@ void TestJobRules::mainCompNrOf_data() {
     QTest::newRow("certificate main") << "112"
                                       << "112" << true;
     QTest::newRow("1120 counts as 112") << "1120"
-                                        << "112" << true;
+                                        << "1120" << true;
     QTest::newRow("four digits") << "6010.2"
-                                 << "601" << false;
+                                 << "6010" << false;
 }
 
 void TestJobRules::mainCompNrOf() {

@@ -40,7 +40,7 @@ HistoryFilter historyFilter(const QDate& from, const QDate& to, std::optional<in
     filter.from = from;
     filter.to = to;
     if (mainFrom)
-        filter.mainComponents = MainComponentRange{*mainFrom, mainTo};
+        filter.mainComponents = MainComponentRange{*mainFrom, mainTo.value_or(*mainFrom)};
     return filter;
 }
 
@@ -200,6 +200,10 @@ private slots:
         addHistory(t, "601.1", "601", "2026-02-01", "d");
         addHistory(t, "601.1", "601", "2026-03-16", "e");
         addHistory(t, "112.0", "112", "2026-03-02", "f");
+        // CompNr as older versions wrote it: the first three characters of the number.
+        addHistory(t, "1001.2", "100", "2026-03-03", "g");
+        addHistory(t, "9.1", "9.1", "2026-03-03", "h");
+        addHistory(t, "12.3", "12.", "2026-03-03", "i");
         const auto who = [&](const HistoryFilter& filter) {
             std::vector<HistoryRow> rows;
             if (!reportdata::readHistory(t.db(), filter, rows))
@@ -212,10 +216,14 @@ private slots:
         const QDate from(2026, 3, 1);
         const QDate to(2026, 3, 15);
         // By component, then date.
-        QCOMPARE(who(historyFilter(from, to)), QStringList({"f", "a", "b", "c"}));
+        QCOMPARE(who(historyFilter(from, to)), QStringList({"g", "f", "a", "i", "b", "c", "h"}));
         QCOMPARE(who(historyFilter(from, to, 112, 112)), QStringList({"f", "a"}));
         QCOMPARE(who(historyFilter(from, to, 60, 112)), QStringList({"f", "a", "b"}));
-        QCOMPARE(who(historyFilter(from, to, 100)), QStringList({"f", "a", "c"}));
+        QCOMPARE(who(historyFilter(from, to, 100, 601)), QStringList({"f", "a", "c"}));
+        // The main number is the number's text before its first full stop.
+        QCOMPARE(who(historyFilter(from, to, 1001)), QStringList({"g"}));
+        QCOMPARE(who(historyFilter(from, to, 100)), QStringList());
+        QCOMPARE(who(historyFilter(from, to, 9, 12)), QStringList({"i", "h"}));
     }
 
     // A number stored in another case than its component's still finds the component.

@@ -223,6 +223,10 @@ private slots:
             << int(K::ClassJobs) << "kla" << QVariant() << d20 << QStringList{};
         QTest::newRow("quote in the value stays a value")
             << int(K::ClassJobs) << "Kla' OR '1'='1" << QVariant() << d20 << QStringList{};
+        QTest::newRow("all, the last day that can be stored")
+            << int(K::AllJobTypes) << "" << QVariant() << QDate(9999, 12, 31)
+            << QStringList{"A Kla D 10.03", "B Ser M 20.03", "E Kla M 15.03 10:00",
+                           "H Kla M 31.12.9999"};
         QTest::newRow("today's expired ignores the values")
             << int(K::TodaysExpired) << "D" << QVariant(1) << QDate(2000, 1, 1)
             << QStringList{"C Ser E 400h", "A Kla D 10.03", "E Kla M 15.03 10:00"};
@@ -243,6 +247,7 @@ private slots:
         insertJob(t, {"E Kla M 15.03 10:00", 1, "2026-03-15 10:00:00", 0, "0", "Kla", "M"});
         insertJob(t, {"F Ser D 500h", 1, QVariant(), 500, "601", "Ser", "D"});
         insertJob(t, {"G Kla D not a date", 1, "01.03.2026", 0, "0", "Kla", "D"});
+        insertJob(t, {"H Kla M 31.12.9999", 1, "9999-12-31", 0, "0", "Kla", "M"});
         ExpiredSearch search;
         search.kind = ExpiredFilterKind(kind);
         search.filterValue = value;
@@ -341,10 +346,10 @@ private slots:
                                        << "15.03.2026"
                                        << "112"
                                        << "112" << -1 << "112..112";
-        QTest::newRow("blank to is open-ended") << "01.01.2026"
-                                                << "15.03.2026"
-                                                << "112"
-                                                << " " << -1 << "112..";
+        QTest::newRow("blank to is from") << "01.01.2026"
+                                          << "15.03.2026"
+                                          << "112"
+                                          << " " << -1 << "112..112";
         QTest::newRow("from 0 is every component") << "01.01.2026"
                                                    << "15.03.2026"
                                                    << "0"
@@ -399,8 +404,7 @@ private slots:
         QString shown = QStringLiteral("all");
         if (filter.mainComponents)
             shown = QString::number(filter.mainComponents->from) + ".." +
-                    (filter.mainComponents->to ? QString::number(*filter.mainComponents->to)
-                                               : QString());
+                    QString::number(filter.mainComponents->to);
         QCOMPARE(shown, range);
     }
 
@@ -421,8 +425,9 @@ private slots:
         add("112", "2026-03-15 18:00:00"); // the last day counts with its time of day
         add("113", "2026-03-10");
         add("601", "2026-03-10");
-        add("112", "2026-03-16"); // after the range
-        add("112", "2025-09-15"); // before the range
+        add("112", "2026-03-16");          // after the range
+        add("112", "2025-09-15");          // before the range
+        add("700", "9999-12-31 10:00:00"); // the last day that can be stored
         const auto selected = [&](const HistoryFilterTexts& texts) {
             const HistoryFilter filter = std::get<HistoryFilter>(CheckHistoryFilter(texts));
             const HistoryFilter::Condition condition = filter.condition();
@@ -441,9 +446,22 @@ private slots:
         QCOMPARE(selected(defaults), QStringList({"111", "112", "113", "601"}));
         QCOMPARE(selected({defaults.fromDate, defaults.toDate, "112", "112"}),
                  QStringList({"112"}));
-        QCOMPARE(selected({defaults.fromDate, defaults.toDate, "112", ""}),
-                 QStringList({"112", "113", "601"}));
+        QCOMPARE(selected({defaults.fromDate, defaults.toDate, "112", ""}), QStringList({"112"}));
         QCOMPARE(selected({"16.03.2026", "16.03.2026", "", ""}), QStringList({"112"}));
+        QCOMPARE(selected({"31.12.9999", "31.12.9999", "", ""}), QStringList({"700"}));
+
+        // The main number taken from the component number leaves the days to the index.
+        const HistoryFilter::Condition condition =
+            std::get<HistoryFilter>(
+                CheckHistoryFilter({defaults.fromDate, defaults.toDate, "9", "12"}))
+                .condition();
+        QSqlQuery plan(t.db());
+        QVERIFY(sql::exec(plan,
+                          "EXPLAIN QUERY PLAN SELECT * FROM Historikk WHERE " + condition.where,
+                          condition.params));
+        QVERIFY(plan.next());
+        QVERIFY2(plan.value(3).toString().contains("USING INDEX ix_Historikk_DatoUFRT"),
+                 qPrintable(plan.value(3).toString()));
     }
 };
 

@@ -117,6 +117,29 @@ private slots:
                 dialog.MainCompToEdit->text().isEmpty());
     }
 
+    // Return in "Main component from:" closes the dialog without leaving the box, so "to"
+    // stays blank; it selects the one main component, as "View" does.
+    void blankToMeansFromByReturnAndByView_data() {
+        QTest::addColumn<bool>("byReturn");
+        QTest::newRow("Return") << true;
+        QTest::newRow("View") << false;
+    }
+    void blankToMeansFromByReturnAndByView() {
+        QFETCH(bool, byReturn);
+        MessageBoxRecorder boxes;
+        TFilterHistoryFrm dialog;
+        dialog.show();
+        dialog.MainCompFromEdit->setText("112");
+        if (byReturn)
+            QTest::keyClick(dialog.MainCompFromEdit, Qt::Key_Return);
+        else
+            dialog.ViewBtn->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(dialog.filter().mainComponents.has_value());
+        QCOMPARE(dialog.filter().mainComponents->from, 112);
+        QCOMPARE(dialog.filter().mainComponents->to, 112);
+    }
+
     void leavingMainComponentFrom() {
         MessageBoxRecorder boxes;
         TFilterHistoryFrm dialog;
@@ -153,7 +176,7 @@ private slots:
                                   << ""
                                   << ""
                                   << "";
-        QTest::newRow("open-ended range") << ""
+        QTest::newRow("blank to is from") << ""
                                           << ""
                                           << "112"
                                           << ""
@@ -204,8 +227,7 @@ private slots:
             QCOMPARE(filter.mainComponents.has_value(), !mainFrom.isEmpty());
             if (filter.mainComponents) {
                 QCOMPARE(filter.mainComponents->from, 112);
-                QVERIFY(!filter.mainComponents->to); // every main component from 112 up
-                QVERIFY(filter.mainComponents->contains(601));
+                QCOMPARE(filter.mainComponents->to, 112);
             }
             return;
         }

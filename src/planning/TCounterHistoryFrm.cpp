@@ -32,6 +32,8 @@ TCounterHistoryFrm::TCounterHistoryFrm(TDataForm& data, const QString& counterNr
                           {{"Date", 90}, {"Running hours", 100}, {"Entered", 130}, {"Mistake", 0}});
     Chart = named(new ReadingChart(this), "Chart");
     MistakeBtn = named(new QPushButton(kMarkText, this), "MistakeBtn");
+    // Return never marks a reading: the mark is chosen, row by row.
+    MistakeBtn->setAutoDefault(false);
     CloseBtn = named(new QPushButton(QStringLiteral("Close window"), this), "CloseBtn");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Chart, 1);

@@ -31,6 +31,18 @@ Status createReadingLog(QSqlDatabase& db, const QDate& day) {
         {dates::toIso(day), readingEnteredNow()});
 }
 
+Status addReadingMistakeMark(QSqlDatabase& db) {
+    if (!hasColumn(db, QStringLiteral("GangtimerLogg"), QStringLiteral("Feil"))) {
+        if (Status status =
+                sql::run(db, QStringLiteral("ALTER TABLE GangtimerLogg"
+                                            " ADD COLUMN Feil INTEGER NOT NULL DEFAULT 0"));
+            !status)
+            return status;
+    }
+    return sql::run(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ix_GangtimerLogg_Feil"
+                                       " ON GangtimerLogg (Id) WHERE Feil <> 0"));
+}
+
 QString readingEnteredNow() {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }

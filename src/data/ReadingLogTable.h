@@ -17,6 +17,10 @@ namespace schema {
 // counter's current reading, dated by its SistEndret or, when that is empty, by `day`.
 Status createReadingLog(QSqlDatabase& db, const QDate& day);
 
+// Adds the log's Feil column (1: the reading was typed by mistake and counts for nothing;
+// it stays in the log) when missing, with a partial index over the few marked rows.
+Status addReadingMistakeMark(QSqlDatabase& db);
+
 // The moment a reading is entered, as the log's Registrert stores it.
 QString readingEnteredNow();
 

@@ -127,6 +127,8 @@ Status createCurrent(QSqlDatabase& db) {
             return status;
         if (Status status = createReadingLog(db, dates::today()); !status)
             return status;
+        if (Status status = addReadingMistakeMark(db); !status)
+            return status;
         // A new database has every numbered step's layout already.
         return setVersion(db, currentVersion());
     });

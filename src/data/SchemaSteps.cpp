@@ -21,6 +21,8 @@ const std::vector<Step>& steps() {
          [](QSqlDatabase& db) { return recreateExpiredJobsIndexes(db); }},
         {5, QStringLiteral("the log of counter readings"),
          [](QSqlDatabase& db) { return createReadingLog(db, dates::today()); }},
+        {6, QStringLiteral("readings marked as typed by mistake"),
+         [](QSqlDatabase& db) { return addReadingMistakeMark(db); }},
     };
     return all;
 }

@@ -6,6 +6,7 @@
 #include "jobs/JobFormCheck.h"
 #include "jobs/JobRules.h"
 #include "jobs/JobStore.h"
+#include "runhours/TRunningHourFinder.h"
 #include "ui/DateField.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
@@ -118,6 +119,17 @@ void TNyHistorikkFKomp::OKBtnClick() {
                                      "sure you want to sign out this job with the selected "
                                      "running hours?")))
             return;
+        // Hours the counter has not reached yet are most often a slip of the keyboard.
+        const std::optional<int> counter =
+            TRunningHourFinder(m_data.db()).CounterHours(m_job.hListGTID.trimmed());
+        if (counter && *hours > *counter &&
+            !ui::question(this, QStringLiteral("The running hours performed are higher than the "
+                                               "counter's current reading (%1). Are the running "
+                                               "hours performed right?")
+                                    .arg(*counter))) {
+            RHPerformed->setFocus();
+            return;
+        }
     }
     if (PerformedBy->text().trimmed().isEmpty() || Description->toPlainText().trimmed().isEmpty()) {
         ui::information(

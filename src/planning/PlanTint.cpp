@@ -3,6 +3,7 @@
 #include "data/Dates.h"
 
 #include <QHelpEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -29,6 +30,8 @@ namespace {
 // it. Twenty-odd brushes and tooltips per row made a list of ten thousand jobs slow to
 // fill and to clear.
 constexpr int StatusRole = Qt::UserRole + 1;
+// The width of the frame that marks a selected tinted row.
+constexpr int kFrame = 2;
 
 class PlanTintDelegate : public QStyledItemDelegate {
 public:
@@ -44,6 +47,30 @@ public:
             }
         }
         return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+
+    // The row a user has just signed out, edited or added is the selected one, and it is the
+    // row whose status he wants to see: a selected tinted row keeps its tint, framed in the
+    // selection colour, instead of having the tint painted over.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (!(option.state & QStyle::State_Selected) || statusAt(index) == DueStatus::NotDue) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem tinted = option;
+        tinted.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, tinted, index);
+        const QRect cell = option.rect;
+        const QColor frame = option.palette.color(QPalette::Active, QPalette::Highlight);
+        painter->fillRect(QRect(cell.left(), cell.top(), cell.width(), kFrame), frame);
+        painter->fillRect(QRect(cell.left(), cell.bottom() - kFrame + 1, cell.width(), kFrame),
+                          frame);
+        if (index.column() == 0)
+            painter->fillRect(QRect(cell.left(), cell.top(), kFrame, cell.height()), frame);
+        if (index.column() == index.model()->columnCount(index.parent()) - 1)
+            painter->fillRect(QRect(cell.right() - kFrame + 1, cell.top(), kFrame, cell.height()),
+                              frame);
     }
 
 protected:

@@ -23,8 +23,8 @@ QColor tintOf(DueStatus status, const QPalette& palette);
 // The status a row shows; a row without one is not due.
 DueStatus shownStatus(const QTreeWidgetItem* row);
 // Row i of the list gets plans[i]; rows beyond the plans show no estimate and no tint.
-// The list's cells are painted by a delegate that tints a row by its status and answers a
-// hover over it with the status's name.
+// The list's cells are painted by a delegate that tints a row by its status (a selected row
+// too, framed in the selection colour) and answers a hover over it with the status's name.
 void showPlans(QTreeWidget* list, int estimatedColumn, const QList<JobPlan>& plans);
 // The same for the plans of `jobs` today, the jobs the list was filled with; a failed
 // read leaves the rows without estimates, as the lists showed before there were any.

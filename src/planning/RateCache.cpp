@@ -27,8 +27,11 @@ Result<QString> logStamp(const QSqlDatabase& db) {
     QString stamp;
     if (Status status = sql::forEachTextRow(
             db,
-            QStringLiteral("SELECT coalesce(Registrert, '') || '#' || Id FROM GangtimerLogg"
-                           " ORDER BY Id DESC LIMIT 1"),
+            // The marked ids come from a partial index of the few marked rows.
+            QStringLiteral("SELECT coalesce((SELECT coalesce(Registrert, '') || '#' || Id"
+                           " FROM GangtimerLogg ORDER BY Id DESC LIMIT 1), '') || '#'"
+                           " || coalesce((SELECT group_concat(Id) FROM GangtimerLogg"
+                           " WHERE Feil <> 0), '')"),
             1, [&stamp](const QString* values) { stamp = values[0]; });
         !status)
         return status;
@@ -51,7 +54,7 @@ Result<std::optional<double>> cachedRate(const QSqlDatabase& db, const QString& 
     const Result<QList<Reading>> log = readingsSince(db, number, today.addDays(-rateDays));
     if (!log)
         return log.status();
-    const std::optional<double> rate = hoursPerDay(*log, today, rateDays);
+    const std::optional<double> rate = runningRate(*log, today, rateDays).hoursPerDay;
     rates.rates.insert(key, rate);
     return rate;
 }

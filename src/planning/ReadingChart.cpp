@@ -10,19 +10,33 @@ ReadingChart::ReadingChart(QWidget* parent) : QWidget(parent) {
     setMinimumSize(360, 160);
 }
 
+namespace {
+
+QString headingOf(const planning::RunningRate& rate, int rateDays) {
+    if (rate.hoursPerDay)
+        return QStringLiteral("Average: %1 hours per day over the last %2 days")
+            .arg(QString::number(*rate.hoursPerDay, 'f', 1))
+            .arg(rateDays);
+    // The rate counts only from the last lower reading, which then has no later day.
+    if (rate.restartedOn.isValid())
+        return QStringLiteral("Average: no rate (the lower reading of %1 restarted the log, "
+                              "and no later day has a reading)")
+            .arg(dates::toText(rate.restartedOn));
+    return QStringLiteral("Average: no rate (fewer than two days with readings in the last %1 "
+                          "days)")
+        .arg(rateDays);
+}
+
+} // namespace
+
 void ReadingChart::setReadings(const QList<planning::LoggedReading>& log,
-                               std::optional<double> rate, int rateDays) {
+                               const planning::RunningRate& rate, int rateDays) {
     m_log.clear();
     for (const planning::LoggedReading& reading : log) {
-        if (reading.date.isValid())
+        if (reading.date.isValid() && !reading.mistake)
             m_log.append(reading);
     }
-    m_heading = rate ? QStringLiteral("Average: %1 hours per day over the last %2 days")
-                           .arg(QString::number(*rate, 'f', 1))
-                           .arg(rateDays)
-                     : QStringLiteral("Average: no rate (fewer than two days with readings "
-                                      "in the last %1 days)")
-                           .arg(rateDays);
+    m_heading = headingOf(rate, rateDays);
     // The heading is one line: the chart, and so its window, is kept wide enough for it.
     setMinimumWidth(std::max(360, fontMetrics().horizontalAdvance(m_heading) + 12));
     update();

@@ -32,15 +32,16 @@ QDate isoDay(const QString& text) {
 Result<QList<Reading>> readingsSince(const QSqlDatabase& db, const QString& compNr,
                                      const QDate& from) {
     QList<Reading> readings;
-    if (Status status = sql::forEachTextRow(
-            db,
-            QStringLiteral("SELECT Dato, Idag FROM GangtimerLogg WHERE CompNr = ? AND Dato >= ?") +
-                kOrder,
-            {compNr, dates::toIso(from)}, 2,
-            [&readings](const QString* values) {
-                if (const QDate day = isoDay(values[0]); day.isValid())
-                    readings.append({day, values[1].toLongLong()});
-            });
+    if (Status status =
+            sql::forEachTextRow(db,
+                                QStringLiteral("SELECT Dato, Idag FROM GangtimerLogg"
+                                               " WHERE CompNr = ? AND Dato >= ? AND Feil = 0") +
+                                    kOrder,
+                                {compNr, dates::toIso(from)}, 2,
+                                [&readings](const QString* values) {
+                                    if (const QDate day = isoDay(values[0]); day.isValid())
+                                        readings.append({day, values[1].toLongLong()});
+                                });
         !status)
         return status;
     return readings;
@@ -50,11 +51,13 @@ Result<QList<LoggedReading>> counterLog(const QSqlDatabase& db, const QString& c
     QList<LoggedReading> log;
     if (Status status = sql::forEachTextRow(
             db,
-            QStringLiteral("SELECT Dato, Idag, Registrert FROM GangtimerLogg WHERE CompNr = ?") +
+            QStringLiteral("SELECT Id, Dato, Idag, Registrert, Feil FROM GangtimerLogg"
+                           " WHERE CompNr = ?") +
                 kOrder,
-            {compNr}, 3,
+            {compNr}, 5,
             [&log](const QString* values) {
-                log.append({dates::fromIso(values[0]), values[1].toLongLong(), values[2]});
+                log.append({values[0].toLongLong(), dates::fromIso(values[1]),
+                            values[2].toLongLong(), values[3], values[4].toInt() != 0});
             });
         !status)
         return status;

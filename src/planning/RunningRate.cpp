@@ -6,7 +6,7 @@
 
 namespace planning {
 
-std::optional<double> hoursPerDay(const QList<Reading>& log, const QDate& today, int rateDays) {
+RunningRate runningRate(const QList<Reading>& log, const QDate& today, int rateDays) {
     const QDate from = today.addDays(-rateDays);
     // One reading per day, the day's last: a mistyped reading corrected the same day
     // neither counts nor restarts the log.
@@ -24,14 +24,18 @@ std::optional<double> hoursPerDay(const QList<Reading>& log, const QDate& today,
         if (days.at(i).hours < days.at(i - 1).hours)
             start = i;
     }
+    RunningRate rate;
+    if (start > 0)
+        rate.restartedOn = days.at(start).date;
     if (days.size() - start < 2)
-        return std::nullopt;
+        return rate;
     const Reading& first = days.at(start);
     const Reading& last = days.last();
     const qint64 span = first.date.daysTo(last.date);
     if (span <= 0) // readings entered out of date order
-        return std::nullopt;
-    return double(last.hours - first.hours) / double(span);
+        return rate;
+    rate.hoursPerDay = double(last.hours - first.hours) / double(span);
+    return rate;
 }
 
 std::optional<QDate> estimatedDueDate(qint64 dueHours, qint64 currentHours,

@@ -14,11 +14,18 @@ struct Reading {
     qint64 hours = 0;
 };
 
+struct RunningRate {
+    std::optional<double> hoursPerDay;
+    // The day of the last reading lower than the one before, from which the rate counts;
+    // null when no reading in the window was lower.
+    QDate restartedOn;
+};
+
 // The average running hours per day over the readings dated from `rateDays` days before
 // `today` on, `log` in the order the readings were entered. A day's last reading stands
 // for that day. A reading lower than the one before (a replaced meter) starts afresh: only
-// it and the readings after it count. Nothing when fewer than two days keep a reading.
-std::optional<double> hoursPerDay(const QList<Reading>& log, const QDate& today, int rateDays);
+// it and the readings after it count. No rate when fewer than two days keep a reading.
+RunningRate runningRate(const QList<Reading>& log, const QDate& today, int rateDays);
 
 // `today` plus the hours still to run over the rate, rounded to whole days; a past day for
 // hours already passed. Nothing without a rate above 0 or beyond the years a date can hold.

@@ -104,4 +104,18 @@ Status updateReading(const QSqlDatabase& db, const QString& id, int hours) {
     });
 }
 
+Status markMistake(const QSqlDatabase& db, qint64 logId, bool mistake) {
+    return sql::inTransaction(db, [&] {
+        QSqlQuery query(db);
+        if (Status status =
+                sql::exec(query, QStringLiteral("UPDATE GangtimerLogg SET Feil = ? WHERE Id = ?"),
+                          {mistake ? 1 : 0, logId});
+            !status)
+            return status;
+        if (query.numRowsAffected() != 1)
+            return Status::failure(QStringLiteral("The reading is no longer in the log."));
+        return Status::success();
+    });
+}
+
 } // namespace counters

@@ -36,5 +36,9 @@ Status remove(QSqlDatabase db, const QString& id);
 // A new reading for counter `id`, dated today; a failure when no row has `id`. Jobs keep
 // their links.
 Status updateReading(const QSqlDatabase& db, const QString& id, int hours);
+// Marks the logged reading `logId` as typed by mistake, or takes the mark away. The
+// reading stays in the log; a marked one counts in no rate. A failure when the log holds
+// no such reading.
+Status markMistake(const QSqlDatabase& db, qint64 logId, bool mistake);
 
 } // namespace counters

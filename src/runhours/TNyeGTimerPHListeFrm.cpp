@@ -37,8 +37,10 @@ TNyeGTimerPHListeFrm::TNyeGTimerPHListeFrm(TDataForm& data, const QString& count
     layout->addLayout(okCancelRow(this, &OKBtn, &CancelBtn));
 
     if (const Result<std::optional<CounterRow>> row = counters::byId(m_data.db(), m_counterId);
-        row && *row)
+        row && *row) {
         OldValue->setText((*row)->idag);
+        m_lastReading = wholeNumber((*row)->idag);
+    }
 
     connect(OKBtn, &QPushButton::clicked, this, &TNyeGTimerPHListeFrm::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -50,6 +52,13 @@ void TNyeGTimerPHListeFrm::OKBtnClick() {
     if (!hours) {
         ui::error(this, QStringLiteral("The number you have entered in the field \"Running hours "
                                        "today\" is not a valid number."));
+        RunningHoursToday->setFocus();
+        return;
+    }
+    if (m_lastReading && *hours < *m_lastReading &&
+        !ui::question(this, QStringLiteral("The new reading is lower than the last one (%1). Has "
+                                           "the meter been replaced?")
+                                .arg(*m_lastReading))) {
         RunningHoursToday->setFocus();
         return;
     }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class TDataForm;
 
-// Takes a new reading for one counter. Closes with Accepted only when it was saved.
+// Takes a new reading for one counter. Closes with Accepted only when it was saved. A
+// reading lower than the last one is stored only when the user says the meter was replaced.
 class TNyeGTimerPHListeFrm : public QDialog {
     Q_OBJECT
 
@@ -25,4 +27,5 @@ private slots:
 private:
     TDataForm& m_data;
     QString m_counterId;
+    std::optional<int> m_lastReading;
 };

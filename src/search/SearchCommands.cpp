@@ -54,7 +54,7 @@ ui::CommandResult OpenJobsDueSoon(QWidget* parent, TDataForm& data) {
     }
     {
         TSoekResFrm results(data, parent);
-        results.setListLabel(QStringLiteral("Jobs due soon:"));
+        results.showAsDueSoonList();
         results.FillFromPlans(*jobs);
         results.exec();
     }

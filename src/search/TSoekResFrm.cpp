@@ -19,6 +19,8 @@
 
 namespace {
 
+const int kDueDateColumn = 4;
+const int kDueHoursColumn = 5;
 const int kEstimatedColumn = 6;
 const int kEstimatedWidth = 95;
 
@@ -80,8 +82,8 @@ void fillRows(QTreeWidget* list, const ExpiredJobRows& rows) {
         item->setText(1, row.jobbType);
         item->setText(2, row.jobbordre);
         item->setText(3, row.department);
-        item->setText(4, row.forfDato);
-        item->setText(5, row.gangTForfall);
+        item->setText(kDueDateColumn, row.forfDato);
+        item->setText(kDueHoursColumn, row.gangTForfall);
     });
 }
 
@@ -112,8 +114,11 @@ void TSoekResFrm::FillFromPlans(const QList<planning::PlannedJob>& jobs) {
     UpdateButtons();
 }
 
-void TSoekResFrm::setListLabel(const QString& label) {
-    JobsGroup->setTitle(label);
+void TSoekResFrm::showAsDueSoonList() {
+    JobsGroup->setTitle(QStringLiteral("Jobs due soon:"));
+    QTreeWidgetItem* header = JobsListView->headerItem();
+    header->setText(kDueDateColumn, QStringLiteral("Due date"));
+    header->setText(kDueHoursColumn, QStringLiteral("Due hours"));
 }
 
 void TSoekResFrm::showEvent(QShowEvent* event) {

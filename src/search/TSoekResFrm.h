@@ -26,8 +26,9 @@ public:
     void FillFromQuery(const ExpiredJobRows& rows);
     // The same for jobs whose plans are already known, in their order.
     void FillFromPlans(const QList<planning::PlannedJob>& jobs);
-    // The caption of the list's frame, "Expired jobs:" unless another list is shown.
-    void setListLabel(const QString& label);
+    // Shows the list as the jobs due soon: "Jobs due soon:" over it, and due columns named
+    // for jobs not yet expired. The expired lists keep their captions.
+    void showAsDueSoonList();
 
     QGroupBox* JobsGroup;
 

@@ -96,8 +96,8 @@ private slots:
     void jobInfoShowsTheKind();
     void signOutChecksInOrder_data();
     void signOutChecksInOrder();
-    void signOutLowerHoursAsks_data();
-    void signOutLowerHoursAsks();
+    void signOutHoursAsk_data();
+    void signOutHoursAsk();
     void signOutCalendarJobCountsFromToday_data();
     void signOutCalendarJobCountsFromToday();
     void signOutWritesTheMainNumberOfTheComponent();
@@ -486,24 +486,37 @@ void TestJobDialogs::signOutChecksInOrder() {
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
 }
 
-void TestJobDialogs::signOutLowerHoursAsks_data() {
+void TestJobDialogs::signOutHoursAsk_data() {
     QTest::addColumn<QString>("performed");
-    QTest::addColumn<int>("answer"); // 0: no question expected
+    QTest::addColumn<int>("counter");   // the reading of counter 601.2; -1: no counter
+    QTest::addColumn<QString>("asked"); // "lower", "above" or "" for no question
+    QTest::addColumn<int>("answer");
     QTest::addColumn<int>("historyRows");
     QTest::addColumn<int>("dueAfter");
-    QTest::newRow("lower, yes") << "3950" << int(QMessageBox::Yes) << 1 << 4450;
-    QTest::newRow("lower, no") << "3950" << int(QMessageBox::No) << 0 << 4000;
-    QTest::newRow("equal asks nothing") << "4000" << 0 << 1 << 4500;
-    QTest::newRow("later, blanks kept in history") << " 10250 " << 0 << 1 << 10750;
+    const int yes = int(QMessageBox::Yes), no = int(QMessageBox::No);
+    QTest::newRow("lower, yes") << "3950" << -1 << "lower" << yes << 1 << 4450;
+    QTest::newRow("lower, no") << "3950" << -1 << "lower" << no << 0 << 4000;
+    QTest::newRow("equal asks nothing") << "4000" << -1 << "" << 0 << 1 << 4500;
+    QTest::newRow("later, blanks kept in history") << " 10250 " << -1 << "" << 0 << 1 << 10750;
+    QTest::newRow("above the counter, yes") << "10250" << 10000 << "above" << yes << 1 << 10750;
+    QTest::newRow("above the counter, no") << "10250" << 10000 << "above" << no << 0 << 4000;
+    QTest::newRow("at the counter asks nothing") << "10000" << 10000 << "" << 0 << 1 << 10500;
 }
 
-void TestJobDialogs::signOutLowerHoursAsks() {
+// Performed hours that look wrong ask first: lower than the due hours (caption
+// "Information"), or above what the job's counter reads (caption "Question"). No leaves
+// everything as it was.
+void TestJobDialogs::signOutHoursAsk() {
     QFETCH(QString, performed);
+    QFETCH(int, counter);
+    QFETCH(QString, asked);
     QFETCH(int, answer);
     QFETCH(int, historyRows);
     QFETCH(int, dueAfter);
     TestDatabase t;
     const qint64 id = hoursJob(t, 4000);
+    if (counter >= 0)
+        RegisterBuilder(t).counter("601.2", counter);
     MessageBoxRecorder boxes;
     if (answer)
         boxes.expectAnswer(QMessageBox::StandardButton(answer));
@@ -514,14 +527,24 @@ void TestJobDialogs::signOutLowerHoursAsks() {
     dialog->RHPerformed->setText(performed);
     dialog->PerformedBy->setText("Ola");
     dialog->Description->setPlainText("Overhauled");
+    dialog->PerformedBy->setFocus();
     dialog->OKBtn->click();
-    if (answer) {
+    if (asked == "lower") {
         QCOMPARE(boxes.single().caption, QString("Information"));
         QCOMPARE(boxes.single().icon, QMessageBox::Question);
         QVERIFY(boxes.single().text.startsWith("The amount for running hours performed"));
+    } else if (asked == "above") {
+        QCOMPARE(boxes.single().caption, QString("Question"));
+        QCOMPARE(boxes.single().icon, QMessageBox::Question);
+        QCOMPARE(boxes.single().text,
+                 QString("The running hours performed are higher than the counter's current "
+                         "reading (%1). Are the running hours performed right?")
+                     .arg(counter));
     } else {
         QVERIFY(boxes.calls().isEmpty());
     }
+    if (asked == "above" && answer == int(QMessageBox::No))
+        QCOMPARE(dialog->focusWidget(), dialog->RHPerformed);
     QCOMPARE(rows(t, "Historikk"), historyRows);
     QCOMPARE(t.value("SELECT GangTForfall FROM Jobber").toInt(), dueAfter);
     if (historyRows)
@@ -720,8 +743,8 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
     QCOMPARE(storedJob(t, id).hListGTID, QString("601"));
     QVERIFY(!expired());
 
-    // The counter reaches the due hours.
-    QVERIFY(t.data().RunStatement("UPDATE Gangtimer SET Idag = 1700"));
+    // The counter passes the due hours.
+    QVERIFY(t.data().RunStatement("UPDATE Gangtimer SET Idag = 1710"));
     QVERIFY(expired());
 
     // Signed out from the Jobs tab at 1 710 hours: due again at 2 210.

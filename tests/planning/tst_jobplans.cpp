@@ -90,8 +90,8 @@ private slots:
         QVERIFY(first.plan.status == DueStatus::Overdue);
     }
 
-    // Rates are kept between lists only while the log stays as it was: a new reading
-    // moves the estimate at once.
+    // Rates are kept between lists only while the log stays as it was: a new reading, or a
+    // reading marked as a mistake or unmarked, moves the estimate at once.
     void newReadingMovesTheEstimate() {
         PlanRegister reg;
         const qint64 job = reg.ids.value("hours in 14 days");
@@ -103,6 +103,14 @@ private slots:
         const planning::JobPlan plan = plansOf(reg.t.db(), {job}, kPlanToday)->value(job);
         QCOMPARE(plan.estimated, QString("\u2248 18.03.2026"));
         QVERIFY(plan.status == DueStatus::DueSoon);
+        // Marked, the reading leaves the rate (10 a day again), while the counter reads on.
+        const qint64 logged = reg.t.value("SELECT max(Id) FROM GangtimerLogg").toLongLong();
+        QVERIFY(counters::markMistake(reg.t.db(), logged, true));
+        QCOMPARE(plansOf(reg.t.db(), {job}, kPlanToday)->value(job).estimated,
+                 QString("\u2248 19.03.2026"));
+        QVERIFY(counters::markMistake(reg.t.db(), logged, false));
+        QCOMPARE(plansOf(reg.t.db(), {job}, kPlanToday)->value(job).estimated,
+                 QString("\u2248 18.03.2026"));
         // Another day is another rate: the window moves with today.
         QCOMPARE(plansOf(reg.t.db(), {job}, kPlanToday.addDays(91))->value(job).estimated,
                  QString("no rate"));

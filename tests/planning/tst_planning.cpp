@@ -38,32 +38,41 @@ private slots:
         QTest::addColumn<QString>("log");
         QTest::addColumn<int>("rateDays");
         QTest::addColumn<double>("expected"); // -1: no rate
-        QTest::newRow("no readings") << "" << 90 << -1.0;
-        QTest::newRow("one reading") << "0:1000" << 90 << -1.0;
-        QTest::newRow("steady") << "-30:1000 -20:1100 -10:1200 0:1300" << 90 << 10.0;
-        QTest::newRow("stopped engine") << "-20:500 -10:500 0:500" << 90 << 0.0;
+        QTest::addColumn<int>("restartedOn"); // days from today; 9999: no restart
+        const int none = 9999;
+        QTest::newRow("no readings") << "" << 90 << -1.0 << none;
+        QTest::newRow("one reading") << "0:1000" << 90 << -1.0 << none;
+        QTest::newRow("steady") << "-30:1000 -20:1100 -10:1200 0:1300" << 90 << 10.0 << none;
+        QTest::newRow("stopped engine") << "-20:500 -10:500 0:500" << 90 << 0.0 << none;
         QTest::newRow("reading going down restarts")
-            << "-20:1000 -10:1200 -5:100 0:150" << 90 << 10.0;
-        QTest::newRow("counter reset to 0") << "-30:5000 -20:5200 -10:0 0:240" << 90 << 24.0;
-        QTest::newRow("lower last reading leaves one") << "-10:1000 0:50" << 90 << -1.0;
+            << "-20:1000 -10:1200 -5:100 0:150" << 90 << 10.0 << -5;
+        QTest::newRow("counter reset to 0") << "-30:5000 -20:5200 -10:0 0:240" << 90 << 24.0 << -10;
+        QTest::newRow("lower last reading leaves one") << "-10:1000 0:50" << 90 << -1.0 << 0;
+        QTest::newRow("the last of two restarts counts")
+            << "-30:900 -20:100 -10:50 0:60" << 90 << 1.0 << -10;
         QTest::newRow("readings before the window")
-            << "-200:0 -100:1000 -10:1900 0:2000" << 90 << 10.0;
-        QTest::newRow("longer window") << "-100:0 0:1000" << 120 << 10.0;
-        QTest::newRow("mistake corrected the same day") << "-10:1000 0:20000 0:1100" << 90 << 10.0;
-        QTest::newRow("window edge counts") << "-90:100 0:1000" << 90 << 10.0;
-        QTest::newRow("just outside the window") << "-91:100 0:1000" << 90 << -1.0;
+            << "-200:0 -100:1000 -10:1900 0:2000" << 90 << 10.0 << none;
+        QTest::newRow("a restart before the window is forgotten")
+            << "-100:1000 -95:10 -10:100 0:200" << 90 << 10.0 << none;
+        QTest::newRow("longer window") << "-100:0 0:1000" << 120 << 10.0 << none;
+        QTest::newRow("mistake corrected the same day")
+            << "-10:1000 0:20000 0:1100" << 90 << 10.0 << none;
+        QTest::newRow("window edge counts") << "-90:100 0:1000" << 90 << 10.0 << none;
+        QTest::newRow("just outside the window") << "-91:100 0:1000" << 90 << -1.0 << none;
     }
     void rate() {
         QFETCH(QString, log);
         QFETCH(int, rateDays);
         QFETCH(double, expected);
-        const std::optional<double> rate = planning::hoursPerDay(logOf(log), kToday, rateDays);
+        QFETCH(int, restartedOn);
+        const planning::RunningRate rate = planning::runningRate(logOf(log), kToday, rateDays);
         if (expected < 0) {
-            QVERIFY(!rate);
+            QVERIFY(!rate.hoursPerDay);
         } else {
-            QVERIFY(rate);
-            QCOMPARE(*rate, expected);
+            QVERIFY(rate.hoursPerDay);
+            QCOMPARE(*rate.hoursPerDay, expected);
         }
+        QCOMPARE(rate.restartedOn, restartedOn == 9999 ? QDate() : kToday.addDays(restartedOn));
     }
 
     // Hundreds of readings on one day: no division by zero, one rate with another day.
@@ -71,9 +80,9 @@ private slots:
         QList<Reading> log;
         for (int i = 0; i < 500; ++i)
             log.append({kToday, 1000 + i});
-        QVERIFY(!planning::hoursPerDay(log, kToday, 90));
+        QVERIFY(!planning::runningRate(log, kToday, 90).hoursPerDay);
         log.prepend({kToday.addDays(-10), 999});
-        const std::optional<double> rate = planning::hoursPerDay(log, kToday, 90);
+        const std::optional<double> rate = planning::runningRate(log, kToday, 90).hoursPerDay;
         QVERIFY(rate);
         QCOMPARE(*rate, 50.0); // the day's last reading, 1499
     }

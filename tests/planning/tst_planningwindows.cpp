@@ -4,7 +4,9 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
 #include "PlanRegister.h"
+#include "RegisterBuilder.h"
 #include "app/TMainForm.h"
+#include "data/Dates.h"
 #include "data/Settings.h"
 #include "jobs/TNyHistorikkFKomp.h"
 #include "planning/PlanSettings.h"
@@ -42,6 +44,13 @@ QStringList column(const QTreeWidget* list, int index) {
     return texts;
 }
 
+QStringList headerTexts(const QTreeWidget* list) {
+    QStringList texts;
+    for (int index = 0; index < list->columnCount(); ++index)
+        texts << list->headerItem()->text(index);
+    return texts;
+}
+
 const QTreeWidgetItem* rowNamed(const QTreeWidget* list, int nameColumn, const QString& name) {
     for (int row = 0; row < list->topLevelItemCount(); ++row)
         if (list->topLevelItem(row)->text(nameColumn) == name)
@@ -56,6 +65,12 @@ QColor paintedBehind(QTreeWidget* list, const QTreeWidgetItem* row, int column) 
     const QRect cell = list->visualRect(index);
     const QImage drawn = list->viewport()->grab().toImage();
     return drawn.pixelColor(cell.right() - 2, cell.center().y());
+}
+
+// The colour on the top edge of a cell as drawn.
+QColor paintedAtTop(QTreeWidget* list, const QTreeWidgetItem* row, int column) {
+    const QRect cell = list->visualRect(list->indexFromItem(row, column));
+    return list->viewport()->grab().toImage().pixelColor(cell.center().x(), cell.top());
 }
 
 // The hover text a cell answers with, as a user resting the pointer on it gets it.
@@ -99,7 +114,10 @@ class TestPlanningWindows : public QObject {
 
 private slots:
     void initTestCase() { pinTestEnvironment(kPlanToday); }
-    void cleanup() { planning::useSettings({}); }
+    void cleanup() {
+        planning::useSettings({});
+        dates::setToday(kPlanToday);
+    }
 
     void jobsTabShowsEstimatesAndTints() {
         PlanRegister reg;
@@ -149,6 +167,51 @@ private slots:
         QCOMPARE(list->topLevelItemCount(), 0);
     }
 
+    // A calendar job signed out three days before it falls due again, on 17.12.2026 with
+    // DueSoonDays=14: the Jobs tab keeps the row selected, and the row still shows it is
+    // due soon, framed in the selection colour.
+    void signedOutRowKeepsItsTint() {
+        const QDate today(2026, 12, 17);
+        dates::setToday(today);
+        TestDatabase t;
+        RegisterBuilder(t).main(601, "Main engine").sub("601.1", "601", "Fuel pump");
+        const qint64 job =
+            RegisterBuilder(t).calendarJob("601.1", "Filter", dates::toIso(today), 3, "Days");
+        QFile ini(t.folder() + "/Quorvel.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[General]\nDueSoonDays=14\n");
+        ini.close();
+        const Settings settings(t.folder());
+        TMainForm window(t.data(), settings);
+        window.resize(1400, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.SelectNodeByNumber("601.1", true);
+        window.ShowSelectedComponent();
+        for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+            for (int page = 0; page < tabs->count(); ++page)
+                if (tabs->widget(page)->isAncestorOf(window.ListView1))
+                    tabs->setCurrentIndex(page);
+        QVERIFY(ui::selectRow(window.ListView1, 0));
+        answerSignOut();
+        window.btnSignOut->click();
+
+        QCOMPARE(t.value("SELECT ForfDato FROM Jobber WHERE ID = ?", {job}).toString(),
+                 QString("2026-12-20"));
+        const QTreeWidgetItem* row = window.ListView1->topLevelItem(0);
+        QVERIFY(row);
+        QCOMPARE(row->text(2), QString("20.12.2026"));
+        QCOMPARE(ui::selectedRow(window.ListView1), 0);
+        QCOMPARE(planning::shownStatus(row), DueStatus::DueSoon);
+        const QPalette palette = window.ListView1->palette();
+        for (int c : {0, 2}) {
+            QCOMPARE(paintedBehind(window.ListView1, row, c),
+                     planning::tintOf(DueStatus::DueSoon, palette));
+            QCOMPARE(paintedAtTop(window.ListView1, row, c),
+                     palette.color(QPalette::Active, QPalette::Highlight));
+        }
+    }
+
     void tintsReadableInLightAndDarkPalettes() {
         QPalette light;
         light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
@@ -185,12 +248,13 @@ private slots:
         QCOMPARE(items.indexOf(action), items.indexOf(window.actTodaysExpiredJobs) + 1);
 
         QString caption, label;
-        QStringList names, estimates;
+        QStringList names, estimates, headers;
         onNextModal([&](QWidget* modal) {
             auto* results = qobject_cast<TSoekResFrm*>(modal);
             QVERIFY(results);
             caption = results->windowTitle();
             label = results->JobsGroup->title();
+            headers = headerTexts(results->JobsListView);
             names = column(results->JobsListView, 2);
             estimates = column(results->JobsListView, 6);
             results->CloseBtn->click();
@@ -198,6 +262,8 @@ private slots:
         action->trigger();
         QCOMPARE(caption, QString("Searchresult window"));
         QCOMPARE(label, QString("Jobs due soon:"));
+        QCOMPARE(headers, (QStringList{"Comp. nr.", "Type", "Job name", "Dep.", "Due date",
+                                       "Due hours", "Estimated"}));
         QCOMPARE(names, (QStringList{"A", "D", "K", "B", "E", "G"}));
         QCOMPARE(estimates, (QStringList{"", "\u2248 15.03.2026", "\u2248 17.03.2026", "",
                                          "\u2248 29.03.2026", "no rate"}));
@@ -235,11 +301,12 @@ private slots:
     void expiredListShowsPlans() {
         PlanRegister reg;
         QString label;
-        QStringList names, estimates, tips;
+        QStringList names, estimates, tips, headers;
         onNextModal([&](QWidget* modal) {
             auto* results = qobject_cast<TSoekResFrm*>(modal);
             QVERIFY(results);
             label = results->JobsGroup->title();
+            headers = headerTexts(results->JobsListView);
             names = column(results->JobsListView, 2);
             estimates = column(results->JobsListView, 6);
             for (int row = 0; row < results->JobsListView->topLevelItemCount(); ++row)
@@ -249,6 +316,8 @@ private slots:
         });
         SearchCommands::OpenTodaysExpiredJobs(nullptr, reg.t.data());
         QCOMPARE(label, QString("Expired jobs:"));
+        QCOMPARE(headers, (QStringList{"Comp. nr.", "Type", "Job name", "Dep.", "Date expired",
+                                       "R.H. Expired", "Estimated"}));
         QCOMPARE(names, (QStringList{"D", "A"}));
         QCOMPARE(estimates, (QStringList{"\u2248 15.03.2026", ""}));
         QCOMPARE(tips, (QStringList{"Overdue", "Overdue"}));
@@ -297,6 +366,45 @@ private slots:
         });
         QTest::mouseClick(list.HistoryBtn, Qt::LeftButton);
         QVERIFY(heading.startsWith("Average: no rate"));
+    }
+
+    // A mistyped reading (245100 for 24510) makes the next true one look lower and
+    // restart the log; marked as a mistake it stays listed but counts for nothing.
+    void mistakeMarkedInHistory() {
+        TestDatabase t;
+        MessageBoxRecorder boxes;
+        RegisterBuilder(t).counter("603", 24600);
+        for (const auto& [hours, when] :
+             {std::pair{24000, -20}, std::pair{245100, -10}, std::pair{24600, 0}})
+            t.insert("GangtimerLogg", {"CompNr", "Idag", "Dato"},
+                     {"603", hours, dates::toIso(kPlanToday.addDays(when))});
+        TCounterHistoryFrm history(t.data(), "603");
+        QCOMPARE(history.Chart->heading(),
+                 QString("Average: no rate (the lower reading of 15.03.2026 restarted the log, "
+                         "and no later day has a reading)"));
+        QVERIFY(!history.MistakeBtn->isEnabled());
+
+        ui::selectRow(history.LogListView, 1);
+        QCOMPARE(history.MistakeBtn->text(), QString("Mark as mistake"));
+        history.MistakeBtn->click();
+        QCOMPARE(column(history.LogListView, 1), (QStringList{"24000", "245100", "24600"}));
+        QCOMPARE(column(history.LogListView, 3), (QStringList{"", "Yes", ""}));
+        QCOMPARE(ui::selectedRow(history.LogListView), 1);
+        QCOMPARE(history.MistakeBtn->text(), QString("Not a mistake"));
+        QCOMPARE(history.Chart->heading(),
+                 QString("Average: 30.0 hours per day over the last 90 days"));
+        QCOMPARE(history.Chart->readings().size(), 2);
+        QCOMPARE(t.value("SELECT group_concat(Feil, ' ') FROM"
+                         " (SELECT Feil FROM GangtimerLogg WHERE CompNr = '603' ORDER BY Id)")
+                     .toString(),
+                 QString("0 1 0"));
+
+        // Taken back: the log restarts again.
+        history.MistakeBtn->click();
+        QCOMPARE(column(history.LogListView, 3), (QStringList{"", "", ""}));
+        QVERIFY(history.Chart->heading().startsWith("Average: no rate (the lower reading"));
+        QCOMPARE(history.Chart->readings().size(), 3);
+        QVERIFY(boxes.calls().isEmpty());
     }
 
     void badSettingNamedInStatusBar() {

@@ -113,6 +113,7 @@ private slots:
         QCOMPARE(sql::count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"
                                 " AND name = 'ix_GangtimerLogg_CompNr_Dato'"),
                  1);
+        QCOMPARE(sql::count(db, "SELECT count(*) FROM GangtimerLogg WHERE Feil = 0"), 2);
 
         QVERIFY(schema::runSteps(db));
         QVERIFY(schema::setVersion(db, 4)); // even run again, a log is never seeded twice
@@ -123,7 +124,51 @@ private slots:
     void newDatabaseHasAnEmptyLog() {
         TestDatabase t;
         QVERIFY(schema::hasColumn(t.db(), "GangtimerLogg", "Registrert"));
+        QVERIFY(schema::hasColumn(t.db(), "GangtimerLogg", "Feil"));
         QCOMPARE(t.value("SELECT count(*) FROM GangtimerLogg").toInt(), 0);
+    }
+
+    // A log written before readings could be marked: the step adds the mark, unset on
+    // every reading, and the index of the marked rows.
+    void stepAddsTheMistakeMark() {
+        TestDatabase t;
+        QSqlDatabase db = t.db();
+        QVERIFY(counters::add(db, "601", 1000));
+        QVERIFY(sql::run(db, "DROP INDEX ix_GangtimerLogg_Feil"));
+        QVERIFY(sql::run(db, "ALTER TABLE GangtimerLogg DROP COLUMN Feil"));
+        QVERIFY(schema::setVersion(db, 5));
+
+        const Status status = schema::runSteps(db);
+        QVERIFY2(status, qPrintable(status.message()));
+        QCOMPARE(schema::version(db), schema::currentVersion());
+        QCOMPARE(logOf(db), QString("601:1000@2026-03-15"));
+        QCOMPARE(sql::count(db, "SELECT count(*) FROM GangtimerLogg WHERE Feil = 0"), 1);
+        QCOMPARE(sql::count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"
+                                " AND name = 'ix_GangtimerLogg_Feil'"),
+                 1);
+    }
+
+    // A mistaken reading is marked and unmarked in place; it never leaves the log.
+    void mistakesAreMarkedInPlace() {
+        TestDatabase t;
+        QVERIFY(counters::add(t.db(), "601", 1000));
+        const QString id = t.value("SELECT Id FROM Gangtimer").toString();
+        QVERIFY(counters::updateReading(t.db(), id, 10100));
+        const qint64 typo = t.value("SELECT max(Id) FROM GangtimerLogg").toLongLong();
+        auto marks = [&t] {
+            return t
+                .value("SELECT group_concat(Idag || ':' || Feil, ' ')"
+                       " FROM (SELECT * FROM GangtimerLogg ORDER BY Id)")
+                .toString();
+        };
+        QVERIFY(counters::markMistake(t.db(), typo, true));
+        QCOMPARE(marks(), QString("1000:0 10100:1"));
+        QVERIFY(counters::markMistake(t.db(), typo, false));
+        QCOMPARE(marks(), QString("1000:0 10100:0"));
+        const Status gone = counters::markMistake(t.db(), typo + 1, true);
+        QVERIFY(!gone);
+        QCOMPARE(gone.message(), QString("The reading is no longer in the log."));
+        QCOMPARE(marks(), QString("1000:0 10100:0"));
     }
 
     // The readings an import brings in start the log when the imported file is upgraded.

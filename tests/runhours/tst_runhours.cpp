@@ -78,6 +78,8 @@ private slots:
     void deleteAsksAndRelinks();
     void deleteAndUpdateNeedASelection();
     void updateTakesAWholeNumber();
+    void lowerReadingAsks_data();
+    void lowerReadingAsks();
     void updateOfAGoneCounterFails();
 };
 
@@ -370,7 +372,9 @@ void TestRunHours::updateTakesAWholeNumber() {
     QCOMPARE(t.value("SELECT Idag || ' ' || SistEndret FROM Gangtimer").toString(),
              QString("500 2026-01-01"));
 
-    // Not a number: refused with the error box; then a lower reading is accepted.
+    // Not a number: refused with the error box; then a lower reading is accepted once the
+    // meter is said to be replaced.
+    boxes.expectAnswer(QMessageBox::Yes);
     onNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<TNyeGTimerPHListeFrm*>(modal);
         QCOMPARE(dialog->OldValue->text(), QString("500"));
@@ -382,13 +386,57 @@ void TestRunHours::updateTakesAWholeNumber() {
         dialog->OKBtn->click();
     });
     list.UpdateBtn->click();
-    QCOMPARE(boxes.single().caption, QString("Error"));
-    QCOMPARE(boxes.single().text, QString("The number you have entered in the field \"Running "
-                                          "hours today\" is not a valid number."));
+    QCOMPARE(boxes.calls().size(), 2);
+    QCOMPARE(boxes.calls().first().caption, QString("Error"));
+    QCOMPARE(boxes.calls().first().text, QString("The number you have entered in the field "
+                                                 "\"Running hours today\" is not a valid number."));
     QCOMPARE(t.value("SELECT Idag || ' ' || SistEndret FROM Gangtimer").toString(),
              QString("450 2026-03-15"));
     QCOMPARE(list.RHListView->currentItem()->text(1), QString("450"));
     QCOMPARE(list.RHListView->currentItem()->text(2), QString("15.03.2026"));
+}
+
+void TestRunHours::lowerReadingAsks_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer"); // 0: no question expected
+    QTest::addColumn<int>("stored");
+    QTest::newRow("lower, meter replaced") << "450" << int(QMessageBox::Yes) << 450;
+    QTest::newRow("lower, typed wrong") << "450" << int(QMessageBox::No) << 500;
+    QTest::newRow("lower by one") << "499" << int(QMessageBox::Yes) << 499;
+    QTest::newRow("equal asks nothing") << "500" << 0 << 500;
+    QTest::newRow("higher asks nothing") << "5000" << 0 << 5000;
+}
+
+// A reading below the last one is stored only when the meter was replaced; No leaves the
+// dialog open on the field to type it again.
+void TestRunHours::lowerReadingAsks() {
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(int, stored);
+    TestDatabase t;
+    RegisterBuilder(t).counter("12", 500);
+    MessageBoxRecorder boxes;
+    if (answer)
+        boxes.expectAnswer(QMessageBox::StandardButton(answer));
+    TNyeGTimerPHListeFrm dialog(t.data(), counterId(t, "12"));
+    dialog.show();
+    dialog.RunningHoursToday->setText(typed);
+    dialog.OKBtn->click();
+    if (answer) {
+        const ui::MessageBoxCall box = boxes.single();
+        QCOMPARE(box.caption, QString("Question"));
+        QCOMPARE(box.icon, QMessageBox::Question);
+        QCOMPARE(box.text, QString("The new reading is lower than the last one (500). Has the "
+                                   "meter been replaced?"));
+    } else {
+        QVERIFY(boxes.calls().isEmpty());
+    }
+    const bool saved = answer != int(QMessageBox::No);
+    QCOMPARE(dialog.result(), int(saved ? QDialog::Accepted : QDialog::Rejected));
+    if (!saved)
+        QCOMPARE(dialog.focusWidget(), dialog.RunningHoursToday);
+    QCOMPARE(t.value("SELECT Idag FROM Gangtimer").toInt(), stored);
+    QCOMPARE(t.value("SELECT count(*) FROM GangtimerLogg").toInt(), saved ? 1 : 0);
 }
 
 // The counter deleted while its dialog is open: the reading is refused, not reported saved.

@@ -4,6 +4,7 @@
 #include "backup/BackupArchiveName.h"
 #include "backup/DatabaseSnapshot.h"
 #include "backup/TBackupFile.h"
+#include "data/RunScratch.h"
 #include "data/TDataForm.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ Status createBackup(const TDataForm& data, const QString& destinationFolder,
     // The snapshot sits beside the database, where there is room for a copy of it, under
     // the database's own name: the archive stores it under that name.
     QTemporaryDir scratch(
-        database.absoluteDir().filePath(QStringLiteral(".quorvel-backup-XXXXXX")));
+        database.absoluteDir().filePath(runscratch::pattern(QStringLiteral(".quorvel-backup-"))));
     if (!scratch.isValid())
         return Status::failure(QStringLiteral("No temporary folder can be made in \"%1\": %2")
                                    .arg(database.absolutePath(), scratch.errorString()));

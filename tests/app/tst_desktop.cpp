@@ -1,14 +1,19 @@
 // User paths that only a real desktop shows: the window manager activates a dialog after
 // it is shown, and the focus arrives again. Run on an X server with a window manager
 // (run-on-x-server); offscreen windows are active at once and hide these faults.
+#include "../backup/ArchiveBytes.h"
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
 #include "app/TMainForm.h"
+#include "backup/CreateBackup.h"
+#include "backup/TRestoreBckFrm.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
@@ -19,6 +24,8 @@ class TestDesktop : public QObject {
 private slots:
     void initTestCase();
     void typingCompletesTheSubComponentNumber();
+    void restoreGivesTheKeysBackToTheMainWindow_data();
+    void restoreGivesTheKeysBackToTheMainWindow();
 };
 
 void TestDesktop::initTestCase() {
@@ -63,6 +70,43 @@ void TestDesktop::typingCompletesTheSubComponentNumber() {
                      " WHERE ParentNodeNr = '601'")
                  .toString(),
              QString("601.2|Pump"));
+}
+
+void TestDesktop::restoreGivesTheKeysBackToTheMainWindow_data() {
+    QTest::addColumn<bool>("sound"); // the archive restores, or it is refused
+    QTest::newRow("restore done") << true;
+    QTest::newRow("restore failed") << false;
+}
+
+// After a restore, done or not, typing goes to the main window's tree again.
+void TestDesktop::restoreGivesTheKeysBackToTheMainWindow() {
+    QFETCH(bool, sound);
+    TestDatabase t;
+    t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "Engine"});
+    QTemporaryDir work;
+    BackupOutcome made;
+    QVERIFY(createBackup(t.data(), work.path(), "Vessel", QDate(2024, 3, 5), {}, &made).ok());
+    if (!sound)
+        archive_test::writeFile(made.archivePath, QByteArray(4096, 'x'));
+    MessageBoxRecorder boxes;
+    boxes.expectAnswer(QMessageBox::Yes);
+    TMainForm form(t.data(), Settings(t.folder()));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.TreeView1->setFocus();
+
+    onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TRestoreBckFrm*>(modal);
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        dialog->showFolder(work.path());
+        dialog->FileListBox1->setCurrentRow(0);
+        QTest::keyClick(dialog->OKBtn, Qt::Key_Space);
+    });
+    QTest::keyClick(form.TreeView1, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(boxes.texts().size(), 2);
+    QTRY_COMPARE(QApplication::activeWindow(), &form);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.TreeView1));
 }
 
 QTEST_MAIN(TestDesktop)

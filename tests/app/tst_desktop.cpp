@@ -13,10 +13,30 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+
+namespace {
+
+// Acts on the next message box once it is the visible modal window, or fails after five
+// seconds.
+void onNextBox(std::function<void(QMessageBox*)> action, int triesLeft = 500) {
+    QTimer::singleShot(10, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->isVisible())
+            action(box);
+        else if (triesLeft > 0)
+            onNextBox(action, triesLeft - 1);
+        else
+            QTest::qFail("no message box appeared", __FILE__, __LINE__);
+    });
+}
+
+} // namespace
 
 class TestDesktop : public QObject {
     Q_OBJECT
@@ -78,7 +98,8 @@ void TestDesktop::restoreGivesTheKeysBackToTheMainWindow_data() {
     QTest::newRow("restore failed") << false;
 }
 
-// After a restore, done or not, typing goes to the main window's tree again.
+// After a restore, done or not, typing goes to the main window's tree again. The boxes are
+// real windows here, answered by keys, as the window manager sees them come and go.
 void TestDesktop::restoreGivesTheKeysBackToTheMainWindow() {
     QFETCH(bool, sound);
     TestDatabase t;
@@ -88,23 +109,32 @@ void TestDesktop::restoreGivesTheKeysBackToTheMainWindow() {
     QVERIFY(createBackup(t.data(), work.path(), "Vessel", QDate(2024, 3, 5), {}, &made).ok());
     if (!sound)
         archive_test::writeFile(made.archivePath, QByteArray(4096, 'x'));
-    MessageBoxRecorder boxes;
-    boxes.expectAnswer(QMessageBox::Yes);
     TMainForm form(t.data(), Settings(t.folder()));
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     form.TreeView1->setFocus();
 
+    QStringList boxes;
+    const auto answer = [&boxes](QMessageBox* box, QMessageBox::StandardButton button) {
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        boxes << box->text().section('\n', 0, 0);
+        QTest::keyClick(box->button(button), Qt::Key_Space);
+    };
     onNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<TRestoreBckFrm*>(modal);
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         dialog->showFolder(work.path());
         dialog->FileListBox1->setCurrentRow(0);
+        onNextBox([&](QMessageBox* question) {
+            answer(question, QMessageBox::Yes);
+            onNextBox([&](QMessageBox* result) { answer(result, QMessageBox::Ok); });
+        });
         QTest::keyClick(dialog->OKBtn, Qt::Key_Space);
     });
     QTest::keyClick(form.TreeView1, Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(boxes.texts().size(), 2);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.last().startsWith("Restore done."), sound);
     QTRY_COMPARE(QApplication::activeWindow(), &form);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.TreeView1));
 }

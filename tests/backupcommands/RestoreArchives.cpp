@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace restore_test {
@@ -39,6 +41,21 @@ QString splitArchive(TestDatabase& t, const QString& folder) {
 QString splitVolume(const QString& folder, int number) {
     return QDir(folder).filePath(
         QStringLiteral("Split_1-2-2024_Quorvel.%1").arg(number, 3, 10, QChar(u'0')));
+}
+
+namespace {
+const QString kOtherReader = QStringLiteral("other-reader");
+}
+
+OtherReader::OtherReader(const QString& database) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kOtherReader);
+    db.setDatabaseName(database);
+    m_reading = db.open() && db.exec(QStringLiteral("SELECT count(*) FROM HovedComp")).next();
+}
+
+OtherReader::~OtherReader() {
+    QSqlDatabase::database(kOtherReader, false).close();
+    QSqlDatabase::removeDatabase(kOtherReader);
 }
 
 } // namespace restore_test

@@ -19,4 +19,18 @@ QString splitArchive(TestDatabase& t, const QString& folder);
 // The file name of volume `number` of the split archive in `folder`.
 QString splitVolume(const QString& folder, int number);
 
+// A second connection that has read the register, as another running copy would, so that
+// its -wal stays; closed when it goes.
+class OtherReader {
+public:
+    explicit OtherReader(const QString& database);
+    ~OtherReader();
+    OtherReader(const OtherReader&) = delete;
+    OtherReader& operator=(const OtherReader&) = delete;
+    bool reading() const { return m_reading; }
+
+private:
+    bool m_reading = false;
+};
+
 } // namespace restore_test

@@ -14,11 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -292,17 +292,11 @@ void TestBackupCommands::refusedArchivesLeaveTheDatabase() {
 
     QString archive = work.filePath("test_Quorvel.bak");
     // Another connection reads the register while the restore would replace it.
-    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-reader");
-    const auto closeOther = qScopeGuard([&other] {
-        other.close();
-        other = QSqlDatabase();
-        QSqlDatabase::removeDatabase("other-reader");
-    });
+    std::optional<restore_test::OtherReader> other;
     if (kind == "in use") {
         archive = made.archivePath;
-        other.setDatabaseName(t.data().path());
-        QVERIFY(other.open());
-        QVERIFY(other.exec("SELECT count(*) FROM HovedComp").next());
+        other.emplace(t.data().path());
+        QVERIFY(other->reading());
     } else if (kind == "truncated") {
         writeFile(archive, good.left(good.size() / 2));
     } else if (kind == "damaged") {

@@ -16,11 +16,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
-#include <QSqlDatabase>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <optional>
 
 namespace {
 
@@ -228,12 +227,8 @@ void TestBackupDialogs::restoreFailuresSayWhy() {
     t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "Main engine"});
     QTemporaryDir work;
     QString archive = work.filePath("Case_1-2-2024_Quorvel.bak");
-    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-reader");
-    const auto closeOther = qScopeGuard([&other] {
-        other.close();
-        other = QSqlDatabase();
-        QSqlDatabase::removeDatabase("other-reader");
-    });
+    // Another connection reads the register while the restore would replace it.
+    std::optional<restore_test::OtherReader> other;
     if (kind == "garbage") {
         archive_test::writeFile(archive, QByteArray(4096, 'x'));
     } else if (kind == "two databases" || kind == "not a database") {
@@ -251,9 +246,8 @@ void TestBackupDialogs::restoreFailuresSayWhy() {
         BackupOutcome made;
         QVERIFY(createBackup(t.data(), work.path(), "Case", QDate(2024, 2, 1), {}, &made).ok());
         archive = made.archivePath;
-        other.setDatabaseName(t.data().path());
-        QVERIFY(other.open());
-        QVERIFY(other.exec("SELECT count(*) FROM HovedComp").next());
+        other.emplace(t.data().path());
+        QVERIFY(other->reading());
     } else if (kind == "damaged") {
         // A chunk of the right length that is no zlib stream.
         archive_test::ArchiveBytes()

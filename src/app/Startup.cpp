@@ -1,10 +1,12 @@
 #include "app/Startup.h"
 
+#include "app/RegisterRescue.h"
 #include "app/TMainForm.h"
 #include "app/TSplashForm.h"
 #include "data/DataFolder.h"
 #include "data/DataFolderLock.h"
 #include "data/Dates.h"
+#include "data/RunScratch.h"
 #include "data/Settings.h"
 #include "data/StartupDatabase.h"
 #include "data/TDataForm.h"
@@ -49,6 +51,8 @@ int runQuorvel(const StartupOptions& options) {
         splash.reset();
         return refuseStart(options, locked.message());
     }
+    // What runs killed earlier left in the folder; runs still going keep theirs.
+    runscratch::removeLeftovers(folder);
     const Settings settings(folder);
     dates::setFormat(settings.dateFormat());
 
@@ -63,9 +67,16 @@ int runQuorvel(const StartupOptions& options) {
         dataFolder.legacySource);
     if (!opened) {
         splash.reset();
-        return refuseStart(
-            options, QStringLiteral("The database %1 could not be opened.\n\n%2")
-                         .arg(QDir::toNativeSeparators(databaseFile(folder)), opened.message()));
+        if (options.smokeTest)
+            return refuseStart(options, QStringLiteral("The database %1 could not be opened.\n\n%2")
+                                            .arg(QDir::toNativeSeparators(databaseFile(folder)),
+                                                 opened.message()));
+        // The register the crew needs a restore for: offered here, since without a
+        // register the main window and its Restore never come up.
+        if (!rescueRegister(data, databaseFile(folder), opened))
+            return 1;
+        splash = std::make_unique<TSplashForm>();
+        splash->show();
     }
 
     splash->showProgress(QStringLiteral("Reading the components..."));

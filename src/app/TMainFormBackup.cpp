@@ -2,6 +2,7 @@
 #include "backup/BackupCommands.h"
 #include "data/Dates.h"
 
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 void TMainForm::CreateBackup1Click() {
@@ -11,6 +12,12 @@ void TMainForm::CreateBackup1Click() {
 void TMainForm::RestoreBackup1Click() {
     // The restore reconnects and upgrades the database; the window then reads it anew.
     const std::optional<ui::CommandResult> result = backupcommands::restoreBackup(this, m_data);
+    // The restore's dialogs and boxes come and go; the keys are the main window's again
+    // afterwards, whatever the window manager activated last.
+    const auto refocus = qScopeGuard([this] {
+        activateWindow();
+        TreeView1->setFocus(Qt::ActiveWindowFocusReason);
+    });
     if (!result)
         return;
     // The old nodes name the replaced database: one node says what is going on instead

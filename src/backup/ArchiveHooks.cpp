@@ -8,10 +8,13 @@ void connectArchiveHooks(quorvel::backup::TBackupFile& archive, const ArchiveHoo
         if (progress && !progress(percent))
             continueWork = false;
     };
-    archive.OnNeedDisk = [needVolume = hooks.needVolume](std::uint16_t volume, bool& continueWork) {
-        if (needVolume && !needVolume(volume))
-            continueWork = false;
-    };
+    // Without a hook nobody can bring a missing volume: the component then ends the run.
+    if (hooks.needVolume)
+        archive.OnNeedDisk = [needVolume = hooks.needVolume](std::uint16_t volume,
+                                                             bool& continueWork) {
+            if (!needVolume(volume))
+                continueWork = false;
+        };
     archive.OnProcessMessages = hooks.processEvents;
     archive.OnError = [](std::int32_t, const std::string&) {};
 }

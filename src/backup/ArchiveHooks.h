@@ -11,7 +11,8 @@ class TBackupFile;
 struct ArchiveHooks {
     // Percent of the current file done; answer false to cancel.
     std::function<bool(int percent)> progress;
-    // Volume `volume` (2 or more) is needed; answer false to give up.
+    // Volume `volume` (2 or more) is not found beside the archive; answer false to give up.
+    // Left empty, a missing volume ends a restore at once.
     std::function<bool(int volume)> needVolume;
     // Called between chunks so that a window can repaint.
     std::function<void()> processEvents;

@@ -26,9 +26,10 @@ ArchiveHooks ArchiveProgress::hooks() {
         m_dialog.setValue(qBound(0, percent, 99));
         return !m_dialog.wasCanceled();
     };
+    // Asked only while the volume is not found; Cancel (or Escape) gives the run up.
     hooks.needVolume = [this](int volume) {
-        ui::information(m_parent, QStringLiteral("Insert disc #%1").arg(volume));
-        return !m_dialog.wasCanceled();
+        return ui::informationOkCancel(m_parent, QStringLiteral("Insert disc #%1").arg(volume)) &&
+               !m_dialog.wasCanceled();
     };
     hooks.processEvents = [] { QApplication::processEvents(); };
     return hooks;

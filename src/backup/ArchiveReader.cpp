@@ -53,6 +53,7 @@ bool ArchiveReader::run(const std::string& archive, const std::string& targetFol
                         std::vector<TArchiveEntryInfo>* entries) {
     TBackupFile& o = owner_;
     o.clearError();
+    o.missingVolume_.clear();
     o.filesDone_ = 0;
     o.continue_ = true;
     o.diskNumber_ = 1;
@@ -274,14 +275,19 @@ void ArchiveReader::readVolumeSwitch(const std::string& name) {
     in_.close();
     o.diskNumber_ = volume;
     const fs::path next = volumeFileName(volumePath_, volume);
+    // Asked for only while it is not found beside the previous one; without anyone to ask,
+    // a missing volume ends the run, which names it.
     std::error_code error;
-    bool found = false;
-    do {
-        o.continue_ = o.askForVolume(volume, fs::exists(next, error));
+    bool found = fs::exists(next, error);
+    while (!found && o.continue_) {
+        o.continue_ = o.askForVolume(volume, false);
         found = fs::exists(next, error);
-    } while (o.continue_ && !found);
-    if (!o.continue_)
+    }
+    if (!o.continue_) {
+        if (!found)
+            o.missingVolume_ = next.string();
         return;
+    }
     volumePath_ = next;
     if (!in_.open(volumePath_))
         damaged(beCannotReadArchive);

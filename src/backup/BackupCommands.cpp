@@ -1,13 +1,17 @@
 #include "backup/BackupCommands.h"
 
 #include "backup/ArchiveProgress.h"
+#include "backup/BackupArchiveName.h"
 #include "backup/CreateBackup.h"
+#include "backup/DatabaseSwap.h"
 #include "backup/RestoreBackup.h"
 #include "backup/TBackupDirSelectFrm.h"
 #include "backup/TRestoreBckFrm.h"
+#include "data/Dates.h"
 #include "data/TDataForm.h"
 #include "ui/MessageBox.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -40,38 +44,98 @@ void createBackup(QWidget* parent, const TDataForm& data, const QString& vesselN
                                      QDir::toNativeSeparators(destination)));
 }
 
-std::optional<ui::CommandResult> restoreBackup(QWidget* parent, TDataForm& data) {
-    const auto restore = [&](const QString& archive) {
-        RestoreOutcome outcome;
-        Status status = Status::success();
-        {
-            ArchiveProgress progress(parent, QStringLiteral("Restoring backup..."));
-            status = ::restoreBackup(data, archive, progress.hooks(), &outcome);
-        }
-        switch (outcome.failure) {
-        case RestoreOutcome::Failure::None:
-            ui::information(parent, QStringLiteral("Restore done."));
-            return true;
-        case RestoreOutcome::Failure::Failed:
-            ui::warning(parent, QStringLiteral(
-                                    "An error was found, contact the author of report the error!"));
-            return false;
-        case RestoreOutcome::Failure::Unreadable:
-            ui::error(parent,
-                      QStringLiteral("Could not restore backup. Make sure you only have one "
-                                     "instance of the program running at a time, and that "
-                                     "the backup file is valid Quorvel backup file."));
-            return false;
-        }
+namespace {
+
+// The date a backup was made: the one in the archive's name ("..._5-3-2024_Quorvel.bak"),
+// else the day the file was written.
+QDate archiveDate(const QString& archive) {
+    const QFileInfo file(archive);
+    const QString name = file.fileName();
+    const QString suffix = QString::fromLatin1(kBackupArchiveSuffix);
+    if (name.endsWith(suffix, Qt::CaseInsensitive)) {
+        const QString stem = name.chopped(suffix.size());
+        const QDate named =
+            QDate::fromString(stem.mid(stem.lastIndexOf(u'_') + 1), QStringLiteral("d-M-yyyy"));
+        if (named.isValid())
+            return named;
+    }
+    return file.lastModified().date();
+}
+
+// Runs one restore with progress and says how it ended: the Part's message with the
+// reason beneath it; the user's own Cancel is no error and shows nothing.
+bool runRestore(QWidget* parent, TDataForm& data, const QString& database, const QString& archive,
+                const QString& keptAs) {
+    RestoreOutcome outcome;
+    Status status = Status::success();
+    {
+        ArchiveProgress progress(parent, QStringLiteral("Restoring backup..."));
+        status = ::restoreBackup(data, database, archive, keptAs, progress.hooks(), &outcome);
+    }
+    const QString reason = QStringLiteral("\n\n") + status.message();
+    switch (outcome.failure) {
+    case RestoreOutcome::Failure::None:
+        ui::information(parent, QStringLiteral("Restore done."));
+        return true;
+    case RestoreOutcome::Failure::Cancelled:
         return false;
-    };
-    TRestoreBckFrm dialog(restore, parent);
+    case RestoreOutcome::Failure::MissingVolume:
+    case RestoreOutcome::Failure::Failed:
+        ui::warning(parent,
+                    QStringLiteral("An error was found, contact the author of report the error!") +
+                        reason);
+        return false;
+    case RestoreOutcome::Failure::Unreadable:
+    case RestoreOutcome::Failure::InUse:
+        ui::error(parent, QStringLiteral("Could not restore backup. Make sure you only have one "
+                                         "instance of the program running at a time, and that "
+                                         "the backup file is valid Quorvel backup file.") +
+                              reason);
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+QString replaceQuestion(const QString& archive, const QString& keptAs) {
+    return QStringLiteral("Replace the current register with the backup %1 of %2? The current "
+                          "register is kept as %3.")
+        .arg(QFileInfo(archive).fileName(), dates::toText(archiveDate(archive)),
+             QFileInfo(keptAs).fileName());
+}
+
+std::optional<ui::CommandResult> restoreBackup(QWidget* parent, TDataForm& data) {
+    const QString database = data.path();
+    TRestoreBckFrm dialog(
+        [&](const QString& archive) {
+            const QString keptAs = keptRegisterFile(database, QStringLiteral("before-restore"),
+                                                    QDateTime::currentDateTime());
+            if (!ui::question(&dialog, replaceQuestion(archive, keptAs)))
+                return TRestoreBckFrm::Answer::Declined;
+            return runRestore(parent, data, database, archive, keptAs)
+                       ? TRestoreBckFrm::Answer::Restored
+                       : TRestoreBckFrm::Answer::Failed;
+        },
+        parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     ui::CommandResult result;
     result.tree = {ui::TreeChange::Kind::Rebuild, {}, {}};
     result.refill = {ui::Tab::Specification, ui::Tab::Jobs, ui::Tab::History, ui::Tab::SpareParts};
     return result;
+}
+
+bool restoreUnopenedRegister(QWidget* parent, TDataForm& data, const QString& database,
+                             const QString& keptAs) {
+    TRestoreBckFrm dialog(
+        [&](const QString& archive) {
+            return runRestore(parent, data, database, archive, keptAs)
+                       ? TRestoreBckFrm::Answer::Restored
+                       : TRestoreBckFrm::Answer::Failed;
+        },
+        parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace backupcommands

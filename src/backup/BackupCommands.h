@@ -17,8 +17,18 @@ namespace backupcommands {
 void createBackup(QWidget* parent, const TDataForm& data, const QString& vesselName,
                   const QDate& today);
 
-// Restores the database from an archive the user picks; on success what the main window
-// must rebuild (tree and every tab), else nothing.
+// Restores the open register from an archive the user picks, after asking whether it may
+// be replaced; on success what the main window must rebuild (tree and every tab), else
+// nothing.
 std::optional<ui::CommandResult> restoreBackup(QWidget* parent, TDataForm& data);
+
+// Start-up could not open the register `database` (or there is none): restores it from an
+// archive the user picks, the file that was there kept as `keptAs`. Answers whether the
+// register is restored and open in `data`.
+bool restoreUnopenedRegister(QWidget* parent, TDataForm& data, const QString& database,
+                             const QString& keptAs);
+
+// The question asked before a restore replaces the register.
+QString replaceQuestion(const QString& archive, const QString& keptAs);
 
 } // namespace backupcommands

@@ -57,6 +57,37 @@ void takeAccessOf(const QString& database, const QString& replacement) {
         (void)::chown(pathOf(replacement).c_str(), old.st_uid, old.st_gid);
 }
 
+// The journal of a register that could not be opened goes with its kept copy, so that it
+// is never applied to the file that takes the register's place.
+Status keepJournalAside(const QString& database, const QString& keptCopy) {
+    const QString wal = database + QStringLiteral("-wal");
+    if (QFileInfo::exists(wal))
+        if (Status status = renameOver(wal, keptCopy + QStringLiteral("-wal")); !status)
+            return status;
+    QFile::remove(database + QStringLiteral("-shm")); // an index of the -wal, rebuilt from it
+    return Status::success();
+}
+
+// The register at `database` was not open: a file there is kept, then the replacement
+// takes its place and is opened.
+Status swapUnopened(TDataForm& data, const QString& database, const QString& replacement,
+                    const QString& keptCopy) {
+    if (QFileInfo::exists(database)) {
+        if (Status status = keepCopy(database, keptCopy); !status)
+            return status;
+        if (Status status = keepJournalAside(database, keptCopy); !status)
+            return status;
+        takeAccessOf(keptCopy, replacement);
+    }
+    if (Status status = renameOver(replacement, database); !status)
+        return status;
+    quorvel::backup::syncFolder(pathOf(QFileInfo(database).absolutePath()));
+    if (Status opened = data.open(database); !opened)
+        return Status::failure(
+            QStringLiteral("The restored database cannot be opened: %1").arg(opened.message()));
+    return Status::success();
+}
+
 } // namespace
 
 Status closeDatabaseWhole(TDataForm& data) {
@@ -73,10 +104,28 @@ Status closeDatabaseWhole(TDataForm& data) {
     return Status::success();
 }
 
-Status swapDatabase(TDataForm& data, const QString& replacement, const QString& keptCopy) {
-    const QString database = data.path();
-    if (Status status = closeDatabaseWhole(data); !status)
+QString keptRegisterFile(const QString& databasePath, const QString& what, const QDateTime& when) {
+    const QString dated =
+        QStringLiteral("%1.%2-%3").arg(databasePath, what, when.toString("yyyy-MM-dd-HHmmss"));
+    QString name = dated;
+    for (int copy = 2; QFileInfo::exists(name) || QFileInfo::exists(name + "-wal"); ++copy)
+        name = QStringLiteral("%1-%2").arg(dated).arg(copy);
+    return name;
+}
+
+Status swapDatabase(TDataForm& data, const QString& database, const QString& replacement,
+                    const QString& keptCopy, SwapFailure* failure) {
+    *failure = SwapFailure::Failed;
+    if (!data.isOpen()) {
+        Status status = swapUnopened(data, database, replacement, keptCopy);
+        if (status)
+            *failure = SwapFailure::None;
+        return status;
+    }
+    if (Status status = closeDatabaseWhole(data); !status) {
+        *failure = SwapFailure::InUse;
         return reopenAfter(data, status);
+    }
     if (Status status = keepCopy(database, keptCopy); !status)
         return reopenAfter(data, status);
     takeAccessOf(database, replacement);
@@ -85,11 +134,20 @@ Status swapDatabase(TDataForm& data, const QString& replacement, const QString& 
     // The new name on the disk; a folder that cannot be synced still holds it.
     quorvel::backup::syncFolder(pathOf(QFileInfo(database).absolutePath()));
     if (Status opened = data.AapneDB(); !opened) {
-        const Status failure = Status::failure(
+        const Status failed = Status::failure(
             QStringLiteral("The restored database cannot be opened: %1").arg(opened.message()));
         if (Status back = renameOver(keptCopy, database); !back)
-            return Status::failure(failure.message() + u' ' + back.message());
-        return reopenAfter(data, failure);
+            return Status::failure(failed.message() + u' ' + back.message());
+        return reopenAfter(data, failed);
     }
+    *failure = SwapFailure::None;
     return Status::success();
+}
+
+Status setRegisterAside(const QString& database, const QString& keptAs) {
+    if (!QFileInfo::exists(database))
+        return Status::success();
+    if (Status status = keepJournalAside(database, keptAs); !status)
+        return status;
+    return renameOver(database, keptAs);
 }

@@ -4,6 +4,7 @@
 #include "backup/RestoredDatabaseCheck.h"
 #include "backup/TBackupFile.h"
 #include "data/LegacyImport.h"
+#include "data/RunScratch.h"
 #include "data/TDataForm.h"
 #include "data/TUpdateDBForm.h"
 #include "runhours/TRunningHourFinder.h"
@@ -30,7 +31,6 @@ Status restoreDatabaseEntry(const QString& archive, const QDir& scratch, const A
     quorvel::backup::TBackupFile component;
     component.RestoreMode = quorvel::backup::TRestoreMode::rmAll;
     component.RestoreFullPath = false;
-    connectArchiveHooks(component, hooks);
     component.OnRestoreFile = [&](std::string& fileName, std::int32_t, bool& doRestore) {
         const QString name =
             QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).fileName().toLower();
@@ -44,6 +44,7 @@ Status restoreDatabaseEntry(const QString& archive, const QDir& scratch, const A
             fileName = QFile::encodeName(*restored).toStdString();
         }
     };
+    connectArchiveHooks(component, hooks);
     bool done = false;
     try {
         done = component.Restore(QFile::encodeName(archive).toStdString(),
@@ -54,8 +55,14 @@ Status restoreDatabaseEntry(const QString& archive, const QDir& scratch, const A
                         .arg(archive, QString::fromStdString(error.what())));
     }
     if (!done) {
+        const QString missing = QFile::decodeName(component.MissingVolume().c_str());
+        // With someone to ask, a volume still missing is one the user gave up on.
+        if (component.ErrorCode() == 0 && !missing.isEmpty() && !hooks.needVolume)
+            return fail(
+                outcome, Failure::MissingVolume,
+                QStringLiteral("The volume \"%1\" of the archive is missing.").arg(missing));
         if (component.ErrorCode() == 0)
-            return fail(outcome, Failure::Failed, QStringLiteral("The restore was cancelled."));
+            return fail(outcome, Failure::Cancelled, QStringLiteral("The restore was cancelled."));
         return fail(outcome, Failure::Failed, archiveErrorText(component));
     }
     if (databases != 1)
@@ -68,24 +75,20 @@ Status restoreDatabaseEntry(const QString& archive, const QDir& scratch, const A
 
 } // namespace
 
-QString databaseBeforeRestoreFile(const QString& databasePath) {
-    return databasePath + QStringLiteral(".before-restore");
-}
-
-Status restoreBackup(TDataForm& data, const QString& archive, const ArchiveHooks& hooks,
-                     RestoreOutcome* outcome) {
+Status restoreBackup(TDataForm& data, const QString& database, const QString& archive,
+                     const QString& keptAs, const ArchiveHooks& hooks, RestoreOutcome* outcome) {
     *outcome = {};
     if (!QFileInfo(archive).isFile())
         return fail(outcome, Failure::Unreadable,
                     QStringLiteral("The file \"%1\" does not exist.").arg(archive));
-    const QFileInfo database(data.path());
-    // Beside the database, so that the final rename stays on one file system.
-    QTemporaryDir scratch(
-        database.absoluteDir().filePath(QStringLiteral(".quorvel-restore-XXXXXX")));
+    const QFileInfo registerFile(database);
+    // Beside the register, so that the final rename stays on one file system.
+    QTemporaryDir scratch(registerFile.absoluteDir().filePath(
+        runscratch::pattern(QStringLiteral(".quorvel-restore-"))));
     if (!scratch.isValid())
         return fail(outcome, Failure::Failed,
                     QStringLiteral("No temporary folder can be made in \"%1\": %2")
-                        .arg(database.absolutePath(), scratch.errorString()));
+                        .arg(registerFile.absolutePath(), scratch.errorString()));
     QString restored;
     if (Status status =
             restoreDatabaseEntry(archive, QDir(scratch.path()), hooks, &restored, outcome);
@@ -99,9 +102,10 @@ Status restoreBackup(TDataForm& data, const QString& archive, const ArchiveHooks
     }
     if (Status status = checkRestoredDatabase(restored); !status)
         return fail(outcome, Failure::Unreadable, status.message());
-    if (Status status = swapDatabase(data, restored, databaseBeforeRestoreFile(data.path()));
-        !status)
-        return fail(outcome, Failure::Failed, status.message());
+    SwapFailure swapFailure = SwapFailure::None;
+    if (Status status = swapDatabase(data, database, restored, keptAs, &swapFailure); !status)
+        return fail(outcome, swapFailure == SwapFailure::InUse ? Failure::InUse : Failure::Failed,
+                    status.message());
     // An older layout is brought up to date; a step that fails leaves its part as it was
     // and runs again at the next start, as it does at start-up.
     TUpdateDBForm(data, TRunningHourFinder::snapshotLookup(data.db())).Upgrade().swallow();

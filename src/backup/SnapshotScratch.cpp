@@ -1,5 +1,7 @@
 #include "backup/SnapshotScratch.h"
 
+#include "data/RunScratch.h"
+
 #include <QDir>
 #include <QStorageInfo>
 
@@ -16,7 +18,7 @@ std::unique_ptr<QTemporaryDir> makeSnapshotScratch(const QStringList& places, qi
             continue;
         }
         auto scratch = std::make_unique<QTemporaryDir>(
-            QDir(place).filePath(QStringLiteral(".quorvel-backup-XXXXXX")));
+            QDir(place).filePath(runscratch::pattern(QStringLiteral(".quorvel-backup-"))));
         if (scratch->isValid())
             return scratch;
         reasons << QStringLiteral("\"%1\": %2").arg(place, scratch->errorString());

@@ -105,6 +105,9 @@ public:
     // error text (the system's reason, say); empty when there was no error.
     const std::string& ErrorFile() const { return errorFile_; }
     const std::string& ErrorReason() const { return errorReason_; }
+    // The volume the last restore or test stopped at because it was missing and nobody
+    // brought it (no prompt, or the prompt was cancelled); empty otherwise.
+    const std::string& MissingVolume() const { return missingVolume_; }
 
 private:
     friend class ArchiveWriter;
@@ -129,6 +132,7 @@ private:
     std::string currentFile_;
     std::string errorFile_;
     std::string errorReason_;
+    std::string missingVolume_;
 };
 
 } // namespace quorvel::backup

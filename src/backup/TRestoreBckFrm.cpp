@@ -87,8 +87,14 @@ void TRestoreBckFrm::OKBtnClick() {
                                              "report the error."));
         return;
     }
-    if (m_restore(path))
+    switch (m_restore(path)) {
+    case Answer::Restored:
         accept();
-    else
+        break;
+    case Answer::Failed:
         reject();
+        break;
+    case Answer::Declined:
+        break;
+    }
 }

@@ -10,12 +10,13 @@ class QPushButton;
 class QTreeView;
 
 // The archive a restore takes: a drive, a folder on it and a file "*Quorvel.bak" there.
-// OK hands the file to `restore`, which answers whether the restore succeeded; the dialog
-// then closes with OK on success and Cancel on failure.
+// OK hands the file to `restore`, which answers how it went: the dialog then closes with
+// OK on success and Cancel on failure, and stays open when the user declined to go on.
 class TRestoreBckFrm : public QDialog {
     Q_OBJECT
 public:
-    using Restore = std::function<bool(const QString& archive)>;
+    enum class Answer { Restored, Failed, Declined };
+    using Restore = std::function<Answer(const QString& archive)>;
     TRestoreBckFrm(Restore restore, QWidget* parent = nullptr);
 
     void showFolder(const QString& path);

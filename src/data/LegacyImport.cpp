@@ -2,6 +2,7 @@
 
 #include "data/LegacyImportReader.h"
 #include "data/LegacyImportWriter.h"
+#include "data/RunScratch.h"
 #include "data/Schema.h"
 
 #include <QDir>
@@ -163,6 +164,20 @@ Status copyDatabase(const QString& scratchPath, const LegacyMdbReader& reader,
     return files.written(writer.commit());
 }
 
+// The finishing work opens the file as a database: journal files it leaves would not go
+// with the file to its new name, so they fail the import and go with the file.
+Status finishImport(const QString& scratchPath, const LegacyImportFinish& finish) {
+    Status status = finish(scratchPath);
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
+        const QString journal = scratchPath + QLatin1String(side);
+        if (QFileInfo::exists(journal) && status)
+            status = Status::failure(
+                QStringLiteral("\"%1\" is still in use after the import.").arg(journal));
+        QFile::remove(journal);
+    }
+    return status;
+}
+
 } // namespace
 
 qint64 LegacyImportSummary::rows(const QString& table) const {
@@ -181,7 +196,8 @@ qint64 LegacyImportSummary::totalRows() const {
 }
 
 Status importLegacyDatabase(const QString& mdbPath, const QString& targetDbPath,
-                            LegacyImportSummary* summary, const LegacyImportProgress& progress) {
+                            LegacyImportSummary* summary, const LegacyImportProgress& progress,
+                            const LegacyImportFinish& finish) {
     if (QFileInfo::exists(targetDbPath))
         return Status::failure(
             QStringLiteral("\"%1\" already exists; it is not overwritten.").arg(targetDbPath));
@@ -204,7 +220,7 @@ Status importLegacyDatabase(const QString& mdbPath, const QString& targetDbPath,
     const ImportFiles files{mdbPath, targetDbPath};
     const QFileInfo target(targetDbPath);
     QTemporaryFile scratch(
-        target.dir().filePath(target.fileName() + QStringLiteral(".XXXXXX.part")));
+        target.dir().filePath(runscratch::pattern(target.fileName() + u'.', ".part")));
     if (!scratch.open())
         return files.cannotWrite(scratch.errorString());
     // Readable like any database file the program creates, not private to the owner.
@@ -215,6 +231,8 @@ Status importLegacyDatabase(const QString& mdbPath, const QString& targetDbPath,
 
     LegacyImportSummary copied;
     Status status = copyDatabase(scratch.fileName(), reader, tables, files, progress, &copied);
+    if (status && finish)
+        status = finishImport(scratch.fileName(), finish);
     if (status && !scratch.rename(targetDbPath))
         status = files.cannotWrite(scratch.errorString());
     if (!status)

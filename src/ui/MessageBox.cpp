@@ -1,5 +1,7 @@
 #include "ui/MessageBox.h"
 
+#include <QAbstractButton>
+
 namespace ui {
 
 namespace {
@@ -7,11 +9,16 @@ namespace {
 MessageBoxHandler* g_handler = nullptr;
 
 QMessageBox::StandardButton show(QWidget* parent, const MessageBoxCall& call,
-                                 QMessageBox::StandardButton defaultButton) {
+                                 QMessageBox::StandardButton defaultButton,
+                                 const QList<Choice>& choices = {}) {
     if (g_handler)
         return g_handler->answer(call);
     QMessageBox box(call.icon, call.caption, call.text, call.buttons, parent);
     box.setTextFormat(Qt::PlainText); // texts may quote stored names
+    for (const Choice& choice : choices)
+        box.button(choice.button)->setText(choice.text);
+    if (!choices.isEmpty())
+        box.setEscapeButton(choices.last().button);
     box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -44,6 +51,22 @@ bool informationQuestion(QWidget* parent, const QString& text) {
 void warning(QWidget* parent, const QString& text) {
     show(parent, {QStringLiteral("Information"), QMessageBox::Warning, text, QMessageBox::Ok},
          QMessageBox::Ok);
+}
+
+bool informationOkCancel(QWidget* parent, const QString& text) {
+    const MessageBoxCall call{QStringLiteral("Information"), QMessageBox::Information, text,
+                              QMessageBox::Ok | QMessageBox::Cancel};
+    return show(parent, call, QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton choose(QWidget* parent, const QString& text,
+                                   const QList<Choice>& choices) {
+    MessageBoxCall call{QStringLiteral("Question"), QMessageBox::Question, text, {}};
+    for (const Choice& choice : choices) {
+        call.buttons |= choice.button;
+        call.buttonTexts << choice.text;
+    }
+    return show(parent, call, choices.value(0).button, choices);
 }
 
 void error(QWidget* parent, const QString& text, const QString& caption) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -18,6 +20,18 @@ bool informationQuestion(QWidget* parent, const QString& text);
 void error(QWidget* parent, const QString& text, const QString& caption = QStringLiteral("Error"));
 // A warning under the caption "Information" (a restore that went wrong).
 void warning(QWidget* parent, const QString& text);
+// Caption "Information", OK and Cancel; true only for OK (Escape and the close box cancel).
+bool informationOkCancel(QWidget* parent, const QString& text);
+
+// One way out of a choice: a standard button shown under a text of its own.
+struct Choice {
+    QMessageBox::StandardButton button;
+    QString text;
+};
+// Caption "Question" and one button per choice; answers the button pressed. The last
+// choice is what Escape and the close box answer.
+QMessageBox::StandardButton choose(QWidget* parent, const QString& text,
+                                   const QList<Choice>& choices);
 
 // A box as it would have been shown; what tests see instead of a window.
 struct MessageBoxCall {
@@ -25,6 +39,7 @@ struct MessageBoxCall {
     QMessageBox::Icon icon;
     QString text;
     QMessageBox::StandardButtons buttons;
+    QStringList buttonTexts = {}; // the choices' own texts, in order, when they have them
 };
 
 // When a handler is installed the boxes are not shown: the handler answers them.

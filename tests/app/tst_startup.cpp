@@ -1,9 +1,18 @@
+#include "../backup/ArchiveBytes.h"
 #include "MessageBoxRecorder.h"
+#include "ModalDriver.h"
 #include "TestEnvironment.h"
 #include "app/Startup.h"
+#include "backup/CreateBackup.h"
+#include "backup/TRestoreBckFrm.h"
 #include "data/DataFolderLock.h"
+#include "data/Sql.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,7 +24,8 @@ private slots:
     void initTestCase() { pinTestEnvironment(); }
 
     void startsOnAnEmptyFolder();
-    void unreadableDatabaseIsNamedAndLeftAlone();
+    void unreadableRegisterOffersRestoreOrEmpty_data();
+    void unreadableRegisterOffersRestoreOrEmpty();
     void secondCopyEndsWithoutTouchingTheDatabase();
 };
 
@@ -26,23 +36,75 @@ void TestStartup::startsOnAnEmptyFolder() {
     QVERIFY(QFile::exists(folder + "/Quorvel.db"));
 }
 
-void TestStartup::unreadableDatabaseIsNamedAndLeftAlone() {
+void TestStartup::unreadableRegisterOffersRestoreOrEmpty_data() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("marker"); // of the register in place afterwards
+    QTest::newRow("quit") << int(QMessageBox::Close) << 1 << "";
+    QTest::newRow("empty register") << int(QMessageBox::Reset) << 0 << "none";
+    QTest::newRow("restore a backup") << int(QMessageBox::Open) << 0 << "restored";
+}
+
+void TestStartup::unreadableRegisterOffersRestoreOrEmpty() {
+    QFETCH(int, choice);
+    QFETCH(int, exitCode);
+    QFETCH(QString, marker);
+    QTemporaryDir backups;
+    {
+        TestDatabase source;
+        source.insert("HovedComp", {"CompNr", "Navnet"}, {1, "restored"});
+        BackupOutcome made;
+        QVERIFY(createBackup(source.data(), backups.path(), "Vessel", QDate(2024, 3, 5), {}, &made)
+                    .ok());
+    }
     QTemporaryDir dir;
     const QString path = dir.filePath("Quorvel.db");
     const QByteArray garbage("this is no database");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(garbage);
-    file.close();
+    archive_test::writeFile(path, garbage);
+    // What a killed backup left is gone by the time the main window is up.
+    QVERIFY(QDir(dir.path()).mkpath(".quorvel-backup-999999999-abc123"));
 
     MessageBoxRecorder boxes;
-    QCOMPARE(runQuorvel({dir.path(), false}), 1);
-    const ui::MessageBoxCall box = boxes.single();
-    QCOMPARE(box.caption, QString("Error"));
+    boxes.expectAnswer(QMessageBox::StandardButton(choice));
+    if (choice == QMessageBox::Open)
+        onNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TRestoreBckFrm*>(modal);
+            QVERIFY(dialog);
+            dialog->showFolder(backups.path());
+            dialog->FileListBox1->setCurrentRow(0);
+            dialog->OKBtn->click();
+        });
+    // The main window, once it is up, ends the message loop.
+    QTimer stop;
+    connect(&stop, &QTimer::timeout, qApp, [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == "TMainForm" && window->isVisible() &&
+                !QApplication::activeModalWidget())
+                QCoreApplication::quit();
+    });
+    stop.start(50);
+    QCOMPARE(runQuorvel({dir.path(), false}), exitCode);
+
+    const ui::MessageBoxCall box = boxes.calls().value(0);
+    QCOMPARE(box.caption, QString("Question"));
+    QCOMPARE(box.buttonTexts,
+             (QStringList{"Restore backup...", "Start an empty register", "Quit"}));
     QVERIFY2(box.text.contains(path) && box.text.contains("cannot be read as a database"),
              qPrintable(box.text));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), garbage);
+    const QStringList kept = QDir(dir.path()).entryList({"Quorvel.db.damaged-*"}, QDir::Files);
+    if (marker.isEmpty()) {
+        QCOMPARE(archive_test::readFile(path), garbage);
+        QCOMPARE(kept, QStringList{});
+        return;
+    }
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(box.text.contains("kept as " + kept.first()), qPrintable(box.text));
+    QCOMPARE(archive_test::readFile(dir.filePath(kept.first())), garbage);
+    QVERIFY(!QFileInfo::exists(dir.filePath(".quorvel-backup-999999999-abc123")));
+    TDataForm data;
+    QVERIFY(data.open(path).ok());
+    QCOMPARE(sql::scalar(data.db(), "SELECT Navnet FROM HovedComp WHERE CompNr = 1").toString(),
+             marker == "none" ? QString() : marker);
 }
 
 void TestStartup::secondCopyEndsWithoutTouchingTheDatabase() {

@@ -311,7 +311,7 @@ void TestArchiveRestore::followsVolumes() {
         finished << QString::fromStdString(name);
     };
     QVERIFY(restore.Restore(str(sandbox_ + "/set.bak"), str(target_)));
-    QCOMPARE(disks, (QList<int>{2, 3}));
+    QCOMPARE(disks, QList<int>{}); // every volume lies beside the first: nobody is asked
     QCOMPARE(readFile(target_ + "/big.bin"), data);
     QCOMPARE(fileDate(target_ + "/big.bin"), kStoredDate);
     QCOMPARE(readFile(target_ + "/small.txt"), QByteArray("hi"));
@@ -360,6 +360,13 @@ void TestArchiveRestore::asksForMissingVolumes() {
     QCOMPARE(restore.ErrorCode(), 0);
     QVERIFY(!errorReported);
     QVERIFY(!restore.Busy());
+    QCOMPARE(restore.MissingVolume(), str(sandbox_ + "/set.002"));
+
+    // Nobody to ask: the restore ends at once and names the volume.
+    TBackupFile unattended;
+    QVERIFY(!unattended.Restore(str(sandbox_ + "/set.bak"), str(target_)));
+    QCOMPARE(unattended.ErrorCode(), 0);
+    QCOMPARE(unattended.MissingVolume(), str(sandbox_ + "/set.002"));
 
     // A missing archive: false at once, no message.
     QVERIFY(!restore.Restore(str(sandbox_ + "/none.bak"), str(target_)));

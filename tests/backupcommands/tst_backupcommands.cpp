@@ -1,46 +1,56 @@
 #include "../backup/ArchiveBytes.h"
+#include "RestoreArchives.h"
 #include "TestEnvironment.h"
 #include "backup/ArchivePaths.h"
 #include "backup/BackupArchiveName.h"
 #include "backup/BackupRetention.h"
 #include "backup/CreateBackup.h"
+#include "backup/DatabaseSwap.h"
 #include "backup/RestoreBackup.h"
 #include "backup/SnapshotScratch.h"
 #include "backup/TBackupFile.h"
 #include "data/CaseFold.h"
+#include "data/RunScratch.h"
 #include "data/Sql.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <optional>
 
 namespace {
 
 using archive_test::readFile;
 using archive_test::writeFile;
+using restore_test::packFiles;
+using restore_test::splitArchive;
+using restore_test::splitVolume;
 
-// Packs files as the archive component stores them, for archives this program never writes.
-void packFiles(const QStringList& files, const QString& archive) {
-    quorvel::backup::TBackupFile component;
-    component.MaxSize = 0;
-    std::vector<std::string> names;
-    for (const QString& file : files)
-        names.push_back(QFile::encodeName(file).toStdString());
-    QVERIFY(component.Backup(names, QFile::encodeName(archive).toStdString()));
+// The register's own dated name for what a restore replaces, as the commands choose it.
+QString keptName(TestDatabase& t) {
+    return keptRegisterFile(t.data().path(), "before-restore", QDateTime::currentDateTime());
+}
+
+Status restoreInto(TestDatabase& t, const QString& archive, RestoreOutcome* outcome,
+                   const ArchiveHooks& hooks = {}) {
+    return restoreBackup(t.data(), t.data().path(), archive, keptName(t), hooks, outcome);
 }
 
 int mainComponents(const TestDatabase& t) {
     return t.value("SELECT count(*) FROM HovedComp").toInt();
 }
 
-// Files in the data folder other than the database, its journal files and what a restore keeps.
+// Files in the data folder other than the database and its journal files.
 QStringList leftovers(const QString& folder) {
     QStringList found =
         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    found.removeIf([](const QString& name) { return name.startsWith("Quorvel.db"); });
+    found.removeIf([](const QString& name) {
+        return name == "Quorvel.db" || name == "Quorvel.db-wal" || name == "Quorvel.db-shm";
+    });
     return found;
 }
 
@@ -117,6 +127,10 @@ private slots:
     void retention();
     void snapshotGoesWhereThereIsRoom_data();
     void snapshotGoesWhereThereIsRoom();
+    void missingVolumes_data();
+    void missingVolumes();
+    void leftoversOfEndedRuns_data();
+    void leftoversOfEndedRuns();
 };
 
 void TestBackupCommands::archiveNames_data() {
@@ -202,7 +216,12 @@ void TestBackupCommands::backupAndRestoreRoundTrip() {
     QVERIFY(sql::run(t.db(), "DELETE FROM HovedComp WHERE CompNr = 601").ok());
     QCOMPARE(mainComponents(t), 1);
     RestoreOutcome restored;
-    const Status status = restoreBackup(t.data(), made.archivePath, {}, &restored);
+    const QDateTime when(QDate(2026, 3, 15), QTime(14, 30, 5));
+    const QString firstKept = keptRegisterFile(t.data().path(), "before-restore", when);
+    QCOMPARE(QFileInfo(firstKept).fileName(),
+             QString("Quorvel.db.before-restore-2026-03-15-143005"));
+    const Status status =
+        restoreBackup(t.data(), t.data().path(), made.archivePath, firstKept, {}, &restored);
     QVERIFY2(status.ok(), qPrintable(status.message()));
     QCOMPARE(restored.failure, RestoreOutcome::Failure::None);
     QVERIFY(!restored.imported);
@@ -210,18 +229,27 @@ void TestBackupCommands::backupAndRestoreRoundTrip() {
     QCOMPARE(mainComponents(t), 2);
     QCOMPARE(t.value("SELECT Navnet FROM HovedComp WHERE CompNr = 601").toString(),
              QString("Main engine"));
-    const QString kept = databaseBeforeRestoreFile(t.data().path());
-    QVERIFY(QFileInfo::exists(kept));
-    QCOMPARE(leftovers(t.folder()), QStringList{});
+    QCOMPARE(leftovers(t.folder()), QStringList{QFileInfo(firstKept).fileName()});
     QCOMPARE(QFile::permissions(t.data().path()), permissions);
 
-    // A second backup of the same day replaces the first.
+    // A second backup of the same day replaces the first; a second restore in the same
+    // second keeps what it replaced under a name of its own, next to the first kept copy.
     QVERIFY(sql::run(t.db(), "DELETE FROM HovedComp").ok());
     QVERIFY(
         createBackup(t.data(), destination.path(), "Northern Star", QDate(2024, 3, 5), {}, &made)
             .ok());
-    QVERIFY(restoreBackup(t.data(), made.archivePath, {}, &restored).ok());
+    const QByteArray firstKeptBytes = readFile(firstKept);
+    const QString secondKept = keptRegisterFile(t.data().path(), "before-restore", when);
+    QCOMPARE(secondKept, firstKept + "-2");
+    QVERIFY(
+        restoreBackup(t.data(), t.data().path(), made.archivePath, secondKept, {}, &restored).ok());
     QCOMPARE(mainComponents(t), 0);
+    QCOMPARE(readFile(firstKept), firstKeptBytes);
+    for (const auto& [kept, components] : {std::pair{firstKept, 1}, std::pair{secondKept, 0}}) {
+        TDataForm replaced;
+        QVERIFY(replaced.open(kept).ok());
+        QCOMPARE(sql::scalar(replaced.db(), "SELECT count(*) FROM HovedComp").toInt(), components);
+    }
 }
 
 void TestBackupCommands::writesDuringTheBackupAreWhollyInOrOut() {
@@ -256,7 +284,7 @@ void TestBackupCommands::writesDuringTheBackupAreWhollyInOrOut() {
         wroteDuringABackup = wroteDuringABackup || round.committedAfter > round.committedBefore;
         TestDatabase restored;
         RestoreOutcome outcome;
-        QVERIFY(restoreBackup(restored.data(), round.archive, {}, &outcome).ok());
+        QVERIFY(restoreInto(restored, round.archive, &outcome).ok());
         QSqlQuery batches(restored.db());
         QVERIFY(batches.exec("SELECT Navnet, count(*) FROM HovedComp GROUP BY Navnet"));
         int inSnapshot = 0;
@@ -286,6 +314,7 @@ void TestBackupCommands::refusedArchivesLeaveTheDatabase_data() {
     QTest::newRow("two database files") << "two databases" << unreadable;
     QTest::newRow("database entry is no database") << "not a database" << unreadable;
     QTest::newRow("missing file") << "missing" << unreadable;
+    QTest::newRow("register in use") << "in use" << int(RestoreOutcome::Failure::InUse);
 }
 
 void TestBackupCommands::refusedArchivesLeaveTheDatabase() {
@@ -299,8 +328,14 @@ void TestBackupCommands::refusedArchivesLeaveTheDatabase() {
     const QByteArray good = readFile(made.archivePath);
     QVERIFY(good.size() > 200);
 
-    const QString archive = work.filePath("test_Quorvel.bak");
-    if (kind == "truncated") {
+    QString archive = work.filePath("test_Quorvel.bak");
+    // Another connection reads the register while the restore would replace it.
+    std::optional<restore_test::OtherReader> other;
+    if (kind == "in use") {
+        archive = made.archivePath;
+        other.emplace(t.data().path());
+        QVERIFY(other->reading());
+    } else if (kind == "truncated") {
         writeFile(archive, good.left(good.size() / 2));
     } else if (kind == "damaged") {
         QByteArray bytes = good;
@@ -327,17 +362,17 @@ void TestBackupCommands::refusedArchivesLeaveTheDatabase() {
     const QByteArray before = readFile(t.data().path());
     QVERIFY(!before.isEmpty());
     RestoreOutcome outcome;
-    const Status status = restoreBackup(t.data(), archive, {}, &outcome);
+    const Status status = restoreInto(t, archive, &outcome);
     QVERIFY(!status.ok());
     QVERIFY(!status.message().isEmpty());
     QVERIFY(outcome.failure != RestoreOutcome::Failure::None);
     if (failure >= 0)
         QCOMPARE(int(outcome.failure), failure);
-    QCOMPARE(readFile(t.data().path()), before);
+    if (kind != "in use") // the other reader keeps the -wal; the file alone is not the register
+        QCOMPARE(readFile(t.data().path()), before);
     QVERIFY(t.data().isOpen());
     QCOMPARE(mainComponents(t), 1);
     QCOMPARE(leftovers(t.folder()), QStringList{});
-    QVERIFY(!QFileInfo::exists(databaseBeforeRestoreFile(t.data().path())));
 }
 
 void TestBackupCommands::earlierProgramsArchiveIsImported() {
@@ -350,12 +385,129 @@ void TestBackupCommands::earlierProgramsArchiveIsImported() {
     packFiles({mdb}, archive);
 
     RestoreOutcome outcome;
-    const Status status = restoreBackup(t.data(), archive, {}, &outcome);
+    const Status status = restoreInto(t, archive, &outcome);
     QVERIFY2(status.ok(), qPrintable(status.message()));
     QVERIFY(outcome.imported);
     QVERIFY(t.data().isOpen());
     QVERIFY(mainComponents(t) > 0);
-    QCOMPARE(leftovers(t.folder()), QStringList{});
+    const QStringList left = leftovers(t.folder());
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(left.first().startsWith("Quorvel.db.before-restore-"), qPrintable(left.first()));
+}
+
+void TestBackupCommands::missingVolumes_data() {
+    QTest::addColumn<QList<int>>("missing");  // volumes taken away before the restore
+    QTest::addColumn<QStringList>("answers"); // OK, OK with the volumes brought back, Cancel
+    QTest::addColumn<bool>("askable");        // whether anyone is there to ask
+    QTest::addColumn<QList<int>>("asked");
+    QTest::addColumn<int>("failure");
+    using F = RestoreOutcome::Failure;
+    QTest::newRow("all there: nobody is asked")
+        << QList<int>{} << QStringList{} << true << QList<int>{} << int(F::None);
+    QTest::newRow("one missing, the user gives up")
+        << QList<int>{3} << QStringList{"cancel"} << true << QList<int>{3} << int(F::Cancelled);
+    QTest::newRow("one missing, brought after a second request")
+        << QList<int>{2} << QStringList{"ok", "bring"} << true << QList<int>{2, 2} << int(F::None);
+    QTest::newRow("one missing, nobody to ask")
+        << QList<int>{2} << QStringList{} << false << QList<int>{} << int(F::MissingVolume);
+}
+
+void TestBackupCommands::missingVolumes() {
+    QFETCH(QList<int>, missing);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, askable);
+    QFETCH(QList<int>, asked);
+    QFETCH(int, failure);
+    TestDatabase t;
+    t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "Main engine"});
+    QTemporaryDir work;
+    const QString archive = splitArchive(t, work.path());
+    QVERIFY(!archive.isEmpty());
+    QVERIFY(QFileInfo::exists(splitVolume(work.path(), 3)));
+    QVERIFY(sql::run(t.db(), "DELETE FROM HovedComp").ok());
+    const auto volume = [&](int number) { return splitVolume(work.path(), number); };
+    for (int number : missing)
+        QVERIFY(QFile::rename(volume(number), volume(number) + ".away"));
+
+    QList<int> questions;
+    ArchiveHooks hooks;
+    if (askable)
+        hooks.needVolume = [&](int number) {
+            questions << number;
+            // Bounded: a question asked more often than the answers given is a loop.
+            const QString answer = answers.value(questions.size() - 1, "cancel");
+            if (answer == "bring")
+                for (int away : missing)
+                    QFile::rename(volume(away) + ".away", volume(away));
+            return answer != "cancel";
+        };
+    RestoreOutcome outcome;
+    const Status status = restoreInto(t, archive, &outcome, hooks);
+    QCOMPARE(questions, asked);
+    QCOMPARE(int(outcome.failure), failure);
+    QCOMPARE(mainComponents(t), failure == int(RestoreOutcome::Failure::None) ? 1 : 0);
+    if (failure == int(RestoreOutcome::Failure::MissingVolume))
+        QVERIFY2(status.message().contains(volume(missing.first())), qPrintable(status.message()));
+}
+
+void TestBackupCommands::leftoversOfEndedRuns_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("owner"); // "ended", "running" or "none" (an older name)
+    QTest::addColumn<int>("ageHours");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("backup of an ended run")
+        << ".quorvel-backup-%1-a1B2c3" << true << "ended" << 0 << true;
+    QTest::newRow("restore of an ended run")
+        << ".quorvel-restore-%1-a1B2c3" << true << "ended" << 0 << true;
+    QTest::newRow("import of an ended run")
+        << "Quorvel.db.%1-a1B2c3.part" << false << "ended" << 0 << true;
+    QTest::newRow("its journal") << "Quorvel.db.%1-a1B2c3.part-wal" << false << "ended" << 0
+                                 << true;
+    QTest::newRow("backup of a running one")
+        << ".quorvel-backup-%1-a1B2c3" << true << "running" << 0 << false;
+    QTest::newRow("import of a running one")
+        << "Quorvel.db.%1-a1B2c3.part" << false << "running" << 0 << false;
+    QTest::newRow("older name, two days old")
+        << ".quorvel-backup-a1B2c3" << true << "none" << 48 << true;
+    QTest::newRow("older name, an hour old")
+        << ".quorvel-restore-a1B2c3" << true << "none" << 1 << false;
+    QTest::newRow("a file named like a folder")
+        << ".quorvel-backup-%1-a1B2c3" << false << "ended" << 0 << false;
+    QTest::newRow("the crew's own file") << "notes.part" << false << "none" << 48 << false;
+    QTest::newRow("the register") << "Quorvel.db" << false << "none" << 48 << false;
+}
+
+void TestBackupCommands::leftoversOfEndedRuns() {
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+    QFETCH(QString, owner);
+    QFETCH(int, ageHours);
+    QFETCH(bool, removed);
+    static const qint64 ended = [] {
+        QProcess process;
+        process.start("true", {});
+        const qint64 pid = process.waitForStarted() ? process.processId() : 0;
+        process.waitForFinished();
+        return pid;
+    }();
+    QVERIFY(ended > 0);
+    if (owner == "ended")
+        name = name.arg(ended);
+    else if (owner == "running")
+        name = name.arg(QCoreApplication::applicationPid());
+    QTemporaryDir data;
+    const QString path = data.filePath(name);
+    if (folder) {
+        QVERIFY(QDir().mkpath(path + "/inner"));
+        writeFile(path + "/inner/Quorvel.db", "copy");
+    } else {
+        writeFile(path, "part");
+    }
+    const QDateTime now = QFileInfo(path).lastModified().addSecs(qint64(ageHours) * 3600);
+    const QStringList gone = runscratch::removeLeftovers(data.path(), now);
+    QCOMPARE(gone, removed ? QStringList{name} : QStringList{});
+    QCOMPARE(QFileInfo::exists(path), !removed);
 }
 
 // A second backup of the same day starts while the first is half written: each writes its

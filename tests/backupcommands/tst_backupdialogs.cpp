@@ -1,21 +1,25 @@
 #include "../backup/ArchiveBytes.h"
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
+#include "RestoreArchives.h"
 #include "TestEnvironment.h"
 #include "app/TMainForm.h"
 #include "backup/BackupCommands.h"
 #include "backup/CreateBackup.h"
 #include "backup/TBackupDirSelectFrm.h"
 #include "backup/TRestoreBckFrm.h"
+#include "data/Dates.h"
 #include "data/Sql.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <optional>
 
 namespace {
 
@@ -51,6 +55,8 @@ private slots:
     void restoreDialogListsArchivesAndChecksTheName();
     void createBackupCommand();
     void restoreBackupCommand();
+    void restoreFailuresSayWhy_data();
+    void restoreFailuresSayWhy();
     void mainWindowRebuildsTheTreeAfterARestore();
 };
 
@@ -81,7 +87,7 @@ void TestBackupDialogs::restoreDialogListsArchivesAndChecksTheName() {
     QStringList restored;
     TRestoreBckFrm dialog([&](const QString& path) {
         restored << path;
-        return false;
+        return TRestoreBckFrm::Answer::Failed;
     });
     QCOMPARE(dialog.windowTitle(), QString("Restore backup from file"));
     dialog.show();
@@ -148,40 +154,137 @@ void TestBackupDialogs::restoreBackupCommand() {
     QVERIFY(createBackup(t.data(), work.path(), "Vessel", QDate(2024, 3, 5), {}, &made).ok());
     QVERIFY(sql::run(t.db(), "DELETE FROM HovedComp").ok());
 
+    // No: the register stays, and so does the dialog, for another choice.
+    boxes.expectAnswer(QMessageBox::No);
+    onNextModal([&](QWidget* modal) {
+        pickArchive(modal, work.path(), "Vessel_5-3-2024_Quorvel.bak");
+        QVERIFY(modal->isVisible());
+        qobject_cast<TRestoreBckFrm*>(modal)->CancelBtn->click();
+    });
+    QVERIFY(!backupcommands::restoreBackup(nullptr, t.data()));
+    QCOMPARE(boxes.single().caption, QString("Question"));
+    const QRegularExpression question(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(
+            QString("Replace the current register with the backup Vessel_5-3-2024_Quorvel.bak "
+                    "of %1? The current register is kept as Quorvel.db.before-restore-")
+                .arg(dates::toText(QDate(2024, 3, 5)))) +
+        "\\d{4}-\\d\\d-\\d\\d-\\d{6}\\."));
+    QVERIFY2(question.match(boxes.single().text).hasMatch(), qPrintable(boxes.single().text));
+    QCOMPARE(t.value("SELECT count(*) FROM HovedComp").toInt(), 0);
+
+    boxes.clear();
+    boxes.expectAnswer(QMessageBox::Yes);
     onNextModal(
         [&](QWidget* modal) { pickArchive(modal, work.path(), "Vessel_5-3-2024_Quorvel.bak"); });
     const std::optional<ui::CommandResult> result =
         backupcommands::restoreBackup(nullptr, t.data());
-    QCOMPARE(boxes.texts(), QStringList{"Restore done."});
+    QCOMPARE(boxes.texts().size(), 2);
+    QCOMPARE(boxes.texts().last(), QString("Restore done."));
     QVERIFY(result);
     QCOMPARE(result->tree.kind, ui::TreeChange::Kind::Rebuild);
     QCOMPARE(result->refill, (QList<ui::Tab>{ui::Tab::Specification, ui::Tab::Jobs,
                                              ui::Tab::History, ui::Tab::SpareParts}));
     QCOMPARE(t.value("SELECT count(*) FROM HovedComp").toInt(), 1);
+    // What the question named is where the replaced register is.
+    const QString kept = boxes.texts().first().section("kept as ", 1).chopped(1);
+    TDataForm replaced;
+    QVERIFY(replaced.open(QDir(t.folder()).filePath(kept)).ok());
+    QCOMPARE(sql::scalar(replaced.db(), "SELECT count(*) FROM HovedComp").toInt(), 0);
+}
 
-    boxes.clear();
-    archive_test::writeFile(work.filePath("Foreign_Quorvel.bak"), QByteArray(4096, 'x'));
-    onNextModal([&](QWidget* modal) { pickArchive(modal, work.path(), "Foreign_Quorvel.bak"); });
+void TestBackupDialogs::restoreFailuresSayWhy_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caption"); // empty: no box after the questions
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");
+    const QString couldNot = "Could not restore backup. Make sure you only have one instance of "
+                             "the program running at a time, and that the backup file is valid "
+                             "Quorvel backup file.";
+    const QString errorFound = "An error was found, contact the author of report the error!";
+    QTest::newRow("not an archive") << "garbage"
+                                    << "Error" << couldNot << "cannot be read";
+    QTest::newRow("two databases") << "two databases"
+                                   << "Error" << couldNot << "holds 2 database files";
+    QTest::newRow("damaged database") << "not a database"
+                                      << "Error" << couldNot << "is not a Quorvel database";
+    QTest::newRow("register in use") << "in use"
+                                     << "Error" << couldNot << "still in use";
+    QTest::newRow("damaged chunk") << "damaged"
+                                   << "Information" << errorFound << "Compression error";
+    QTest::newRow("cancel at a missing volume") << "missing volume"
+                                                << ""
+                                                << ""
+                                                << "";
+}
+
+void TestBackupDialogs::restoreFailuresSayWhy() {
+    QFETCH(QString, kind);
+    QFETCH(QString, caption);
+    QFETCH(QString, message);
+    QFETCH(QString, reason);
+    MessageBoxRecorder boxes;
+    TestDatabase t;
+    t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "Main engine"});
+    QTemporaryDir work;
+    QString archive = work.filePath("Case_1-2-2024_Quorvel.bak");
+    // Another connection reads the register while the restore would replace it.
+    std::optional<restore_test::OtherReader> other;
+    if (kind == "garbage") {
+        archive_test::writeFile(archive, QByteArray(4096, 'x'));
+    } else if (kind == "two databases" || kind == "not a database") {
+        QStringList files;
+        for (const char* folder : {"a", "b"}) {
+            QVERIFY(QDir(work.path()).mkpath(folder));
+            files << work.filePath(QString(folder) + "/Quorvel.db");
+            if (kind == "not a database")
+                archive_test::writeFile(files.last(), QByteArray(8192, 'q'));
+            else
+                QVERIFY(QFile::copy(t.data().path(), files.last()));
+        }
+        restore_test::packFiles(kind == "not a database" ? files.mid(0, 1) : files, archive);
+    } else if (kind == "in use") {
+        BackupOutcome made;
+        QVERIFY(createBackup(t.data(), work.path(), "Case", QDate(2024, 2, 1), {}, &made).ok());
+        archive = made.archivePath;
+        other.emplace(t.data().path());
+        QVERIFY(other->reading());
+    } else if (kind == "damaged") {
+        // A chunk of the right length that is no zlib stream.
+        archive_test::ArchiveBytes()
+            .header("", 100, 1)
+            .entry("c:\\q\\quorvel.db", archive_test::dosDate(2024, 2, 1, 0, 0, 0))
+            .marker()
+            .int32(100)
+            .raw(QByteArray(100, 'x'))
+            .int32(0)
+            .end()
+            .save(archive);
+    } else if (kind == "missing volume") {
+        archive = restore_test::splitArchive(t, work.path());
+        QVERIFY(QFile::remove(restore_test::splitVolume(work.path(), 2)));
+    }
+    QVERIFY(sql::run(t.db(), "DELETE FROM HovedComp").ok());
+
+    boxes.expectAnswer(QMessageBox::Yes); // replace the register
+    if (kind == "missing volume")
+        boxes.expectAnswer(QMessageBox::Cancel); // "Insert disc #2"
+    onNextModal(
+        [&](QWidget* modal) { pickArchive(modal, work.path(), QFileInfo(archive).fileName()); });
     QVERIFY(!backupcommands::restoreBackup(nullptr, t.data()));
-    QCOMPARE(boxes.single().caption, QString("Error"));
-    QCOMPARE(boxes.single().icon, QMessageBox::Critical);
-    QCOMPARE(boxes.single().text,
-             QString("Could not restore backup. Make sure you only have one instance of the "
-                     "program running at a time, and that the backup file is valid Quorvel "
-                     "backup file."));
+    QStringList texts = boxes.texts();
+    QVERIFY(texts.size() >= 1);
+    texts.removeFirst(); // the question
+    if (kind == "missing volume") {
+        QCOMPARE(texts, QStringList{"Insert disc #2"});
+        QCOMPARE(boxes.calls().at(1).buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    } else {
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(boxes.calls().last().caption, caption);
+        QVERIFY2(texts.first().startsWith(message + "\n\n") && texts.first().contains(reason),
+                 qPrintable(texts.first()));
+    }
     QVERIFY(t.data().isOpen());
-
-    boxes.clear();
-    QByteArray damaged = archive_test::readFile(made.archivePath);
-    for (qsizetype i = damaged.size() / 3; i < damaged.size() / 3 + 64; ++i)
-        damaged[i] = char(damaged[i] ^ 0x5a);
-    archive_test::writeFile(work.filePath("Damaged_Quorvel.bak"), damaged);
-    onNextModal([&](QWidget* modal) { pickArchive(modal, work.path(), "Damaged_Quorvel.bak"); });
-    QVERIFY(!backupcommands::restoreBackup(nullptr, t.data()));
-    QVERIFY(!boxes.calls().isEmpty());
-    QCOMPARE(boxes.calls().last().caption,
-             QString(boxes.calls().last().icon == QMessageBox::Warning ? "Information" : "Error"));
-    QCOMPARE(t.value("SELECT count(*) FROM HovedComp").toInt(), 1);
+    QCOMPARE(t.value("SELECT count(*) FROM HovedComp").toInt(), 0);
 }
 
 void TestBackupDialogs::mainWindowRebuildsTheTreeAfterARestore() {
@@ -203,11 +306,13 @@ void TestBackupDialogs::mainWindowRebuildsTheTreeAfterARestore() {
                 for (int row = first; !parent.isValid() && row <= last; ++row)
                     shown << form.TreeView1->topLevelItem(row)->text(0);
             });
+    boxes.expectAnswer(QMessageBox::Yes);
     onNextModal(
         [&](QWidget* modal) { pickArchive(modal, work.path(), "Vessel_5-3-2024_Quorvel.bak"); });
     form.actRestoreBackup->trigger();
 
-    QCOMPARE(boxes.texts(), QStringList{"Restore done."});
+    QCOMPARE(boxes.texts().size(), 2);
+    QCOMPARE(boxes.texts().last(), QString("Restore done."));
     QCOMPARE(shown.value(0), QString("Building tree.."));
     QCOMPARE(form.TreeView1->topLevelItemCount(), 2);
     QVERIFY(form.TreeView1->topLevelItem(1)->text(0).startsWith("602"));

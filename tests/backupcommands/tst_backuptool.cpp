@@ -1,4 +1,5 @@
 #include "../backup/ArchiveBytes.h"
+#include "RestoreArchives.h"
 #include "TestEnvironment.h"
 #include "data/DataFolderLock.h"
 #include "data/Sql.h"
@@ -19,10 +20,11 @@ struct Run {
     QString err;
 };
 
-Run runTool(const QStringList& args) {
+// A run that does not end within `boundMs` is killed and answers code -1.
+Run runTool(const QStringList& args, int boundMs = 60000) {
     QProcess tool;
     tool.start(QUORVEL_BACKUP_TOOL, args);
-    if (!tool.waitForFinished(60000))
+    if (!tool.waitForFinished(boundMs))
         return {};
     return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
             QString::fromUtf8(tool.readAllStandardError())};
@@ -64,6 +66,10 @@ private slots:
     void usageAndMissingFiles();
     void createKeepListRestore();
     void killedRestoreLeavesOldOrNewDatabase();
+    void missingVolumeEndsTheRestore();
+    void restoresWhereTheRegisterIsMissingOrDamaged_data();
+    void restoresWhereTheRegisterIsMissingOrDamaged();
+    void runsRemoveWhatKilledRunsLeft();
 };
 
 void TestBackupTool::usageAndMissingFiles() {
@@ -178,6 +184,91 @@ void TestBackupTool::killedRestoreLeavesOldOrNewDatabase() {
     const Run again = runTool({"restore", "--data-dir", killed, archive});
     QVERIFY2(again.code == 0, qPrintable(again.err));
     QCOMPARE(markerAtNextStart(killed), QString("new"));
+}
+
+void TestBackupTool::missingVolumeEndsTheRestore() {
+    TestDatabase t;
+    t.insert("HovedComp", {"CompNr", "Navnet"}, {1, "old"});
+    QTemporaryDir work;
+    const QString archive = restore_test::splitArchive(t, work.path());
+    QVERIFY(!archive.isEmpty());
+    const QString second = restore_test::splitVolume(work.path(), 2);
+    QVERIFY(QFile::remove(second));
+    t.data().LukkDatabaser();
+    const QByteArray before = archive_test::readFile(t.data().path());
+
+    // Nobody is there to bring the volume: the tool ends at once, naming it.
+    const Run run = runTool({"restore", "--data-dir", t.folder(), archive}, 20000);
+    QCOMPARE(run.code, 3);
+    QVERIFY2(run.err.contains(second), qPrintable(run.err));
+    QCOMPARE(archive_test::readFile(t.data().path()), before);
+    // The data folder is free again for the program.
+    DataFolderLock program(t.folder());
+    QVERIFY(program.acquire().ok());
+}
+
+void TestBackupTool::restoresWhereTheRegisterIsMissingOrDamaged_data() {
+    QTest::addColumn<QByteArray>("present"); // the file in the register's place; null: none
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("damaged") << QByteArray("this is no database");
+}
+
+void TestBackupTool::restoresWhereTheRegisterIsMissingOrDamaged() {
+    QFETCH(QByteArray, present);
+    TestDatabase source;
+    fillRegister(source, "restored");
+    QTemporaryDir backups;
+    QCOMPARE(runTool({"create", "--data-dir", source.folder(), backups.path()}).code, 0);
+    const QString archive = QDir(backups.path()).filePath(filesIn(backups.path()).first());
+
+    QTemporaryDir data;
+    const QString database = data.filePath("Quorvel.db");
+    if (!present.isNull())
+        archive_test::writeFile(database, present);
+    const Run run = runTool({"restore", "--data-dir", data.path(), archive});
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QCOMPARE(markerAtNextStart(data.path()), QString("restored"));
+    // A damaged register is kept aside under a dated name.
+    QStringList kept = QDir(data.path()).entryList({"Quorvel.db.damaged-*"}, QDir::Files);
+    if (present.isNull()) {
+        QCOMPARE(kept, QStringList{});
+        return;
+    }
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(run.out.contains("kept as " + data.filePath(kept.first())), qPrintable(run.out));
+    QCOMPARE(archive_test::readFile(data.filePath(kept.first())), present);
+}
+
+void TestBackupTool::runsRemoveWhatKilledRunsLeft() {
+    TestDatabase t;
+    t.insert("HovedComp", {"CompNr", "Navnet"}, {1, "kept"});
+    t.data().LukkDatabaser();
+    QProcess ended;
+    ended.start("true", {});
+    QVERIFY(ended.waitForStarted());
+    const qint64 gone = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    const QString mine = QString::number(QCoreApplication::applicationPid());
+    const QStringList killed{".quorvel-backup-" + QString::number(gone) + "-abc123",
+                             ".quorvel-restore-" + QString::number(gone) + "-abc123"};
+    const QString running = ".quorvel-backup-" + mine + "-abc123"; // a live run's
+    for (const QString& name : killed + QStringList{running}) {
+        QVERIFY(QDir(t.folder()).mkpath(name));
+        archive_test::writeFile(QDir(t.folder()).filePath(name + "/Quorvel.db"), "copy");
+    }
+    QTemporaryDir backups;
+    for (const char* command : {"create", "restore"}) {
+        const QString target = command == QLatin1String("create")
+                                   ? backups.path()
+                                   : QDir(backups.path()).filePath(filesIn(backups.path()).first());
+        const Run run = runTool({command, "--data-dir", t.folder(), target});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const QStringList hidden =
+            QDir(t.folder()).entryList({".quorvel-*"}, QDir::Dirs | QDir::Hidden);
+        QCOMPARE(hidden, QStringList{running});
+        for (const QString& name : killed)
+            QVERIFY(QDir(t.folder()).mkpath(name)); // left again for the restore
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBackupTool)

@@ -102,6 +102,7 @@ private slots:
     void refusesBadInput();
     void refusesExistingTarget();
     void exceptionLeavesNoDatabase();
+    void failedUpgradeLeavesNoTarget();
     void commandLineTool();
 
 private:
@@ -610,6 +611,43 @@ void TestImport::exceptionLeavesNoDatabase() {
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                              importLegacyDatabase(source, target, nullptr, throwAfterJobs));
     QCOMPARE(filesIn(folder.path()), QStringList{"Quorvel.mdb"});
+}
+
+void TestImport::failedUpgradeLeavesNoTarget() {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("Quorvel.mdb");
+    QVERIFY(QFile::copy(fixture("old-release.mdb"), source));
+    const QString target = folder.filePath("Quorvel.db");
+    // The upgrade writes to the imported file, then fails (a full disk, say).
+    const auto failingUpgrade = [](const QString& imported) {
+        TDataForm data;
+        if (Status status = data.open(imported); !status)
+            return status;
+        if (Status status = sql::run(data.db(), "CREATE TABLE Half (x)"); !status)
+            return status;
+        return Status::failure("disk full");
+    };
+    const Status failed = importLegacyDatabase(source, target, nullptr, {}, failingUpgrade);
+    QVERIFY(!failed.ok());
+    QVERIFY2(failed.message().contains("disk full"), qPrintable(failed.message()));
+    QCOMPARE(filesIn(folder.path()), QStringList{"Quorvel.mdb"});
+
+    // A retry is not refused, and what it finished is what takes the target's name.
+    QString finished;
+    const Status retried =
+        importLegacyDatabase(source, target, nullptr, {}, [&](const QString& imported) {
+            finished = imported;
+            TDataForm data;
+            if (Status status = data.open(imported); !status)
+                return status;
+            return sql::run(data.db(), "CREATE TABLE Upgraded (x)");
+        });
+    QVERIFY2(retried.ok(), qPrintable(retried.message()));
+    QVERIFY(finished != target);
+    QCOMPARE(filesIn(folder.path()), (QStringList{"Quorvel.db", "Quorvel.mdb"}));
+    TDataForm data;
+    QVERIFY(data.open(target).ok());
+    QVERIFY(schema::hasColumn(data.db(), "Upgraded", "x"));
 }
 
 void TestImport::commandLineTool() {

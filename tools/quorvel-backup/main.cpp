@@ -7,16 +7,19 @@
 #include "backup/ArchiveFiles.h"
 #include "backup/BackupRetention.h"
 #include "backup/CreateBackup.h"
+#include "backup/DatabaseSwap.h"
 #include "backup/RestoreBackup.h"
 #include "backup/TBackupFile.h"
 #include "data/DataFolder.h"
 #include "data/DataFolderLock.h"
 #include "data/Dates.h"
+#include "data/RunScratch.h"
 #include "data/Settings.h"
 #include "data/TDataForm.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -106,6 +109,7 @@ int create(const Options& options) {
     // A backup only reads: it works on a register the user may read but not write.
     if (int code = openDatabase(options, TDataForm::Access::ReadOnly, data, &folder); code != Done)
         return code;
+    runscratch::removeLeftovers(folder);
     const QString vessel = Settings(folder).vesselName();
     BackupOutcome outcome;
     if (Status status = createBackup(data, options.target, vessel, dates::today(), {}, &outcome);
@@ -141,16 +145,28 @@ int restore(const Options& options) {
         err() << "quorvel-backup: " << status.message() << "\n";
         return Failed;
     }
+    runscratch::removeLeftovers(folder);
+    // A missing or damaged register is what a restore is for: it takes its place, and a
+    // damaged file is kept aside.
+    const QString database = databaseFile(folder);
     TDataForm data;
-    QString opened;
-    if (int code = openDatabase(options, TDataForm::Access::ReadWrite, data, &opened); code != Done)
-        return code;
-    RestoreOutcome outcome;
-    if (Status status = restoreBackup(data, options.target, {}, &outcome); !status) {
-        err() << "quorvel-backup: " << status.message() << "\n";
-        return Failed;
+    QString kept = QStringLiteral("before-restore");
+    if (QFileInfo::exists(database)) {
+        if (Status opened = data.open(database); !opened) {
+            err() << "quorvel-backup: " << opened.message() << "\n";
+            kept = QStringLiteral("damaged");
+        }
     }
-    out() << "Restored " << data.path() << " from " << options.target << "\n";
+    const QString keptAs = keptRegisterFile(database, kept, QDateTime::currentDateTime());
+    RestoreOutcome outcome;
+    if (Status status = restoreBackup(data, database, options.target, keptAs, {}, &outcome);
+        !status) {
+        err() << "quorvel-backup: " << status.message() << "\n";
+        return outcome.failure == RestoreOutcome::Failure::MissingVolume ? NothingToDo : Failed;
+    }
+    out() << "Restored " << database << " from " << options.target << "\n";
+    if (QFileInfo::exists(keptAs))
+        out() << "The previous register is kept as " << keptAs << "\n";
     return Done;
 }
 

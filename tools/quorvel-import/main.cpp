@@ -47,25 +47,26 @@ int main(int argc, char* argv[]) {
         return Usage;
     }
 
+    // An older release's layout is brought up to date before the file takes its name, so
+    // the target is complete or absent and a failed run can be repeated.
+    const auto upgrade = [&target](const QString& imported) {
+        TDataForm data;
+        if (Status status = data.open(imported); !status)
+            return Status::failure(
+                QStringLiteral("the imported database cannot be opened for the upgrade: %1")
+                    .arg(status.message()));
+        if (Status status =
+                TUpdateDBForm(data, TRunningHourFinder::snapshotLookup(data.db())).Upgrade();
+            !status)
+            return Status::failure(QStringLiteral("%1: %2").arg(target, status.message()));
+        data.LukkDatabaser();
+        return Status::success();
+    };
     LegacyImportSummary summary;
-    if (Status status = importLegacyDatabase(source, target, &summary); !status) {
+    if (Status status = importLegacyDatabase(source, target, &summary, {}, upgrade); !status) {
         err << "quorvel-import: " << status.message() << "\n";
         return Failed;
     }
-    // An older release's layout is brought up to date now, so the file is complete.
-    TDataForm data;
-    if (Status status = data.open(target); !status) {
-        err << "quorvel-import: the imported database cannot be opened for the upgrade: "
-            << status.message() << "\n";
-        return Failed;
-    }
-    if (Status status =
-            TUpdateDBForm(data, TRunningHourFinder::snapshotLookup(data.db())).Upgrade();
-        !status) {
-        err << "quorvel-import: " << target << ": " << status.message() << "\n";
-        return Failed;
-    }
-    data.LukkDatabaser();
 
     out << "Imported " << source << " into " << target << ":\n";
     for (const LegacyImportSummary::TableRows& table : summary.tables)

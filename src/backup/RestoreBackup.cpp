@@ -4,9 +4,8 @@
 #include "backup/RestoredDatabaseCheck.h"
 #include "backup/TBackupFile.h"
 #include "data/LegacyImport.h"
+#include "data/RegisterOpen.h"
 #include "data/TDataForm.h"
-#include "data/TUpdateDBForm.h"
-#include "runhours/TRunningHourFinder.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,11 +98,10 @@ Status restoreBackup(TDataForm& data, const QString& archive, const ArchiveHooks
     }
     if (Status status = checkRestoredDatabase(restored); !status)
         return fail(outcome, Failure::Unreadable, status.message());
+    if (Status status = prepareRestoredRegister(data.db(), restored, archive); !status)
+        return fail(outcome, Failure::Unreadable, status.message());
     if (Status status = swapDatabase(data, restored, databaseBeforeRestoreFile(data.path()));
         !status)
         return fail(outcome, Failure::Failed, status.message());
-    // An older layout is brought up to date; a step that fails leaves its part as it was
-    // and runs again at the next start, as it does at start-up.
-    TUpdateDBForm(data, TRunningHourFinder::snapshotLookup(data.db())).Upgrade().swallow();
     return Status::success();
 }

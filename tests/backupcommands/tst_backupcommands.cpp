@@ -6,6 +6,7 @@
 #include "backup/RestoreBackup.h"
 #include "backup/TBackupFile.h"
 #include "data/CaseFold.h"
+#include "data/Journal.h"
 #include "data/Sql.h"
 
 #include <QDir>
@@ -64,7 +65,7 @@ private:
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
             db.setDatabaseName(m_database);
             db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
-            if (!db.open() || !registerFoldCase(db).ok())
+            if (!db.open() || !registerFoldCase(db).ok() || !journal::attach(db).ok())
                 m_error = "the writer cannot open the database";
             for (int batch = 1; m_error.isEmpty() && !m_stop; ++batch) {
                 const Status status = sql::inTransaction(db, [&] {

@@ -1,5 +1,6 @@
 // quorvel-report from the shell: exit codes, messages and the PDF it leaves.
 #include "TestEnvironment.h"
+#include "data/LegacyImport.h"
 #include "data/Sql.h"
 
 #include <QDir>
@@ -90,6 +91,25 @@ private slots:
             runTool({"--data-dir", empty.path(), "suppliers", "--pdf", empty.filePath("out.pdf")});
         QCOMPARE(run.exitCode, 3);
         QVERIFY(run.err.contains("Quorvel.db"));
+    }
+
+    // A register of the earlier program's layout, as an import leaves it before anything
+    // opened it: the tool brings it up to date as the program would, and reads it.
+    void olderLayout_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("suppliers") << QStringList{"suppliers"};
+        QTest::newRow("running hours") << QStringList{"runninghours"};
+        QTest::newRow("job orders") << QStringList{"joborders", "--date", "31.12.2030"};
+    }
+    void olderLayout() {
+        QFETCH(QStringList, args);
+        QTemporaryDir folder;
+        QVERIFY(importLegacyDatabase(qEnvironmentVariable("QUORVEL_SOURCE_DIR") +
+                                         "/tests/import/fixtures/old-release.mdb",
+                                     folder.filePath("Quorvel.db")));
+        const Run run = runTool(QStringList{"--data-dir", folder.path()} + args +
+                                QStringList{"--pdf", folder.filePath("out.pdf")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "data/DataFolder.h"
 #include "data/DataFolderLock.h"
 #include "data/Dates.h"
+#include "data/RegisterOpen.h"
 #include "data/Settings.h"
 #include "data/TDataForm.h"
 
@@ -83,7 +84,7 @@ int openDatabase(const Options& options, TDataForm& data, QString* folder) {
         err() << "quorvel-backup: there is no database " << database << "\n";
         return NothingToDo;
     }
-    if (Status status = data.open(database); !status) {
+    if (Status status = openRegister(data, database); !status) {
         err() << "quorvel-backup: " << status.message() << "\n";
         return Failed;
     }

@@ -3,11 +3,11 @@
 // the rows taken over per table.
 
 #include "data/LegacyImport.h"
+#include "data/RegisterOpen.h"
 #include "data/TDataForm.h"
-#include "data/TUpdateDBForm.h"
-#include "runhours/TRunningHourFinder.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -37,15 +37,13 @@ int main(int argc, char* argv[]) {
     }
     // An older release's layout is brought up to date now, so the file is complete.
     TDataForm data;
-    if (Status status = data.open(target); !status) {
-        err << "quorvel-import: the imported database cannot be opened for the upgrade: "
-            << status.message() << "\n";
-        return Failed;
-    }
+    RegisterOpening opening;
     if (Status status =
-            TUpdateDBForm(data, TRunningHourFinder::snapshotLookup(data.db())).Upgrade();
-        !status) {
-        err << "quorvel-import: " << target << ": " << status.message() << "\n";
+            openRegister(data, target, &opening,
+                         QStringLiteral("import of %1").arg(QFileInfo(source).fileName()));
+        !status || !opening.upgrade) {
+        err << "quorvel-import: " << target << ": "
+            << (status ? opening.upgrade.message() : status.message()) << "\n";
         return Failed;
     }
     data.LukkDatabaser();

@@ -4,6 +4,7 @@
 #include "ReportArguments.h"
 #include "data/DataFolder.h"
 #include "data/Dates.h"
+#include "data/RegisterOpen.h"
 #include "data/Settings.h"
 #include "data/TDataForm.h"
 #include "reports/PdfOutput.h"
@@ -58,7 +59,7 @@ int main(int argc, char* argv[]) {
         return NothingToDo;
     }
     TDataForm data;
-    if (Status status = data.open(database); !status) {
+    if (Status status = openRegister(data, database); !status) {
         err << "quorvel-report: " << status.message() << "\n";
         return Failed;
     }

@@ -50,6 +50,8 @@ Status create(QSqlDatabase& db);
 // Drops and creates again every journal trigger from the columns the tables hold now, so
 // a column added or a table rebuilt is journaled as it stands. Run after any layout change.
 Status createTriggers(QSqlDatabase& db);
+// Drops the triggers that write the journal (not the journal's own guards).
+Status dropTriggers(QSqlDatabase& db);
 
 // One mark row: `event` names what happened ("import of Quorvel.mdb").
 Status mark(const QSqlDatabase& db, const QString& event);

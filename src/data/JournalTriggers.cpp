@@ -154,10 +154,10 @@ bool hasTable(const QSqlDatabase& db, const QString& table) {
 
 } // namespace
 
-Status createTriggers(QSqlDatabase& db) {
-    QStringList statements;
+Status dropTriggers(QSqlDatabase& db) {
+    QStringList names;
     QSqlQuery existing(db);
-    // GLOB takes the underscore as itself; the journal's own guards are not rewritten.
+    // GLOB takes the underscore as itself; the journal's own guards are not dropped.
     if (Status status =
             sql::exec(existing,
                       QStringLiteral("SELECT name FROM sqlite_master WHERE type ="
@@ -166,9 +166,20 @@ Status createTriggers(QSqlDatabase& db) {
         !status)
         return status;
     while (existing.next())
-        statements
-            << QStringLiteral("DROP TRIGGER %1").arg(quotedName(existing.value(0).toString()));
+        names << existing.value(0).toString();
     existing.finish();
+    for (const QString& name : names) {
+        if (Status status = sql::run(db, QStringLiteral("DROP TRIGGER %1").arg(quotedName(name)));
+            !status)
+            return status;
+    }
+    return Status::success();
+}
+
+Status createTriggers(QSqlDatabase& db) {
+    if (Status status = dropTriggers(db); !status)
+        return status;
+    QStringList statements;
     for (const QString& table : journaledTables()) {
         if (!hasTable(db, table))
             continue;

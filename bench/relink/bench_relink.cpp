@@ -1,10 +1,13 @@
 // Adding and deleting a counter on a sub component with 50 jobs below it must not cost
-// more on a large register than on a small one: relinking touches only the branch.
+// more on a large register than on a small one: relinking touches only the branch. Each
+// size runs with the change journal (journal:1) and without it (journal:0).
+#include "JournalSwitch.h"
 #include "RegisterGenerator.h"
 #include "data/Sql.h"
 #include "data/TDataForm.h"
 #include "runhours/CounterStore.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -39,8 +42,16 @@ struct Register {
     TDataForm data;
 };
 
+std::map<int, std::unique_ptr<Register>> registers;
+
+// Closed while the application still stands: Qt SQL's own state is gone after main.
+void closeRegisters() {
+    registers.clear();
+}
+
 TDataForm& registerOf(int jobs) {
-    static std::map<int, std::unique_ptr<Register>> registers;
+    if (registers.empty())
+        qAddPostRoutine(closeRegisters);
     auto& slot = registers[jobs];
     if (!slot) {
         slot = std::make_unique<Register>();
@@ -64,6 +75,10 @@ TDataForm& registerOf(int jobs) {
 void AddAndDeleteCounter(benchmark::State& state) {
     TDataForm& data = registerOf(int(state.range(0)));
     QSqlDatabase db = data.db();
+    if (Status status = switchJournal(db, state.range(1) != 0); !status) {
+        state.SkipWithError(qPrintable(status.message()));
+        return;
+    }
     for (auto _ : state) {
         if (!counters::add(db, "99.5", 2000))
             state.SkipWithError("add failed");
@@ -77,4 +92,7 @@ void AddAndDeleteCounter(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(AddAndDeleteCounter)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddAndDeleteCounter)
+    ->ArgNames({"jobs", "journal"})
+    ->ArgsProduct({{1000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);

@@ -10,8 +10,6 @@
 #include "data/Settings.h"
 #include "data/StartupDatabase.h"
 #include "data/TDataForm.h"
-#include "data/TUpdateDBForm.h"
-#include "runhours/TRunningHourFinder.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
@@ -84,12 +82,8 @@ int runQuorvel(const StartupOptions& options) {
     mainForm.VesselName = settings.vesselName();
     if (!outcome.notice.isEmpty())
         mainForm.showNotice(outcome.notice);
-
-    splash->showProgress(QStringLiteral("Checking the database layout..."));
-    if (Status upgraded =
-            TUpdateDBForm(data, TRunningHourFinder::snapshotLookup(data.db())).Upgrade();
-        !upgraded)
-        mainForm.showNotice(upgraded.message()); // each step is whole or absent: work goes on
+    if (!outcome.upgrade) // each step is whole or absent: work goes on
+        mainForm.showNotice(outcome.upgrade.message());
     splash.reset();
 
     // Without a window manager a maximise request goes unanswered; the geometry does it.

@@ -4,10 +4,9 @@
 #include "backup/RestoredDatabaseCheck.h"
 #include "backup/TBackupFile.h"
 #include "data/LegacyImport.h"
+#include "data/RegisterOpen.h"
 #include "data/RunScratch.h"
 #include "data/TDataForm.h"
-#include "data/TUpdateDBForm.h"
-#include "runhours/TRunningHourFinder.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,12 +101,13 @@ Status restoreBackup(TDataForm& data, const QString& database, const QString& ar
     }
     if (Status status = checkRestoredDatabase(restored); !status)
         return fail(outcome, Failure::Unreadable, status.message());
+    // Brought to the current layout and made the register's next generation before it
+    // takes the current one's place, so a failure leaves the current register as it was.
+    if (Status status = prepareRestoredRegister(data.db(), restored, archive); !status)
+        return fail(outcome, Failure::Unreadable, status.message());
     SwapFailure swapFailure = SwapFailure::None;
     if (Status status = swapDatabase(data, database, restored, keptAs, &swapFailure); !status)
         return fail(outcome, swapFailure == SwapFailure::InUse ? Failure::InUse : Failure::Failed,
                     status.message());
-    // An older layout is brought up to date; a step that fails leaves its part as it was
-    // and runs again at the next start, as it does at start-up.
-    TUpdateDBForm(data, TRunningHourFinder::snapshotLookup(data.db())).Upgrade().swallow();
     return Status::success();
 }

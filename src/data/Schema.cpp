@@ -2,6 +2,7 @@
 
 #include "data/Dates.h"
 #include "data/FoldedCopies.h"
+#include "data/Journal.h"
 #include "data/ReadingLogTable.h"
 #include "data/SchemaSteps.h"
 #include "data/Sql.h"
@@ -128,6 +129,11 @@ Status createCurrent(QSqlDatabase& db) {
         if (Status status = createReadingLog(db, dates::today()); !status)
             return status;
         if (Status status = addReadingMistakeMark(db); !status)
+            return status;
+        // Last, so that its triggers name every column of the tables above.
+        if (Status status = journal::create(db); !status)
+            return status;
+        if (Status status = journal::mark(db, QStringLiteral("new register")); !status)
             return status;
         // A new database has every numbered step's layout already.
         return setVersion(db, currentVersion());

@@ -3,6 +3,7 @@
 #include "data/CaseBlindColumns.h"
 #include "data/Dates.h"
 #include "data/FoldedCopies.h"
+#include "data/Journal.h"
 #include "data/ReadingLogTable.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
@@ -23,6 +24,8 @@ const std::vector<Step>& steps() {
          [](QSqlDatabase& db) { return createReadingLog(db, dates::today()); }},
         {6, QStringLiteral("readings marked as typed by mistake"),
          [](QSqlDatabase& db) { return addReadingMistakeMark(db); }},
+        {7, QStringLiteral("the change journal and the register's identity"),
+         [](QSqlDatabase& db) { return journal::create(db); }},
     };
     return all;
 }
@@ -50,8 +53,21 @@ Status runSteps(QSqlDatabase& db, const std::vector<Step>& steps) {
         if (step.version <= from)
             continue;
         Status status = sql::inTransaction(db, [&] {
-            if (Status done = step.run(db); !done)
-                return done;
+            // A step may rewrite every row: the journal takes it as one whole-register mark,
+            // with triggers made again for the columns the step left.
+            {
+                const journal::Pause pause(db);
+                if (Status done = step.run(db); !done)
+                    return done;
+            }
+            if (journal::exists(db)) {
+                if (Status kept = journal::createTriggers(db); !kept)
+                    return kept;
+                if (Status marked =
+                        journal::mark(db, QStringLiteral("layout step %1").arg(step.version));
+                    !marked)
+                    return marked;
+            }
             return setVersion(db, step.version);
         });
         if (!status)

@@ -2,6 +2,7 @@
 
 #include "data/DataFolder.h"
 #include "data/LegacyImport.h"
+#include "data/RegisterOpen.h"
 #include "data/TDataForm.h"
 
 #include <QDir>
@@ -9,8 +10,16 @@
 
 namespace {
 
-// The crew's register comes over from the earlier program's Access file; the schema
-// upgrade that start-up runs next brings an older release's layout up to date.
+Status openWithReport(TDataForm& data, const QString& path, StartupOutcome* outcome,
+                      const QString& event = {}) {
+    RegisterOpening opening;
+    const Status status = openRegister(data, path, &opening, event);
+    outcome->upgrade = opening.upgrade;
+    return status;
+}
+
+// The crew's register comes over from the earlier program's Access file; opening it brings
+// an older release's layout up to date, and the journal starts with the import.
 Status importLegacy(TDataForm& data, const QString& mdb, const QString& path,
                     StartupOutcome* outcome, const StartupProgress& progress) {
     const QString mdbName = QFileInfo(mdb).fileName();
@@ -32,7 +41,7 @@ Status importLegacy(TDataForm& data, const QString& mdb, const QString& path,
                  summary.rows(QStringLiteral("UnderComp")))
             .arg(summary.rows(QStringLiteral("Jobber")))
             .arg(summary.rows(QStringLiteral("Historikk")));
-    return data.open(path);
+    return openWithReport(data, path, outcome, QStringLiteral("import of %1").arg(mdbName));
 }
 
 } // namespace
@@ -42,7 +51,7 @@ Status openStartupDatabase(TDataForm& data, const QString& dataFolder, StartupOu
     const QString path = databaseFile(dataFolder);
     if (QFileInfo::exists(path)) {
         outcome->source = StartupOutcome::Source::Existing;
-        return data.open(path);
+        return openWithReport(data, path, outcome);
     }
     const QString mdb = legacySource.isEmpty() ? legacyDatabaseFile(dataFolder) : legacySource;
     if (QFileInfo::exists(mdb))

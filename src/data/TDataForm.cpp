@@ -1,6 +1,7 @@
 #include "data/TDataForm.h"
 
 #include "data/CaseFold.h"
+#include "data/Journal.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 
@@ -60,9 +61,13 @@ Status TDataForm::connect(const QString& path, Access access) {
     if (!database.open())
         return Status::failure(database.lastError().text());
     // Component numbers and names are declared with this collation.
-    if (Status status = registerFoldCase(database); !status) {
-        database.close();
-        return status;
+    // The journal's triggers call functions of the connection; without them every write
+    // to the register fails.
+    for (const auto& prepare : {registerFoldCase, journal::attach}) {
+        if (Status status = prepare(database); !status) {
+            database.close();
+            return status;
+        }
     }
     m_path = path;
     m_access = access;

@@ -1,6 +1,6 @@
 #include "runhours/TRunningHourFinder.h"
 
-#include "data/CaseFold.h"
+#include "data/CounterWalk.h"
 #include "data/Sql.h"
 
 #include <QSqlQuery>
@@ -10,14 +10,7 @@ TRunningHourFinder::TRunningHourFinder(QSqlDatabase db) : m_db(std::move(db)) {}
 QString
 TRunningHourFinder::FindCounterNr(const QString& number,
                                   const std::function<bool(const QString&)>& counterExists) {
-    QString result = QStringLiteral("0");
-    QString prefix;
-    for (const QChar c : number) {
-        if (c == QLatin1Char('.') && counterExists(prefix))
-            result = prefix;
-        prefix.append(c);
-    }
-    return counterExists(number) ? number : result;
+    return counters::findCounterNr(number, counterExists);
 }
 
 QString TRunningHourFinder::FindCounterNr(const QString& number) const {
@@ -39,16 +32,5 @@ std::optional<int> TRunningHourFinder::CounterHours(const QString& key) const {
 }
 
 std::function<QString(const QString&)> TRunningHourFinder::snapshotLookup(const QSqlDatabase& db) {
-    // Folded, as the CompNr column compares, so the snapshot finds what CounterExists finds.
-    QSet<QString> counters;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (sql::exec(query, QStringLiteral("SELECT CompNr FROM Gangtimer WHERE CompNr IS NOT NULL"))) {
-        while (query.next())
-            counters.insert(foldCase(query.value(0).toString()));
-    }
-    return [counters](const QString& number) {
-        return FindCounterNr(
-            number, [&counters](const QString& n) { return counters.contains(foldCase(n)); });
-    };
+    return counters::snapshotLookup(db);
 }

@@ -10,6 +10,7 @@
 #include "backup/SnapshotScratch.h"
 #include "backup/TBackupFile.h"
 #include "data/CaseFold.h"
+#include "data/Journal.h"
 #include "data/RunScratch.h"
 #include "data/Sql.h"
 
@@ -76,7 +77,7 @@ private:
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
             db.setDatabaseName(m_database);
             db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
-            if (!db.open() || !registerFoldCase(db).ok())
+            if (!db.open() || !registerFoldCase(db).ok() || !journal::attach(db).ok())
                 m_error = "the writer cannot open the database";
             for (int batch = 1; m_error.isEmpty() && !m_stop; ++batch) {
                 const Status status = sql::inTransaction(db, [&] {

@@ -3,6 +3,7 @@
 // the database is open.
 #include "CrashRegister.h"
 #include "data/Dates.h"
+#include "data/RegisterOpen.h"
 #include "data/Sql.h"
 #include "data/TDataForm.h"
 #include "jobs/JobRules.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     }
     dates::setFormat(QStringLiteral("dd.MM.yyyy"));
     TDataForm data;
-    if (Status status = data.open(args.at(2)); !status) {
+    if (Status status = openRegister(data, args.at(2)); !status) {
         std::fprintf(stderr, "%s\n", qPrintable(status.message()));
         return 1;
     }

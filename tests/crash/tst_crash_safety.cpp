@@ -1,6 +1,6 @@
 // Ships lose power. A worker process writes to the register and is killed with SIGKILL
 // at random moments; after every kill the database must open, pass SQLite's integrity
-// check, and hold every command whole or not at all.
+// check, and hold every command whole or not at all, its journal rows with it.
 #include "CrashRegister.h"
 #include "TestEnvironment.h"
 #include "data/Dates.h"
@@ -22,6 +22,32 @@ struct Progress {
     int kills = 0;
     int writes = 0; // history rows or counter changes found after the last kill
 };
+
+// The journal holds exactly the sign-outs the history holds: one insert per history row,
+// and in its transaction the advance of that row's job and nothing else of a job.
+QString journalLacks(const QSqlDatabase& db, int historyRows) {
+    const int journaled = sql::count(
+        db, "SELECT count(*) FROM Historikk h JOIN Endringslogg e ON e.TableName = 'Historikk'"
+            " AND e.Op = 'insert' AND e.RowKey = CAST(h.ID AS TEXT)");
+    const int inserts = sql::count(
+        db, "SELECT count(*) FROM Endringslogg WHERE TableName = 'Historikk' AND Op = 'insert'");
+    if (journaled != historyRows || inserts != historyRows)
+        return QStringLiteral("%1 history rows, %2 journaled, %3 journal inserts")
+            .arg(historyRows)
+            .arg(journaled)
+            .arg(inserts);
+    const int strays = sql::count(
+        db, "SELECT count(*) FROM (SELECT sum(TableName = 'Historikk') AS added,"
+            " sum(TableName = 'Jobber' AND Op = 'update') AS advanced,"
+            " max(CASE WHEN TableName = 'Historikk' THEN json_extract(After, '$.JobbID') END)"
+            " AS job, max(CASE WHEN TableName = 'Jobber' THEN CAST(RowKey AS INTEGER) END)"
+            " AS moved FROM Endringslogg GROUP BY TxId)"
+            " WHERE (added > 0 OR advanced > 0) AND NOT (added = 1 AND advanced = 1 AND"
+            " job = moved)");
+    return strays == 0
+               ? QString()
+               : QStringLiteral("%1 journal transactions are not one whole sign-out").arg(strays);
+}
 
 } // namespace
 
@@ -118,6 +144,8 @@ void TestCrashSafety::signOutIsWholeAfterEveryKill() {
             }
             if (jobCount != crash::kJobs)
                 QTest::qFail("jobs were lost", __FILE__, __LINE__);
+            if (const QString lacking = journalLacks(db, rows); !lacking.isEmpty())
+                QTest::qFail(qPrintable(lacking), __FILE__, __LINE__);
             return rows;
         },
         &progress);

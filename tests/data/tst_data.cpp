@@ -2,6 +2,7 @@
 #include "data/DataFolder.h"
 #include "data/DataVersion.h"
 #include "data/Dates.h"
+#include "data/Journal.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/TUpdateDBForm.h"
@@ -186,6 +187,7 @@ void TestData::dataVersionTellsChanges() {
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other writer");
         other.setDatabaseName(path);
         QVERIFY(other.open());
+        QVERIFY(journal::attach(other)); // another running copy journals its writes too
         QVERIFY(QSqlQuery(other).exec("UPDATE Gangtimer SET Idag = 20"));
         other.close();
     }

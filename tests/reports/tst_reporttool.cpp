@@ -1,5 +1,6 @@
 // quorvel-report from the shell: exit codes, messages and the PDF it leaves.
 #include "TestEnvironment.h"
+#include "data/LegacyImport.h"
 #include "data/Sql.h"
 
 #include <QDir>
@@ -135,6 +136,25 @@ private slots:
         QCOMPARE(after.isDir(), before.isDir());
         QCOMPARE(after.isFile(), before.isFile());
         QCOMPARE(QFileInfo(other).exists(), target == "link to pipe");
+    }
+
+    // A register of the earlier program's layout, as an import leaves it before anything
+    // opened it: the tool brings it up to date as the program would, and reads it.
+    void olderLayout_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("suppliers") << QStringList{"suppliers"};
+        QTest::newRow("running hours") << QStringList{"runninghours"};
+        QTest::newRow("job orders") << QStringList{"joborders", "--date", "31.12.2030"};
+    }
+    void olderLayout() {
+        QFETCH(QStringList, args);
+        QTemporaryDir folder;
+        QVERIFY(importLegacyDatabase(qEnvironmentVariable("QUORVEL_SOURCE_DIR") +
+                                         "/tests/import/fixtures/old-release.mdb",
+                                     folder.filePath("Quorvel.db")));
+        const Run run = runTool(QStringList{"--data-dir", folder.path()} + args +
+                                QStringList{"--pdf", folder.filePath("out.pdf")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     }
 };
 

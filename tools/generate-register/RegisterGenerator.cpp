@@ -1,6 +1,7 @@
 #include "RegisterGenerator.h"
 
 #include "data/Dates.h"
+#include "data/Journal.h"
 #include "data/Sql.h"
 #include "jobs/JobRules.h"
 #include "runhours/TRunningHourFinder.h"
@@ -54,14 +55,18 @@ public:
         : m_db(db), m_size(size), m_random(size.seed) {}
 
     Status run() {
+        // A whole register at once: one mark in the journal instead of a row per row.
         return sql::inTransaction(m_db, [this] {
-            for (Status (Generator::*step)() :
-                 {&Generator::components, &Generator::counters, &Generator::jobs,
-                  &Generator::history, &Generator::suppliers, &Generator::spareParts}) {
-                if (Status status = (this->*step)(); !status)
-                    return status;
+            {
+                const journal::Pause pause(m_db);
+                for (Status (Generator::*step)() :
+                     {&Generator::components, &Generator::counters, &Generator::jobs,
+                      &Generator::history, &Generator::suppliers, &Generator::spareParts}) {
+                    if (Status status = (this->*step)(); !status)
+                        return status;
+                }
             }
-            return Status::success();
+            return journal::mark(m_db, QStringLiteral("generated register"));
         });
     }
 

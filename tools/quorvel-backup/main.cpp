@@ -14,6 +14,7 @@
 #include "data/DataFolderLock.h"
 #include "data/Dates.h"
 #include "data/RunScratch.h"
+#include "data/RegisterOpen.h"
 #include "data/Settings.h"
 #include "data/TDataForm.h"
 
@@ -84,15 +85,14 @@ bool parse(const QStringList& args, Options* options) {
            (options->command == "list" && options->dataDir.isEmpty());
 }
 
-int openDatabase(const Options& options, TDataForm::Access access, TDataForm& data,
-                 QString* folder) {
+int openToRead(const Options& options, TDataForm& data, QString* folder) {
     *folder = resolveDataFolder(options.dataDir).path;
     const QString database = databaseFile(*folder);
     if (!QFileInfo::exists(database)) {
         err() << "quorvel-backup: there is no database " << database << "\n";
         return NothingToDo;
     }
-    if (Status status = data.open(database, access); !status) {
+    if (Status status = openRegisterToRead(data, database); !status) {
         err() << "quorvel-backup: " << status.message() << "\n";
         return Failed;
     }
@@ -107,7 +107,7 @@ int create(const Options& options) {
     TDataForm data;
     QString folder;
     // A backup only reads: it works on a register the user may read but not write.
-    if (int code = openDatabase(options, TDataForm::Access::ReadOnly, data, &folder); code != Done)
+    if (int code = openToRead(options, data, &folder); code != Done)
         return code;
     runscratch::removeLeftovers(folder);
     const QString vessel = Settings(folder).vesselName();

@@ -3,9 +3,8 @@
 // the rows taken over per table.
 
 #include "data/LegacyImport.h"
+#include "data/RegisterOpen.h"
 #include "data/TDataForm.h"
-#include "data/TUpdateDBForm.h"
-#include "runhours/TRunningHourFinder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -49,16 +48,16 @@ int main(int argc, char* argv[]) {
 
     // An older release's layout is brought up to date before the file takes its name, so
     // the target is complete or absent and a failed run can be repeated.
-    const auto upgrade = [&target](const QString& imported) {
+    const auto upgrade = [&source, &target](const QString& imported) {
         TDataForm data;
-        if (Status status = data.open(imported); !status)
-            return Status::failure(
-                QStringLiteral("the imported database cannot be opened for the upgrade: %1")
-                    .arg(status.message()));
+        RegisterOpening opening;
         if (Status status =
-                TUpdateDBForm(data, TRunningHourFinder::snapshotLookup(data.db())).Upgrade();
+                openRegister(data, imported, &opening,
+                             QStringLiteral("import of %1").arg(QFileInfo(source).fileName()));
             !status)
             return Status::failure(QStringLiteral("%1: %2").arg(target, status.message()));
+        if (!opening.upgrade)
+            return Status::failure(QStringLiteral("%1: %2").arg(target, opening.upgrade.message()));
         data.LukkDatabaser();
         return Status::success();
     };

@@ -4,6 +4,7 @@
 #include "ReportArguments.h"
 #include "data/DataFolder.h"
 #include "data/Dates.h"
+#include "data/RegisterOpen.h"
 #include "data/Settings.h"
 #include "data/TDataForm.h"
 #include "reports/PdfOutput.h"
@@ -73,8 +74,8 @@ int main(int argc, char* argv[]) {
         return NothingToDo;
     }
     TDataForm data;
-    // A report only reads: it works on a register the user may read but not write.
-    if (Status status = data.open(database, TDataForm::Access::ReadOnly); !status) {
+    // A report only reads: it also works on a register the user may read but not write.
+    if (Status status = openRegisterToRead(data, database); !status) {
         err << "quorvel-report: " << status.message() << "\n";
         return Failed;
     }

@@ -1,0 +1,198 @@
+#include "data/FoldedCopies.h"
+#include "data/Journal.h"
+#include "data/Sql.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+// The journal's triggers, written from the columns each table holds when they are made.
+namespace journal {
+
+namespace {
+
+using sql::quotedName;
+
+struct Column {
+    QString name;
+    bool binary = false; // declared BLOB: JSON holds no bytes, so these go in as quote()
+};
+
+bool isFoldedCopy(const QString& table, const QString& column) {
+    const schema::FoldedCopies& copies = schema::supplierFoldedCopies();
+    if (table.compare(copies.table, Qt::CaseInsensitive) != 0)
+        return false;
+    for (const QString& searched : copies.columns) {
+        if (column.compare(schema::foldedCopyOf(searched), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The journaled columns: every column but the derived folded copies.
+Status columnsOf(const QSqlDatabase& db, const QString& table, QList<Column>* columns) {
+    QSqlQuery query(db);
+    if (Status status = sql::exec(
+            query, QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?)"), {table});
+        !status)
+        return status;
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        const QString type = query.value(1).toString();
+        if (!isFoldedCopy(table, name))
+            columns->append({name, type.isEmpty() || type.contains(QLatin1String("BLOB"))});
+    }
+    // By name, so that a register whose upgrade appended a column gets the triggers of a
+    // register made new.
+    std::sort(columns->begin(), columns->end(), [](const Column& a, const Column& b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    return Status::success();
+}
+
+// The row's key as the office names it: its ID where it has one, the component number
+// for the component tables and the specifications, else SQLite's own row number.
+QString keyColumn(const QString& table, const QList<Column>& columns) {
+    QStringList wanted = {QStringLiteral("ID")};
+    if (table.compare(QLatin1String("HovedComp"), Qt::CaseInsensitive) == 0)
+        wanted << QStringLiteral("CompNr");
+    else if (table.compare(QLatin1String("UnderComp"), Qt::CaseInsensitive) == 0 ||
+             table.compare(QLatin1String("Spesifikasjoner"), Qt::CaseInsensitive) == 0)
+        wanted << QStringLiteral("UnderKompNr");
+    for (const QString& name : wanted) {
+        for (const Column& column : columns) {
+            if (column.name.compare(name, Qt::CaseInsensitive) == 0)
+                return quotedName(column.name);
+        }
+    }
+    return QStringLiteral("rowid");
+}
+
+QString literal(const QString& text) {
+    QString inner = text;
+    return QLatin1Char('\'') + inner.replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QLatin1Char('\'');
+}
+
+QString value(const QString& row, const Column& column) {
+    const QString reference = row + QLatin1Char('.') + quotedName(column.name);
+    return column.binary ? QStringLiteral("CASE WHEN typeof(%1) = 'blob' THEN quote(%1) ELSE %1"
+                                          " END")
+                               .arg(reference)
+                         : reference;
+}
+
+// Compared as stored: a case-blind column's "pump" changed to "Pump" is a change.
+QString changed(const Column& column) {
+    const QString name = quotedName(column.name);
+    return QStringLiteral("OLD.%1 IS NOT NEW.%1 COLLATE BINARY").arg(name);
+}
+
+QString objectOf(const QString& row, const QList<Column>& columns) {
+    QStringList pairs;
+    for (const Column& column : columns)
+        pairs << literal(column.name) << value(row, column);
+    return QStringLiteral("json_object(%1)").arg(pairs.join(QStringLiteral(", ")));
+}
+
+// The row's object without the columns the update left as they were; '$.""' names no
+// column, so a changed column is kept.
+QString changedOf(const QString& row, const QList<Column>& columns) {
+    QStringList paths;
+    for (const Column& column : columns) {
+        QString name = column.name;
+        paths << QStringLiteral("CASE WHEN %1 THEN '$.\"\"' ELSE %2 END")
+                     .arg(changed(column), literal(QStringLiteral("$.\"%1\"")
+                                                       .arg(name.replace(QLatin1Char('"'),
+                                                                         QStringLiteral("\\\"")))));
+    }
+    return QStringLiteral("json_remove(%1, %2)")
+        .arg(objectOf(row, columns), paths.join(QStringLiteral(", ")));
+}
+
+QString triggerName(const QString& table, const QString& op) {
+    return quotedName(QStringLiteral("%1_%2_%3").arg(QLatin1String(kTable), table, op));
+}
+
+QStringList triggersOf(const QString& table, const QList<Column>& columns) {
+    const QString key = keyColumn(table, columns);
+    // Put together by concatenation: the parts hold SQL text that arg() would scan again.
+    const auto trigger = [&](const QString& op, const QString& when, const QString& row,
+                             const QString& before, const QString& after) {
+        return QStringLiteral("CREATE TRIGGER ") + triggerName(table, op) +
+               QStringLiteral(" AFTER ") + op.toUpper() + QStringLiteral(" ON ") +
+               quotedName(table) + QStringLiteral(" WHEN ") + when +
+               QStringLiteral(" BEGIN INSERT INTO Endringslogg (At, UserName, TxId, TableName,"
+                              " RowKey, Op, Before, After) VALUES (strftime('%Y-%m-%dT%H:%M:%fZ',"
+                              " 'now'), journal_user(), journal_tx((SELECT TxId FROM"
+                              " Endringslogg ORDER BY Seq DESC LIMIT 1)), ") +
+               literal(table) + QStringLiteral(", CAST(") + row + QLatin1Char('.') + key +
+               QStringLiteral(" AS TEXT), ") + literal(op) + QStringLiteral(", ") + before +
+               QStringLiteral(", ") + after + QStringLiteral("); END");
+    };
+    QStringList anyChange;
+    for (const Column& column : columns)
+        anyChange << changed(column);
+    const QString on = QStringLiteral("journal_on()");
+    return {
+        trigger(QStringLiteral("insert"), on, QStringLiteral("NEW"), QStringLiteral("NULL"),
+                objectOf(QStringLiteral("NEW"), columns)),
+        trigger(QStringLiteral("update"),
+                QStringLiteral("%1 AND (%2)").arg(on, anyChange.join(QStringLiteral(" OR "))),
+                QStringLiteral("NEW"), changedOf(QStringLiteral("OLD"), columns),
+                changedOf(QStringLiteral("NEW"), columns)),
+        trigger(QStringLiteral("delete"), on, QStringLiteral("OLD"),
+                objectOf(QStringLiteral("OLD"), columns), QStringLiteral("NULL")),
+    };
+}
+
+bool hasTable(const QSqlDatabase& db, const QString& table) {
+    return sql::count(db,
+                      QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                                     " AND name = ? COLLATE NOCASE"),
+                      {table}) > 0;
+}
+
+} // namespace
+
+Status dropTriggers(QSqlDatabase& db) {
+    QStringList names;
+    QSqlQuery existing(db);
+    // GLOB takes the underscore as itself; the journal's own guards are not dropped.
+    if (Status status =
+            sql::exec(existing,
+                      QStringLiteral("SELECT name FROM sqlite_master WHERE type ="
+                                     " 'trigger' AND name GLOB ? AND tbl_name <> ?"),
+                      {QLatin1String(kTable) + QStringLiteral("_*"), QLatin1String(kTable)});
+        !status)
+        return status;
+    while (existing.next())
+        names << existing.value(0).toString();
+    existing.finish();
+    for (const QString& name : names) {
+        if (Status status = sql::run(db, QStringLiteral("DROP TRIGGER %1").arg(quotedName(name)));
+            !status)
+            return status;
+    }
+    return Status::success();
+}
+
+Status createTriggers(QSqlDatabase& db) {
+    if (Status status = dropTriggers(db); !status)
+        return status;
+    QStringList statements;
+    for (const QString& table : journaledTables()) {
+        if (!hasTable(db, table))
+            continue;
+        QList<Column> columns;
+        if (Status status = columnsOf(db, table, &columns); !status)
+            return status;
+        statements << triggersOf(table, columns);
+    }
+    for (const QString& statement : statements) {
+        if (Status status = sql::run(db, statement); !status)
+            return status;
+    }
+    return Status::success();
+}
+
+} // namespace journal

@@ -81,7 +81,6 @@ HistoryEntry signOutOf(qint64 job, const QDate& day) {
     HistoryEntry history;
     history.jobId = job;
     history.underCompN = QStringLiteral("101.1");
-    history.compNr = QStringLiteral("101");
     history.hvemGJ = QStringLiteral("AB");
     history.datoUFRT = day;
     history.infoHBleG = QStringLiteral("Filter changed, gasket renewed");

@@ -14,7 +14,6 @@ using sql::quotedName;
 
 struct Column {
     QString name;
-    bool binary = false; // declared BLOB: JSON holds no bytes, so these go in as quote()
 };
 
 bool isFoldedCopy(const QString& table, const QString& column) {
@@ -31,15 +30,14 @@ bool isFoldedCopy(const QString& table, const QString& column) {
 // The journaled columns: every column but the derived folded copies.
 Status columnsOf(const QSqlDatabase& db, const QString& table, QList<Column>* columns) {
     QSqlQuery query(db);
-    if (Status status = sql::exec(
-            query, QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?)"), {table});
+    if (Status status =
+            sql::exec(query, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
         !status)
         return status;
     while (query.next()) {
         const QString name = query.value(0).toString();
-        const QString type = query.value(1).toString();
         if (!isFoldedCopy(table, name))
-            columns->append({name, type.isEmpty() || type.contains(QLatin1String("BLOB"))});
+            columns->append({name});
     }
     // By name, so that a register whose upgrade appended a column gets the triggers of a
     // register made new.
@@ -73,12 +71,12 @@ QString literal(const QString& text) {
            QLatin1Char('\'');
 }
 
+// Any column may hold bytes (SQLite keeps a value as it was given) and JSON holds none, so
+// bytes go in as their quote() text rather than failing the write.
 QString value(const QString& row, const Column& column) {
     const QString reference = row + QLatin1Char('.') + quotedName(column.name);
-    return column.binary ? QStringLiteral("CASE WHEN typeof(%1) = 'blob' THEN quote(%1) ELSE %1"
-                                          " END")
-                               .arg(reference)
-                         : reference;
+    return QStringLiteral("CASE WHEN typeof(%1) = 'blob' THEN quote(%1) ELSE %1 END")
+        .arg(reference);
 }
 
 // Compared as stored: a case-blind column's "pump" changed to "Pump" is a change.

@@ -7,6 +7,8 @@
 #include "RegisterBuilder.h"
 #include "TestEnvironment.h"
 #include "app/TMainForm.h"
+#include "backup/CreateBackup.h"
+#include "backup/TRestoreBckFrm.h"
 #include "components/TKompEditFrm.h"
 #include "components/TSlettHovedCompFrm.h"
 #include "jobs/JobStore.h"
@@ -16,18 +18,16 @@
 #include "search/TSoekResFrm.h"
 #include "spares/TLeverandListFrm.h"
 #include "spares/TLeverandoerFrm.h"
-#include "backup/CreateBackup.h"
-#include "backup/TRestoreBckFrm.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPointer>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>

@@ -544,7 +544,10 @@ void TestBackupCommands::twoBackupsAtOnceLeaveTheLastWhole() {
              QStringList{"V_5-3-2024_Quorvel.bak"});
     TestDatabase restored;
     RestoreOutcome outcome;
-    const Status back = restoreBackup(restored.data(), made.archivePath, {}, &outcome);
+    const Status back = restoreBackup(
+        restored.data(), restored.data().path(), made.archivePath,
+        keptRegisterFile(restored.data().path(), "before-restore", QDateTime::currentDateTime()),
+        {}, &outcome);
     QVERIFY2(back.ok(), qPrintable(back.message()));
     QCOMPARE(restored.value("SELECT Navnet FROM HovedComp WHERE CompNr = 1").toString(),
              QString("first"));

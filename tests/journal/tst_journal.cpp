@@ -177,7 +177,6 @@ void TestJournal::everyWritePathIsJournaled_data() {
         HistoryEntry history;
         history.jobId = 1;
         history.underCompN = "601.1";
-        history.compNr = "601";
         history.hvemGJ = "AB";
         history.datoUFRT = kDue;
         JobAdvance advance;

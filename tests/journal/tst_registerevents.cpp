@@ -2,6 +2,7 @@
 // generation with a mark; an import makes a new register with its own identity.
 #include "TestEnvironment.h"
 #include "backup/CreateBackup.h"
+#include "backup/DatabaseSwap.h"
 #include "backup/RestoreBackup.h"
 #include "data/Journal.h"
 #include "data/Sql.h"
@@ -48,7 +49,10 @@ void TestRegisterEvents::restoreStartsANewGenerationOfTheSameRegister() {
 
     for (int generation : {2, 3}) {
         RestoreOutcome outcome;
-        const Status status = restoreBackup(t.data(), made.archivePath, {}, &outcome);
+        const QString keptAs = keptRegisterFile(t.data().path(), QStringLiteral("before-restore"),
+                                                QDateTime::currentDateTime());
+        const Status status =
+            restoreBackup(t.data(), t.data().path(), made.archivePath, keptAs, {}, &outcome);
         QVERIFY2(status.ok(), qPrintable(status.message()));
         const journal::RegisterIdentity after = journal::identityOf(t.db());
         QCOMPARE(after.identity, before.identity);

@@ -4,6 +4,7 @@
 #include "RegisterBuilder.h"
 #include "TestEnvironment.h"
 #include "data/Dates.h"
+#include "data/Journal.h"
 #include "data/LegacyImport.h"
 #include "data/Schema.h"
 #include "data/SchemaSteps.h"
@@ -134,6 +135,8 @@ private slots:
         TestDatabase t;
         QSqlDatabase db = t.db();
         QVERIFY(counters::add(db, "601", 1000));
+        // The journal's triggers name every column, and a layout-5 register has none.
+        QVERIFY(journal::dropTriggers(db));
         QVERIFY(sql::run(db, "DROP INDEX ix_GangtimerLogg_Feil"));
         QVERIFY(sql::run(db, "ALTER TABLE GangtimerLogg DROP COLUMN Feil"));
         QVERIFY(schema::setVersion(db, 5));

@@ -13,8 +13,8 @@
 #include "data/DataFolder.h"
 #include "data/DataFolderLock.h"
 #include "data/Dates.h"
-#include "data/RunScratch.h"
 #include "data/RegisterOpen.h"
+#include "data/RunScratch.h"
 #include "data/Settings.h"
 #include "data/TDataForm.h"
 

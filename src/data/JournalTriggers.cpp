@@ -92,19 +92,20 @@ QString objectOf(const QString& row, const QList<Column>& columns) {
     return QStringLiteral("json_object(%1)").arg(pairs.join(QStringLiteral(", ")));
 }
 
-// The row's object without the columns the update left as they were; '$.""' names no
-// column, so a changed column is kept.
+// The row's object of only the columns the update changed, joined as text: building the
+// whole object and removing the unchanged keys again made every update parse its JSON twice.
 QString changedOf(const QString& row, const QList<Column>& columns) {
-    QStringList paths;
+    QStringList members;
     for (const Column& column : columns) {
         QString name = column.name;
-        paths << QStringLiteral("CASE WHEN %1 THEN '$.\"\"' ELSE %2 END")
-                     .arg(changed(column), literal(QStringLiteral("$.\"%1\"")
-                                                       .arg(name.replace(QLatin1Char('"'),
-                                                                         QStringLiteral("\\\"")))));
+        const QString key = literal(
+            QStringLiteral("\"%1\":").arg(name.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                                              .replace(QLatin1Char('"'), QStringLiteral("\\\""))));
+        members << QStringLiteral("CASE WHEN %1 THEN %2 || json_quote(%3) || ',' ELSE '' END")
+                       .arg(changed(column), key, value(row, column));
     }
-    return QStringLiteral("json_remove(%1, %2)")
-        .arg(objectOf(row, columns), paths.join(QStringLiteral(", ")));
+    // Every member ends in a comma; the last one's goes. A member's value never ends in one.
+    return QStringLiteral("'{' || rtrim(%1, ',') || '}'").arg(members.join(QStringLiteral(" || ")));
 }
 
 QString triggerName(const QString& table, const QString& op) {

@@ -178,6 +178,11 @@ void TestArchiveWriter::threadsDoNotChangeTheBytes() {
         for (int n = 2;
              QFile::exists(folder + QString("/t%1.%2").arg(threads).arg(n, 3, 10, QChar('0'))); ++n)
             volumes << readFile(folder + QString("/t%1.%2").arg(threads).arg(n, 3, 10, QChar('0')));
+        // The file list is stamped with the moment it was written, which may fall in
+        // another two-second step of the DOS clock from one run to the next.
+        const qsizetype stamp = volumes[0].indexOf("FILE:LIST") + qsizetype(strlen("FILE:LIST"));
+        QVERIFY(stamp > qsizetype(strlen("FILE:LIST")));
+        volumes[0].replace(stamp, 4, QByteArray(4, '\0'));
         outputs << volumes;
     }
     QVERIFY(outputs[0].size() >= 3);

@@ -1,5 +1,6 @@
 #include "data/Journal.h"
 
+#include "data/JournalChanges.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/SqliteHandle.h"
@@ -107,7 +108,8 @@ Status attach(const QSqlDatabase& db) {
     if (sqlite3_create_function_v2(handle, "journal_user", 0, SQLITE_UTF8, state, userNameFunction,
                                    nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_create_function_v2(handle, "journal_on", 0, SQLITE_UTF8, state, onFunction, nullptr,
-                                   nullptr, nullptr) != SQLITE_OK)
+                                   nullptr, nullptr) != SQLITE_OK ||
+        registerRowFunctions(handle) != SQLITE_OK)
         return failure(handle);
     sqlite3_commit_hook(handle, endTransaction, state);
     sqlite3_rollback_hook(handle, rolledBack, state);

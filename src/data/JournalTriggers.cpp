@@ -71,41 +71,37 @@ QString literal(const QString& text) {
            QLatin1Char('\'');
 }
 
-// Any column may hold bytes (SQLite keeps a value as it was given) and JSON holds none, so
-// bytes go in as their quote() text rather than failing the write.
-QString value(const QString& row, const Column& column) {
-    const QString reference = row + QLatin1Char('.') + quotedName(column.name);
-    return QStringLiteral("CASE WHEN typeof(%1) = 'blob' THEN quote(%1) ELSE %1 END")
-        .arg(reference);
+QString objectOf(const QString& row, const QList<Column>& columns) {
+    QStringList arguments;
+    for (const Column& column : columns)
+        arguments << literal(column.name) << row + QLatin1Char('.') + quotedName(column.name);
+    return QStringLiteral("journal_row(") + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 // Compared as stored: a case-blind column's "pump" changed to "Pump" is a change.
-QString changed(const Column& column) {
-    const QString name = quotedName(column.name);
-    return QStringLiteral("OLD.%1 IS NOT NEW.%1 COLLATE BINARY").arg(name);
-}
-
-QString objectOf(const QString& row, const QList<Column>& columns) {
-    QStringList pairs;
-    for (const Column& column : columns)
-        pairs << literal(column.name) << value(row, column);
-    return QStringLiteral("json_object(%1)").arg(pairs.join(QStringLiteral(", ")));
-}
-
-// The row's object of only the columns the update changed, joined as text: building the
-// whole object and removing the unchanged keys again made every update parse its JSON twice.
-QString changedOf(const QString& row, const QList<Column>& columns) {
-    QStringList members;
+QString anyChangeOf(const QList<Column>& columns) {
+    QStringList arguments;
     for (const Column& column : columns) {
-        QString name = column.name;
-        const QString key = literal(
-            QStringLiteral("\"%1\":").arg(name.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                                              .replace(QLatin1Char('"'), QStringLiteral("\\\""))));
-        members << QStringLiteral("CASE WHEN %1 THEN %2 || json_quote(%3) || ',' ELSE '' END")
-                       .arg(changed(column), key, value(row, column));
+        const QString name = quotedName(column.name);
+        arguments << QStringLiteral("OLD.") + name << QStringLiteral("NEW.") + name;
     }
-    // Every member ends in a comma; the last one's goes. A member's value never ends in one.
-    return QStringLiteral("'{' || rtrim(%1, ',') || '}'").arg(members.join(QStringLiteral(" || ")));
+    return QStringLiteral("journal_differs(") + arguments.join(QStringLiteral(", ")) +
+           QLatin1Char(')');
+}
+
+// The object of only the columns the update changed, with the values of `side` (0 old,
+// 1 new), made by one function call: SQLite compiles a table's triggers whenever a
+// statement on it is prepared, and a trigger built of an expression per column cost more to
+// compile than the write it journals.
+QString changedOf(int side, const QList<Column>& columns) {
+    QStringList arguments{QString::number(side)};
+    for (const Column& column : columns) {
+        const QString name = quotedName(column.name);
+        arguments << literal(column.name) << QStringLiteral("OLD.") + name
+                  << QStringLiteral("NEW.") + name;
+    }
+    return QStringLiteral("journal_changed(") + arguments.join(QStringLiteral(", ")) +
+           QLatin1Char(')');
 }
 
 QString triggerName(const QString& table, const QString& op) {
@@ -128,17 +124,12 @@ QStringList triggersOf(const QString& table, const QList<Column>& columns) {
                QStringLiteral(" AS TEXT), ") + literal(op) + QStringLiteral(", ") + before +
                QStringLiteral(", ") + after + QStringLiteral("); END");
     };
-    QStringList anyChange;
-    for (const Column& column : columns)
-        anyChange << changed(column);
     const QString on = QStringLiteral("journal_on()");
     return {
         trigger(QStringLiteral("insert"), on, QStringLiteral("NEW"), QStringLiteral("NULL"),
                 objectOf(QStringLiteral("NEW"), columns)),
-        trigger(QStringLiteral("update"),
-                QStringLiteral("%1 AND (%2)").arg(on, anyChange.join(QStringLiteral(" OR "))),
-                QStringLiteral("NEW"), changedOf(QStringLiteral("OLD"), columns),
-                changedOf(QStringLiteral("NEW"), columns)),
+        trigger(QStringLiteral("update"), on + QStringLiteral(" AND ") + anyChangeOf(columns),
+                QStringLiteral("NEW"), changedOf(0, columns), changedOf(1, columns)),
         trigger(QStringLiteral("delete"), on, QStringLiteral("OLD"),
                 objectOf(QStringLiteral("OLD"), columns), QStringLiteral("NULL")),
     };

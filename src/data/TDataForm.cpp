@@ -2,6 +2,7 @@
 
 #include "data/CaseFold.h"
 #include "data/Journal.h"
+#include "data/KeptStatements.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 
@@ -135,6 +136,7 @@ Status TDataForm::configure() {
 void TDataForm::LukkDatabaser() {
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
+        sql::dropKept(database);
         database.close();
     }
 }

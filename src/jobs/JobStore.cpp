@@ -2,6 +2,7 @@
 
 #include "data/ComponentNumber.h"
 #include "data/Dates.h"
+#include "data/KeptStatements.h"
 #include "data/Sql.h"
 #include "data/WholeNumber.h"
 
@@ -39,14 +40,14 @@ Status writeSignOut(const QSqlDatabase& db, const HistoryEntry& history,
                     const JobAdvance& advance) {
     if (Status status = checkStorable({history.datoUFRT, advance.dueDate}); !status)
         return status;
-    if (Status status = sql::run(
+    if (const Result<sql::Written> written = sql::runKept(
             db,
             QStringLiteral("INSERT INTO Historikk (CompNr, GTUtfoert, UNDERCOMPN, HvemGJ, DatoUFRT,"
                            " InfoHBleG, JobbID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {component::MainCompNrOf(history.underCompN), history.gtUtfoert, history.underCompN,
              history.hvemGJ, dates::toIso(history.datoUFRT), history.infoHBleG, history.jobId});
-        !status)
-        return status;
+        !written)
+        return written.status();
     QString column = QStringLiteral("ForfDato");
     QVariant value = dates::toIso(advance.dueDate);
     if (advance.kind == JobAdvance::Kind::DueHours) {
@@ -57,13 +58,12 @@ Status writeSignOut(const QSqlDatabase& db, const HistoryEntry& history,
         column = QStringLiteral("ID");
         value = history.jobId;
     }
-    QSqlQuery query(db);
-    if (Status status =
-            sql::exec(query, QStringLiteral("UPDATE Jobber SET %1 = ? WHERE ID = ?").arg(column),
-                      {value, history.jobId});
-        !status)
-        return status;
-    if (query.numRowsAffected() != 1)
+    const Result<sql::Written> advanced =
+        sql::runKept(db, QStringLiteral("UPDATE Jobber SET %1 = ? WHERE ID = ?").arg(column),
+                     {value, history.jobId});
+    if (!advanced)
+        return advanced.status();
+    if (advanced->rowsAffected != 1)
         return Status::failure(QStringLiteral("The job no longer exists."));
     return Status::success();
 }

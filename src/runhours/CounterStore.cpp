@@ -1,6 +1,7 @@
 #include "runhours/CounterStore.h"
 
 #include "data/Dates.h"
+#include "data/KeptStatements.h"
 #include "data/ReadingLogTable.h"
 #include "data/Sql.h"
 #include "runhours/RelinkCounterJobs.h"
@@ -21,11 +22,12 @@ const QString kSelect = QStringLiteral("SELECT Id, CompNr, Idag, SistEndret FROM
 // The one place a reading enters the reading log: the counter row `id` as now stored, so
 // the log holds exactly what the counter says. Every write of a reading ends here.
 Status logReading(const QSqlDatabase& db, const QVariant& id) {
-    return sql::run(
-        db,
-        QStringLiteral("INSERT INTO GangtimerLogg (CompNr, Idag, Dato, Registrert)"
-                       " SELECT trim(CompNr), Idag, SistEndret, ? FROM Gangtimer WHERE Id = ?"),
-        {schema::readingEnteredNow(), id});
+    return sql::runKept(db,
+                        QStringLiteral("INSERT INTO GangtimerLogg (CompNr, Idag, Dato, Registrert)"
+                                       " SELECT trim(CompNr), Idag, SistEndret, ? FROM Gangtimer"
+                                       " WHERE Id = ?"),
+                        {schema::readingEnteredNow(), id})
+        .status();
 }
 
 } // namespace
@@ -92,13 +94,12 @@ Status remove(QSqlDatabase db, const QString& id) {
 
 Status updateReading(const QSqlDatabase& db, const QString& id, int hours) {
     return sql::inTransaction(db, [&] {
-        QSqlQuery query(db);
-        if (Status status = sql::exec(
-                query, QStringLiteral("UPDATE Gangtimer SET Idag = ?, SistEndret = ? WHERE Id = ?"),
-                {hours, dates::toIso(dates::today()), id});
-            !status)
-            return status;
-        if (query.numRowsAffected() != 1)
+        const Result<sql::Written> written = sql::runKept(
+            db, QStringLiteral("UPDATE Gangtimer SET Idag = ?, SistEndret = ? WHERE Id = ?"),
+            {hours, dates::toIso(dates::today()), id});
+        if (!written)
+            return written.status();
+        if (written->rowsAffected != 1)
             return Status::failure(QStringLiteral("The counter no longer exists."));
         return logReading(db, id);
     });

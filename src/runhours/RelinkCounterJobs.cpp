@@ -1,6 +1,7 @@
 #include "runhours/RelinkCounterJobs.h"
 
 #include "data/ComponentNumber.h"
+#include "data/KeptStatements.h"
 #include "data/Sql.h"
 #include "runhours/TRunningHourFinder.h"
 
@@ -35,12 +36,13 @@ Status RelinkLevel(const QSqlDatabase& db, const QString& counterNr) {
     const QString target = TRunningHourFinder(db).FindCounterNr(counterNr);
     const component::DescendantRange below = component::descendantsOf(counterNr);
     // Each OR term is an index range of its own, so SQLite visits only the branch.
-    return sql::run(
-        db,
-        QStringLiteral("UPDATE Jobber SET HListGTID = ?"
-                       " WHERE HListGTID = ? OR (HListGTID >= ? AND HListGTID < ?)"
-                       " OR UNDERCOMPN = ? OR (UNDERCOMPN >= ? AND UNDERCOMPN < ?)"),
-        {target, counterNr, below.lower, below.upper, counterNr, below.lower, below.upper});
+    return sql::runKept(
+               db,
+               QStringLiteral("UPDATE Jobber SET HListGTID = ?"
+                              " WHERE HListGTID = ? OR (HListGTID >= ? AND HListGTID < ?)"
+                              " OR UNDERCOMPN = ? OR (UNDERCOMPN >= ? AND UNDERCOMPN < ?)"),
+               {target, counterNr, below.lower, below.upper, counterNr, below.lower, below.upper})
+        .status();
 }
 
 Status RelinkCounterJobs(const QSqlDatabase& db, const QString& number) {

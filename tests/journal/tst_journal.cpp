@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <functional>
+#include <limits>
 
 using Write = std::function<Status(const QSqlDatabase&)>;
 Q_DECLARE_METATYPE(Write)
@@ -136,6 +137,8 @@ private slots:
     void journalRowsAreNeverChanged();
     void pausedWritesLeaveOnlyTheMark();
     void newRegisterHasIdentityAndMark();
+    void rowsAreWrittenAsQtWritesJson_data();
+    void rowsAreWrittenAsQtWritesJson();
 };
 
 void TestJournal::everyWritePathIsJournaled_data() {
@@ -412,6 +415,62 @@ void TestJournal::newRegisterHasIdentityAndMark() {
     QVERIFY(first.identity != journal::identityOf(two.db()).identity);
     QCOMPARE(one.value("SELECT After FROM Endringslogg WHERE Seq = 1").toString(),
              QString(R"({"event":"new register"})"));
+}
+
+void TestJournal::rowsAreWrittenAsQtWritesJson_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QJsonObject>("expected");
+    const QString odd = QStringLiteral("a\"\\") + QChar(1) + QChar(8) + QChar(9) + QChar(10) +
+                        QChar(12) + QChar(13) + QChar(31) + QChar(127) +
+                        QStringLiteral("/\u00e6\u2028") + QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("keys in the order of their code units")
+        << "journal_row('b', 1, 'GTimer', 2, 'GangTForfall', 3, 'Zz', 4, 'aa', 5, '\u00e6', 6)"
+        << QJsonObject{{"b", 1},  {"GTimer", 2}, {"GangTForfall", 3},
+                       {"Zz", 4}, {"aa", 5},     {QStringLiteral("\u00e6"), 6}};
+    QTest::newRow("texts escaped")
+        << "journal_row('t', 'a\"\\' || char(1, 8, 9, 10, 12, 13, 31, 127) || '/\u00e6' ||"
+           " char(8232, 128512), 'e', '')"
+        << QJsonObject{{"t", odd}, {"e", ""}};
+    QTest::newRow("text that is not UTF-8")
+        << "journal_row('t', CAST(x'41ff42c3' AS TEXT), 'u', CAST(x'eda080' AS TEXT))"
+        << QJsonObject{{"t", QString::fromUtf8("\x41\xff\x42\xc3")},
+                       {"u", QString::fromUtf8("\xed\xa0\x80")}};
+    QTest::newRow("numbers")
+        << "journal_row('i', -9223372036854775807 - 1, 'w', 3.0, 'z', -0.0, 'f', 0.1, 'g', 1e300,"
+           " 'h', 9007199254740993.0, 'j', 1e18, 'k', 9223372036854775807.0, 'l', 1e21, 'm',"
+           " 123456789012.5, 'n', 1e999, 'o', -1e999)"
+        << QJsonObject{{"i", qint64(std::numeric_limits<qint64>::min())},
+                       {"w", 3.0},
+                       {"z", -0.0},
+                       {"f", 0.1},
+                       {"g", 1e300},
+                       {"h", 9007199254740993.0},
+                       {"j", 1e18},
+                       {"k", 9223372036854775807.0},
+                       {"l", 1e21},
+                       {"m", 123456789012.5},
+                       {"n", std::numeric_limits<double>::infinity()},
+                       {"o", -std::numeric_limits<double>::infinity()}};
+    QTest::newRow("null and bytes")
+        << "journal_row('n', NULL, 'b', x'00ff', 'c', x'')"
+        << QJsonObject{{"n", QJsonValue::Null}, {"b", "X'00FF'"}, {"c", "X''"}};
+    QTest::newRow("no columns") << "journal_row()" << QJsonObject();
+    QTest::newRow("changed columns, before")
+        << "journal_changed(0, 'a', 1, 1, 'b', 'x', 'y', 'c', NULL, 2, 'd', 2, 2.0, 'e', 'p', 'P')"
+        << QJsonObject{{"b", "x"}, {"c", QJsonValue::Null}, {"e", "p"}};
+    QTest::newRow("changed columns, after")
+        << "journal_changed(1, 'a', 1, 1, 'b', 'x', 'y', 'c', NULL, 2, 'd', 2, 2.0, 'e', 'p', 'P')"
+        << QJsonObject{{"b", "y"}, {"c", 2}, {"e", "P"}};
+}
+
+// Byte for byte what QJsonDocument writes, so the journal's text never depends on how it
+// was made.
+void TestJournal::rowsAreWrittenAsQtWritesJson() {
+    QFETCH(QString, call);
+    QFETCH(QJsonObject, expected);
+    TestDatabase t;
+    QCOMPARE(t.value("SELECT " + call).toString(),
+             QString::fromUtf8(QJsonDocument(expected).toJson(QJsonDocument::Compact)));
 }
 
 QTEST_MAIN(TestJournal)

@@ -71,6 +71,17 @@ QString writesInFile(const QString& path) {
     return writesIn(data.db());
 }
 
+// Writes `hours` on the register open in `t` after its file was swapped, then compares what
+// it holds and what the file it replaced, `before`, holds.
+void writeAfterSwap(TestDatabase& t, const Seeded& seeded, int hours, const QString& now,
+                    const QString& before, const QString& then) {
+    const Status status = write(t.db(), seeded, hours);
+    QVERIFY2(status.ok(), qPrintable(status.message()));
+    QCOMPARE(writesIn(t.db()), now);
+    t.data().LukkDatabaser();
+    QCOMPARE(writesInFile(before), then);
+}
+
 } // namespace
 
 class TestKeptStatements : public QObject {
@@ -122,12 +133,8 @@ void TestKeptStatements::keptWritesGoToTheFileOpenNow() {
     QVERIFY(QFile::rename(path, old));
     QVERIFY(QFile::copy(old, path));
     QVERIFY(open(t.data()).ok());
-    const Status status = write(t.db(), seeded, 300);
-    QVERIFY2(status.ok(), qPrintable(status.message()));
-
-    QCOMPARE(writesIn(t.db()), QString("Reading 200,Reading 300 | 200,300 | 4"));
-    t.data().LukkDatabaser();
-    QCOMPARE(writesInFile(old), QString("Reading 200 | 200 | 2"));
+    writeAfterSwap(t, seeded, 300, "Reading 200,Reading 300 | 200,300 | 4", old,
+                   "Reading 200 | 200 | 2");
 }
 
 void TestKeptStatements::restoreWithKeptStatements() {
@@ -146,12 +153,8 @@ void TestKeptStatements::restoreWithKeptStatements() {
         restoreBackup(t.data(), t.data().path(), made.archivePath, keptAs, {}, &outcome);
     QVERIFY2(restored.ok(), qPrintable(restored.message()));
     QCOMPARE(journal::identityOf(t.db()).generation, 2);
-    const Status status = write(t.db(), seeded, 400);
-    QVERIFY2(status.ok(), qPrintable(status.message()));
-
-    QCOMPARE(writesIn(t.db()), QString("Reading 200,Reading 400 | 200,400 | 4"));
-    t.data().LukkDatabaser();
-    QCOMPARE(writesInFile(keptAs), QString("Reading 200,Reading 300 | 200,300 | 4"));
+    writeAfterSwap(t, seeded, 400, "Reading 200,Reading 400 | 200,400 | 4", keptAs,
+                   "Reading 200,Reading 300 | 200,300 | 4");
 }
 
 void TestKeptStatements::keptStatementsSeeTheTriggersAsTheyAreNow() {

@@ -59,7 +59,9 @@ public:
                 return QString::fromUtf8(a.name) < QString::fromUtf8(b.name);
             return a.name.compare(b.name) < 0;
         });
-        QByteArray json("{");
+        QByteArray json;
+        json.reserve(64 * qsizetype(m_members.size()));
+        json += '{';
         for (const Member& member : m_members) {
             if (json.size() > 1)
                 json += ',';
@@ -93,12 +95,14 @@ private:
     static void appendValidText(QByteArray& json, QByteArrayView utf8) {
         static constexpr char hex[] = "0123456789abcdef";
         json += '"';
-        for (const char c : utf8) {
+        qsizetype plain = 0; // where the run of bytes written as they are begins
+        for (qsizetype at = 0; at < utf8.size(); ++at) {
+            const char c = utf8[at];
             const auto u = uchar(c);
-            if (u >= 0x20 && c != '"' && c != '\\') {
-                json += c;
+            if (u >= 0x20 && c != '"' && c != '\\')
                 continue;
-            }
+            json += utf8.sliced(plain, at - plain);
+            plain = at + 1;
             json += '\\';
             switch (c) {
             case '"':
@@ -126,6 +130,7 @@ private:
                 json += hex[u & 0xf];
             }
         }
+        json += utf8.sliced(plain);
         json += '"';
     }
 

@@ -67,6 +67,10 @@ const char* const kChainedJournal[] = {
     " changed.'); END",
     "CREATE TRIGGER Endringslogg_kept_on_delete BEFORE DELETE ON Endringslogg BEGIN SELECT"
     " RAISE(ABORT, 'A row of the change journal is never deleted.'); END",
+    // The last whole image of a row (its insert or delete) is found without reading the whole
+    // journal: the change log names a deleted row by it.
+    "CREATE INDEX ix_Endringslogg_images ON Endringslogg (TableName, RowKey) WHERE Op IN"
+    " ('insert', 'delete')",
     "CREATE TRIGGER Endringslogg_chain AFTER INSERT ON Endringslogg BEGIN"
     " UPDATE Endringslogg SET Hash = journal_chain((SELECT Hash FROM Endringslogg WHERE"
     " Seq < NEW.Seq ORDER BY Seq DESC LIMIT 1), NEW.Seq, NEW.At, NEW.UserName, NEW.TxId,"

@@ -20,7 +20,8 @@ int registerChainFunction(sqlite3* handle);
 
 // The layout step that chains the journal: the Hash column (and an 'event' kind of row for
 // sign-ins and the like), every existing row hashed in Seq order, the trigger that hashes each
-// new row, and the head kept with the register's identity. Run inside the caller's
+// new row, the head kept with the register's identity, and an index of the rows' whole images
+// (inserts and deletes) by table and key. Run inside the caller's
 // transaction, on a register that has the journal.
 Status createChain(QSqlDatabase& db);
 

@@ -30,7 +30,7 @@ const std::vector<Step>& steps() {
          [](QSqlDatabase& db) { return journal::create(db); }},
         {8, QStringLiteral("the users who may sign in"),
          [](QSqlDatabase& db) { return createUsersTable(db); }},
-        {9, QStringLiteral("the change journal's chain of hashes"),
+        {9, QStringLiteral("the change journal's chain of hashes and its index of whole rows"),
          [](QSqlDatabase& db) { return journal::createChain(db); }},
     };
     return all;

@@ -1,11 +1,13 @@
 #include "data/Journal.h"
 
+#include "data/JournalChain.h"
 #include "data/JournalChanges.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/SqliteHandle.h"
 
 #include <QHash>
+#include <QJsonDocument>
 #include <QMutex>
 #include <QSqlQuery>
 #include <QUuid>
@@ -109,7 +111,7 @@ Status attach(const QSqlDatabase& db) {
                                    nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_create_function_v2(handle, "journal_on", 0, SQLITE_UTF8, state, onFunction, nullptr,
                                    nullptr, nullptr) != SQLITE_OK ||
-        registerRowFunctions(handle) != SQLITE_OK)
+        registerRowFunctions(handle) != SQLITE_OK || registerChainFunction(handle) != SQLITE_OK)
         return failure(handle);
     sqlite3_commit_hook(handle, endTransaction, state);
     sqlite3_rollback_hook(handle, rolledBack, state);
@@ -119,6 +121,11 @@ Status attach(const QSqlDatabase& db) {
 void setUserName(const QSqlDatabase& db, const QString& name) {
     if (Connection* state = connectionState(db))
         state->userName = name.toUtf8();
+}
+
+QString userName(const QSqlDatabase& db) {
+    const Connection* state = connectionState(db);
+    return state ? QString::fromUtf8(state->userName) : QString();
 }
 
 Pause::Pause(const QSqlDatabase& db) : m_db(db) {
@@ -166,15 +173,31 @@ Status create(QSqlDatabase& db) {
     return createTriggers(db);
 }
 
-Status mark(const QSqlDatabase& db, const QString& event) {
+namespace {
+
+// A row of the journal's own, about no register row.
+Status writeOwnRow(const QSqlDatabase& db, const char* op, const QVariant& rowKey,
+                   const QJsonObject& after) {
     return sql::run(
         db,
         QStringLiteral("INSERT INTO Endringslogg (At, UserName, TxId, TableName, RowKey, Op,"
                        " Before, After) VALUES (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'),"
                        " journal_user(), journal_tx((SELECT TxId FROM Endringslogg"
-                       " ORDER BY Seq DESC LIMIT 1)), '', NULL, 'mark', NULL,"
-                       " json_object('event', ?))"),
-        {event});
+                       " ORDER BY Seq DESC LIMIT 1)), '', ?, ?, NULL, ?)"),
+        {rowKey, QLatin1String(op),
+         QString::fromUtf8(QJsonDocument(after).toJson(QJsonDocument::Compact))});
+}
+
+} // namespace
+
+Status mark(const QSqlDatabase& db, const QString& event) {
+    return writeOwnRow(db, "mark", QVariant(), {{QStringLiteral("event"), event}});
+}
+
+Status event(const QSqlDatabase& db, const QString& what, const QString& subject,
+             QJsonObject details) {
+    details.insert(QStringLiteral("event"), what);
+    return writeOwnRow(db, "event", subject, details);
 }
 
 RegisterIdentity identityOf(const QSqlDatabase& db) {

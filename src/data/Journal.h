@@ -2,6 +2,7 @@
 
 #include "data/Status.h"
 
+#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,7 @@ Status attach(const QSqlDatabase& db);
 
 // Who makes the changes on this connection from now on; empty when nobody has signed in.
 void setUserName(const QSqlDatabase& db, const QString& name);
+QString userName(const QSqlDatabase& db);
 
 // Row journaling switched off on a connection while a whole-register event rewrites rows;
 // the event ends with one mark row. Nests; on again when the last pause ends.
@@ -55,6 +57,11 @@ Status dropTriggers(QSqlDatabase& db);
 
 // One mark row: `event` names what happened ("import of Quorvel.mdb").
 Status mark(const QSqlDatabase& db, const QString& event);
+
+// One event row that changes no register row (a sign-in, a password change): `details`
+// (never a secret) with "event" set to `what`, about the user `subject`.
+Status event(const QSqlDatabase& db, const QString& what, const QString& subject,
+             QJsonObject details = {});
 
 // What names this register's changes for the office: identity, and the generation that
 // every restore moves on.

@@ -50,6 +50,8 @@ Status prepareRestoredRegister(const QSqlDatabase& current, const QString& resto
                                const QString& archive) {
     const int replaced = journal::identityOf(current).generation;
     TDataForm restored;
+    // The restore's mark names who restored, as the current register's rows do.
+    restored.setUserName(journal::userName(current));
     RegisterOpening opening;
     if (Status status = openRegister(restored, restoredPath, &opening); !status)
         return status;

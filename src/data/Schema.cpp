@@ -3,9 +3,11 @@
 #include "data/Dates.h"
 #include "data/FoldedCopies.h"
 #include "data/Journal.h"
+#include "data/JournalChain.h"
 #include "data/ReadingLogTable.h"
 #include "data/SchemaSteps.h"
 #include "data/Sql.h"
+#include "data/UsersTable.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -134,6 +136,10 @@ Status createCurrent(QSqlDatabase& db) {
         if (Status status = journal::create(db); !status)
             return status;
         if (Status status = journal::mark(db, QStringLiteral("new register")); !status)
+            return status;
+        if (Status status = createUsersTable(db); !status)
+            return status;
+        if (Status status = journal::createChain(db); !status)
             return status;
         // A new database has every numbered step's layout already.
         return setVersion(db, currentVersion());

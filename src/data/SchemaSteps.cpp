@@ -4,9 +4,11 @@
 #include "data/Dates.h"
 #include "data/FoldedCopies.h"
 #include "data/Journal.h"
+#include "data/JournalChain.h"
 #include "data/ReadingLogTable.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
+#include "data/UsersTable.h"
 
 namespace schema {
 
@@ -26,6 +28,10 @@ const std::vector<Step>& steps() {
          [](QSqlDatabase& db) { return addReadingMistakeMark(db); }},
         {7, QStringLiteral("the change journal and the register's identity"),
          [](QSqlDatabase& db) { return journal::create(db); }},
+        {8, QStringLiteral("the users who may sign in"),
+         [](QSqlDatabase& db) { return createUsersTable(db); }},
+        {9, QStringLiteral("the change journal's chain of hashes and its index of whole rows"),
+         [](QSqlDatabase& db) { return journal::createChain(db); }},
     };
     return all;
 }

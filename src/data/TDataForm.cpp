@@ -70,9 +70,15 @@ Status TDataForm::connect(const QString& path, Access access) {
             return status;
         }
     }
+    journal::setUserName(database, m_userName);
     m_path = path;
     m_access = access;
     return Status::success();
+}
+
+void TDataForm::setUserName(const QString& name) {
+    m_userName = name;
+    journal::setUserName(db(), name);
 }
 
 Status TDataForm::open(const QString& path, Access access) {

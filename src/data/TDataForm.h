@@ -31,6 +31,11 @@ public:
     void LukkDatabaser();
     Status AapneDB();
 
+    // Who makes the changes from now on, for the journal; kept here so that it survives
+    // closing and reopening the connection (a restore, send data). Empty: nobody signed in.
+    void setUserName(const QString& name);
+    const QString& userName() const { return m_userName; }
+
     bool isOpen() const;
     QString path() const { return m_path; }
     QSqlDatabase db() const;
@@ -46,5 +51,6 @@ private:
 
     QString m_connectionName;
     QString m_path;
+    QString m_userName;
     Access m_access = Access::ReadWrite;
 };

@@ -1,11 +1,40 @@
 #include "ReportArguments.h"
 
+#include "data/Dates.h"
+
 #include <QHash>
 #include <QSet>
 
 namespace {
 
 // The options each report takes, beyond --data-dir and --pdf.
+const QString kChangeLog = QStringLiteral("changelog");
+
+QSet<QString> changeLogOptions() {
+    return {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--user")};
+}
+
+// --from and --to as the program's short date format reads them, --user as typed.
+std::variant<changelog::Filter, ArgumentProblem>
+changeLogFilter(const QHash<QString, QString>& options) {
+    if (!options.contains(QStringLiteral("--from")) || !options.contains(QStringLiteral("--to")))
+        return ArgumentProblem{QStringLiteral("changelog needs --from and --to.")};
+    changelog::Filter filter;
+    filter.from = dates::fromText(options.value(QStringLiteral("--from")));
+    filter.to = dates::fromText(options.value(QStringLiteral("--to")));
+    for (const auto& [option, date] : {std::pair{"--from", filter.from}, {"--to", filter.to}}) {
+        if (!date.isValid())
+            return ArgumentProblem{
+                QStringLiteral("%1 \"%2\" is not a date.")
+                    .arg(QLatin1String(option), options.value(QLatin1String(option))),
+                false};
+    }
+    if (filter.to < filter.from)
+        return ArgumentProblem{QStringLiteral("--to is before --from."), false};
+    filter.user = options.value(QStringLiteral("--user"));
+    return filter;
+}
+
 QSet<QString> filterOptions(ReportKind kind) {
     switch (kind) {
     case ReportKind::JobOrders:
@@ -25,9 +54,10 @@ QString reportUsage() {
     for (const ReportInfo& info : reportCatalogue())
         names << info.command;
     return QStringLiteral("Usage: quorvel-report [--data-dir DIR] REPORT --pdf OUT.pdf [FILTER]\n"
-                          "REPORT is one of: %1\n"
+                          "REPORT is one of: %1, changelog\n"
                           "  joborders --date DATE [--hours HOURS]\n"
                           "  history --from DATE --to DATE [--main-from N --main-to N]\n"
+                          "  changelog --from DATE --to DATE [--user NAME]\n"
                           "Dates are typed in the short date format of the program.\n"
                           "Exit codes: 0 done, 1 failed, 2 wrong usage or bad input, 3 nothing "
                           "to print or no database.\n")
@@ -52,22 +82,35 @@ std::variant<ReportArguments, ArgumentProblem> parseReportArguments(const QStrin
             return ArgumentProblem{QStringLiteral("%1 is given twice.").arg(arg)};
         options.insert(arg, args.at(++i));
     }
+    const QSet<QString> general = {QStringLiteral("--data-dir"), QStringLiteral("--pdf")};
+    parsed.pdf = options.value(QStringLiteral("--pdf"));
+    parsed.dataDir = options.value(QStringLiteral("--data-dir"));
+    if (report == kChangeLog) {
+        for (auto it = options.cbegin(); it != options.cend(); ++it)
+            if (!(changeLogOptions() + general).contains(it.key()))
+                return ArgumentProblem{
+                    QStringLiteral("The report \"%1\" takes no option %2.").arg(report, it.key())};
+        if (parsed.pdf.isEmpty())
+            return ArgumentProblem{QStringLiteral("--pdf OUT.pdf is required.")};
+        const auto filter = changeLogFilter(options);
+        if (const auto* problem = std::get_if<ArgumentProblem>(&filter))
+            return *problem;
+        parsed.changeLog = std::get<changelog::Filter>(filter);
+        return parsed;
+    }
     const std::optional<ReportKind> kind = reportByCommand(report);
     if (!kind)
         return ArgumentProblem{report.isEmpty()
                                    ? QStringLiteral("No report is named.")
                                    : QStringLiteral("There is no report \"%1\".").arg(report)};
     parsed.request.kind = *kind;
-    const QSet<QString> allowed =
-        filterOptions(*kind) + QSet<QString>{QStringLiteral("--data-dir"), QStringLiteral("--pdf")};
+    const QSet<QString> allowed = filterOptions(*kind) + general;
     for (auto it = options.cbegin(); it != options.cend(); ++it)
         if (!allowed.contains(it.key()))
             return ArgumentProblem{
                 QStringLiteral("The report \"%1\" takes no option %2.").arg(report, it.key())};
-    parsed.pdf = options.value(QStringLiteral("--pdf"));
     if (parsed.pdf.isEmpty())
         return ArgumentProblem{QStringLiteral("--pdf OUT.pdf is required.")};
-    parsed.dataDir = options.value(QStringLiteral("--data-dir"));
 
     if (*kind == ReportKind::JobOrders) {
         if (!options.contains(QStringLiteral("--date")))

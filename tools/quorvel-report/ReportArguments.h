@@ -1,8 +1,10 @@
 #pragma once
 
+#include "changelog/ChangeLog.h"
 #include "reports/ReportCatalogue.h"
 
 #include <QStringList>
+#include <optional>
 #include <variant>
 
 // What quorvel-report was asked to do.
@@ -10,6 +12,8 @@ struct ReportArguments {
     QString dataDir; // empty: the usual data folder
     QString pdf;
     ReportRequest request;
+    // Set for the change log, which is no report of the chooser.
+    std::optional<changelog::Filter> changeLog;
 };
 
 // Why the arguments are refused: wrong usage, or a filter value the report's dialog would

@@ -2,6 +2,7 @@
 // reports as a PDF, with the same pages the print preview shows.
 
 #include "ReportArguments.h"
+#include "changelog/ChangeLogReport.h"
 #include "data/DataFolder.h"
 #include "data/Dates.h"
 #include "data/RegisterOpen.h"
@@ -82,8 +83,10 @@ int main(int argc, char* argv[]) {
     if (!report::loadReportFonts())
         err << "quorvel-report: the DejaVu fonts were not found; another font is used.\n";
 
+    const QString printDate = dates::toText(dates::today());
     const ReportOutcome outcome =
-        buildReport(data.db(), arguments.request, dates::toText(dates::today()));
+        arguments.changeLog ? changelog::buildReport(data.db(), *arguments.changeLog, printDate)
+                            : buildReport(data.db(), arguments.request, printDate);
     if (!outcome.status) {
         err << "quorvel-report: \"" << database << "\": " << outcome.status.message() << "\n";
         return Failed;

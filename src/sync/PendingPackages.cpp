@@ -74,8 +74,9 @@ Status addChanges(const journal::RegisterIdentity& identity, std::vector<ChangeR
     return close();
 }
 
-// The whole register at `lastSeq`, in parts of at most the limit; each part names the tables
-// of its rows again, and the first names every table, empty ones too.
+// The whole register at `lastSeq`, in parts of at most the limit. Every table is named in
+// the part where its rows begin, empty ones too, and again in each further part its rows
+// reach.
 Status addSnapshot(const QSqlDatabase& db, const journal::RegisterIdentity& identity,
                    qint64 lastSeq, std::vector<OutgoingPackage>& out) {
     std::vector<Package> parts(1);

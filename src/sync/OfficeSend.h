@@ -1,0 +1,62 @@
+#pragma once
+
+#include "sync/PendingPackages.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QUrl>
+
+class QNetworkReply;
+
+namespace quorvel::sync {
+
+// Where a send goes and what it proves itself with.
+struct OfficeTarget {
+    QUrl office;        // checked by checkOfficeUrl
+    QByteArray token;   // never shown or logged
+    QString dataFolder; // where the acknowledgements are remembered
+};
+
+// One send of the register's pending packages to the office, line by line for the status
+// window. Asks the office what it holds of this register, makes the packages that bring it
+// level, and sends them one at a time; a package counts as sent only when the office answers
+// "stored", so a send that fails or is cut off loses nothing and the next send starts again
+// after the last stored package. All network work is asynchronous: the window and the
+// register stay usable meanwhile.
+class OfficeSend : public QObject {
+    Q_OBJECT
+
+public:
+    OfficeSend(const QSqlDatabase& db, OfficeTarget target, QObject* parent = nullptr);
+
+    // A request that transfers nothing for this long is given up (default one minute).
+    void setTransferTimeout(int milliseconds) { m_timeout = milliseconds; }
+    void start();
+
+signals:
+    void line(const QString& text);
+    // Emitted once, after the last line.
+    void finished(bool sent);
+
+private:
+    QNetworkRequest request(const QString& path) const;
+    void stateAnswered(QNetworkReply* reply);
+    void makePackages(std::optional<qint64> acknowledged);
+    void sendNext();
+    void packageAnswered(QNetworkReply* reply);
+    void stored();
+    void fail(const QString& what);
+    void finish(bool sent);
+
+    QSqlDatabase m_db;
+    OfficeTarget m_target;
+    QNetworkAccessManager m_network;
+    int m_timeout = 60000;
+    std::vector<OutgoingPackage> m_packages;
+    size_t m_next = 0;
+    bool m_gapRetried = false;
+    bool m_finished = false;
+};
+
+} // namespace quorvel::sync

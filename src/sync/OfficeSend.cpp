@@ -161,10 +161,15 @@ void OfficeSend::stored() {
     sendNext();
 }
 
+QStringList sendFailedLines(const QString& what) {
+    return {QStringLiteral("Send data failed: %1").arg(what),
+            QStringLiteral("Nothing is lost: the changes stay in the register and go with the"
+                           " next send.")};
+}
+
 void OfficeSend::fail(const QString& what) {
-    emit line(QStringLiteral("Send data failed: %1").arg(what));
-    emit line(QStringLiteral("Nothing is lost: the changes stay in the register and go with the"
-                             " next send."));
+    for (const QString& text : sendFailedLines(what))
+        emit line(text);
     finish(false);
 }
 

@@ -18,6 +18,9 @@ struct OfficeTarget {
     QString dataFolder; // where the acknowledgements are remembered
 };
 
+// The lines that end a send that failed: what failed, and that nothing is lost.
+QStringList sendFailedLines(const QString& what);
+
 // One send of the register's pending packages to the office, line by line for the status
 // window. Asks the office what it holds of this register, makes the packages that bring it
 // level, and sends them one at a time; a package counts as sent only when the office answers

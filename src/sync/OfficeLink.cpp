@@ -23,7 +23,9 @@ bool onThisMachine(const QString& host) {
     return !address.isNull() && address.isLoopback();
 }
 
-bool isTokenText(const QByteArray& token) {
+} // namespace
+
+bool isVesselToken(const QByteArray& token) {
     if (token.isEmpty())
         return false;
     for (char c : token)
@@ -31,8 +33,6 @@ bool isTokenText(const QByteArray& token) {
             return false;
     return true;
 }
-
-} // namespace
 
 Status checkOfficeUrl(const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty())
@@ -78,14 +78,14 @@ Result<QByteArray> readToken(const QString& dataFolder) {
             QStringLiteral("The vessel token file %1 cannot be read: %2")
                 .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
     const QByteArray token = file.readAll().trimmed();
-    if (!isTokenText(token))
+    if (!isVesselToken(token))
         return Status::failure(QStringLiteral("The vessel token file %1 holds no token.")
                                    .arg(QDir::toNativeSeparators(file.fileName())));
     return token;
 }
 
 Status writeToken(const QString& dataFolder, const QByteArray& token) {
-    if (!isTokenText(token))
+    if (!isVesselToken(token))
         return Status::failure(QStringLiteral("A token is one line of printable characters."));
     QSaveFile file(tokenFile(dataFolder));
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnly) ||

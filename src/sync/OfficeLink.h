@@ -21,7 +21,9 @@ Status checkOfficeUrl(const QUrl& url);
 QString tokenFile(const QString& dataFolder);
 // Refuses a token file that other users may read.
 Result<QByteArray> readToken(const QString& dataFolder);
-// Written whole under mode 0600; a token is one line of printable characters.
+// A token is one line of printable characters without blanks.
+bool isVesselToken(const QByteArray& token);
+// Written whole under mode 0600.
 Status writeToken(const QString& dataFolder, const QByteArray& token);
 
 } // namespace quorvel::sync

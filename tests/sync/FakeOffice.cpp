@@ -69,6 +69,11 @@ void FakeOffice::readFrom(QTcpSocket* socket) {
             continue;
         }
         posted << package->manifest;
+        if (nextAnswer) {
+            answer(socket, nextAnswer->first, nextAnswer->second);
+            nextAnswer.reset();
+            continue;
+        }
         const auto [status, ack] = apply(*package);
         if (dropAfterStoring > 0 && status == 200) {
             --dropAfterStoring;

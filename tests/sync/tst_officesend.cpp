@@ -67,6 +67,8 @@ private slots:
     void brokenLinkLosesNothing_data();
     void brokenLinkLosesNothing();
     void refusedWithoutLosingAnything();
+    void officeAnswers_data();
+    void officeAnswers();
     void gapMakesThePackagesAgain();
 };
 
@@ -178,6 +180,43 @@ void TestOfficeSend::refusedWithoutLosingAnything() {
              qPrintable(down.lines.at(1)));
     QCOMPARE(office.posted.size(), 0);
     QVERIFY(!acknowledgedSeq(t.folder(), journal::identityOf(t.db()).identity, 1)->has_value());
+}
+
+void TestOfficeSend::officeAnswers_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("another vessel's register")
+        << 403 << ackToJson({kAckRefused, {}, 0, 0, 0, "the identity belongs to another vessel"})
+        << "the office did not store the package: the identity belongs to another vessel.";
+    QTest::newRow("damaged on the way")
+        << 400 << ackToJson({kAckRefused, {}, 0, 0, 0, "The package is damaged: Compression error"})
+        << "the office did not store the package: The package is damaged: Compression error.";
+    QTest::newRow("too large") << 413 << QByteArray()
+                               << "the package is larger than the office takes.";
+    QTest::newRow("server error") << 500 << QByteArray("<html>oops</html>")
+                                  << "the office did not store the package: it answered 500.";
+    QTest::newRow("200 without stored")
+        << 200 << QByteArray("{}") << "the office did not store the package: it answered 200.";
+}
+
+void TestOfficeSend::officeAnswers() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, failure);
+    TestDatabase t;
+    addComponents(t, 100, 1);
+    FakeOffice office(kToken);
+    office.nextAnswer = {status, body};
+    const Run run = send(t, office.url());
+    QVERIFY(!run.sent);
+    QCOMPARE(run.lines.mid(run.lines.size() - 2),
+             QStringList({"Send data failed: " + failure, kNothingLost}));
+    const journal::RegisterIdentity identity = journal::identityOf(t.db());
+    QVERIFY(!acknowledgedSeq(t.folder(), identity.identity, identity.generation)->has_value());
+    // The next send, answered as usual, brings the office level.
+    QVERIFY(send(t, office.url()).sent);
+    QCOMPARE(office.lastSeq, lastSeq(t));
 }
 
 void TestOfficeSend::gapMakesThePackagesAgain() {

@@ -26,7 +26,7 @@ void sendToOffice(TSendStatusFrm* window, TDataForm& data, const Result<QUrl>& o
             window->addLine(text);
         return;
     }
-    auto* send = new quorvel::sync::OfficeSend(data.db(), {*office, *token, folder}, window);
+    auto* send = new quorvel::sync::OfficeSend({*office, *token, data.path(), folder}, window);
     window->setRunning(true);
     window->Button1->setEnabled(false);
     QObject::connect(send, &quorvel::sync::OfficeSend::line, window, &TSendStatusFrm::addLine);

@@ -1,12 +1,14 @@
 #include "sync/OfficeSend.h"
 
-#include "data/Journal.h"
+#include "data/RegisterOpen.h"
+#include "data/TDataForm.h"
 #include "senddata/PackageSize.h"
 #include "sync/SyncState.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace quorvel::sync {
 
@@ -38,10 +40,29 @@ QString describe(const OutgoingPackage& package) {
     return QStringLiteral("Package done: %1 changes.").arg(package.rows);
 }
 
+// On the worker thread: the register opened for reading on a connection of its own, which
+// goes with the thread's work.
+PreparedPackages prepare(const QString& registerPath, const OfficeHolds& holds) {
+    PreparedPackages prepared;
+    TDataForm data;
+    if (Status opened = openRegisterToRead(data, registerPath); !opened) {
+        prepared.packages = opened;
+        return prepared;
+    }
+    prepared.own = journal::identityOf(data.db());
+    if (holds.identity == prepared.own.identity && holds.generation == prepared.own.generation)
+        prepared.acknowledged = holds.lastSeq;
+    prepared.packages = pendingPackages(data.db(), prepared.acknowledged);
+    return prepared;
+}
+
 } // namespace
 
-OfficeSend::OfficeSend(const QSqlDatabase& db, OfficeTarget target, QObject* parent)
-    : QObject(parent), m_db(db), m_target(std::move(target)) {}
+OfficeSend::OfficeSend(OfficeTarget target, QObject* parent)
+    : QObject(parent), m_target(std::move(target)) {
+    connect(&m_making, &QFutureWatcher<PreparedPackages>::finished, this,
+            &OfficeSend::packagesMade);
+}
 
 QNetworkRequest OfficeSend::request(const QString& path) const {
     QUrl url = m_target.office;
@@ -78,27 +99,29 @@ void OfficeSend::stateAnswered(QNetworkReply* reply) {
     if (!state.value(QLatin1String("lastSeq")).isDouble())
         return fail(QStringLiteral("the office's answer could not be read."));
     emit line(QStringLiteral("Connection OK"));
+    makePackages({state.value(QLatin1String("identity")).toString(),
+                  state.value(QLatin1String("generation")).toInt(),
+                  state.value(QLatin1String("lastSeq")).toInteger()});
+}
 
-    const journal::RegisterIdentity own = journal::identityOf(m_db);
-    std::optional<qint64> acknowledged;
-    if (state.value(QLatin1String("identity")).toString() == own.identity &&
-        state.value(QLatin1String("generation")).toInt() == own.generation) {
-        acknowledged = state.value(QLatin1String("lastSeq")).toInteger();
-        // What the office holds is what was acknowledged, whatever the ship remembered.
-        if (Status kept = recordAcknowledged(m_target.dataFolder, own.identity, own.generation,
-                                             *acknowledged);
+void OfficeSend::makePackages(const OfficeHolds& holds) {
+    emit line(QStringLiteral("Creating package please wait.."));
+    m_making.setFuture(QtConcurrent::run(prepare, m_target.registerPath, holds));
+}
+
+void OfficeSend::packagesMade() {
+    PreparedPackages prepared = m_making.result();
+    if (!prepared.packages)
+        return fail(
+            QStringLiteral("the package could not be made: %1").arg(prepared.packages.message()));
+    // What the office holds is what was acknowledged, whatever the ship remembered.
+    if (prepared.acknowledged) {
+        if (Status kept = recordAcknowledged(m_target.dataFolder, prepared.own.identity,
+                                             prepared.own.generation, *prepared.acknowledged);
             !kept)
             emit line(kept.message());
     }
-    makePackages(acknowledged);
-}
-
-void OfficeSend::makePackages(std::optional<qint64> acknowledged) {
-    emit line(QStringLiteral("Creating package please wait.."));
-    Result<std::vector<OutgoingPackage>> packages = pendingPackages(m_db, acknowledged);
-    if (!packages)
-        return fail(QStringLiteral("the package could not be made: %1").arg(packages.message()));
-    m_packages = std::move(*packages);
+    m_packages = std::move(*prepared.packages);
     m_next = 0;
     if (m_packages.empty()) {
         emit line(QStringLiteral("There are no new changes to send."));
@@ -136,8 +159,10 @@ void OfficeSend::packageAnswered(QNetworkReply* reply) {
         // start again from what it names, once.
         m_gapRetried = true;
         emit line(QStringLiteral("The office needs earlier changes; making the packages again."));
-        return makePackages(ack->needSeq > 0 ? std::optional<qint64>(ack->needSeq - 1)
-                                             : std::nullopt);
+        const Manifest& sent = m_packages[m_next].manifest;
+        return makePackages(ack->needSeq > 0
+                                ? OfficeHolds{sent.identity, sent.generation, ack->needSeq - 1}
+                                : OfficeHolds{});
     }
     if (status == 401)
         return fail(QStringLiteral("the office did not accept this vessel's token."));

@@ -23,7 +23,7 @@ struct Run {
 };
 
 Run send(TestDatabase& t, const QUrl& office, const QByteArray& token = kToken) {
-    OfficeSend send(t.db(), {office, token, t.folder()});
+    OfficeSend send({office, token, t.data().path(), t.folder()});
     send.setTransferTimeout(3000);
     Run run;
     QObject::connect(&send, &OfficeSend::line, [&](const QString& text) { run.lines << text; });

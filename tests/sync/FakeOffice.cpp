@@ -54,7 +54,6 @@ void FakeOffice::readFrom(QTcpSocket* socket) {
             return;
         const QByteArray body = buffer.mid(headerEnd + 4, length);
         buffer.remove(0, headerEnd + 4 + length);
-        ++requests;
         if (authorization != "Bearer " + m_token) {
             answer(socket, 401, R"({"status":"refused","reason":"unknown token"})");
             continue;

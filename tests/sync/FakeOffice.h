@@ -34,7 +34,6 @@ public:
     int dropAfterStoring = 0;
     // Tells the ship it holds this many rows more than it does (as if it lost them since).
     qint64 claimsMore = 0;
-    int requests = 0;
     // Answers the next package with this status and body instead of applying it.
     std::optional<std::pair<int, QByteArray>> nextAnswer;
 

@@ -3,6 +3,7 @@
 // finding. `fuzz_package_reader --write-seeds=DIR` writes a changes package and a snapshot
 // package into DIR for the corpus and exits.
 
+#include "backup/TBackupFile.h"
 #include "sync/Package.h"
 #include "sync/PackageJson.h"
 
@@ -50,6 +51,33 @@ void writeSeeds(const QString& folder) {
     table.rows.push_back({2, 602.5, QJsonValue::Null, "x"});
     snapshot.tables = {table};
     snapshot.manifest.rowCounts = {{"HovedComp", 2}};
+    // The same packages with their pieces stored as they are, so that mutations reach the
+    // JSON and the checks behind the archive's checksums.
+    for (const auto& [name, package] :
+         {std::pair{"changes-stored.pkg", changes}, {"snapshot-stored.pkg", snapshot}}) {
+        const QDir dir(folder);
+        const QString manifest = dir.filePath(QStringLiteral("manifest.json"));
+        const QString rows =
+            dir.filePath(package.changes.empty() ? QStringLiteral("snapshot.jsonl")
+                                                 : QStringLiteral("changes.jsonl"));
+        QFile m(manifest), r(rows);
+        if (!m.open(QIODevice::WriteOnly) || !r.open(QIODevice::WriteOnly))
+            std::abort();
+        m.write(packagejson::manifestFile(package.manifest));
+        r.write(package.changes.empty() ? packagejson::snapshotFile(package.tables)
+                                        : packagejson::changesFile(package.changes));
+        m.close();
+        r.close();
+        quorvel::backup::TBackupFile archive;
+        archive.CompressionLevel = quorvel::backup::TCompressionLevel::clNone;
+        archive.SaveFileID = false;
+        archive.MaxSize = 0;
+        if (!archive.Backup({manifest.toStdString(), rows.toStdString()},
+                            dir.filePath(QLatin1String(name)).toStdString()))
+            std::abort();
+        QFile::remove(manifest);
+        QFile::remove(rows);
+    }
     for (const auto& [name, package] :
          {std::pair{"changes.pkg", changes}, {"snapshot.pkg", snapshot}}) {
         const Result<QByteArray> bytes = writePackage(package);

@@ -41,6 +41,10 @@ QString Settings::supportEmail() const {
     return value("SupportEmail", kDefaultSupportEmail);
 }
 
+QString Settings::officeUrl() const {
+    return value("OfficeUrl", QString()).trimmed();
+}
+
 QString Settings::manualFile() const {
     return QDir(QCoreApplication::applicationDirPath()).filePath(kManualName);
 }

@@ -13,6 +13,8 @@ public:
     QString homePage() const;
     QString supportEmail() const;
     QString manualFile() const; // the PDF manual beside the program
+    // Where "Send data" sends the register's changes; empty: the send is only simulated.
+    QString officeUrl() const;
 
     QString iniPath() const { return m_iniPath; }
 

@@ -99,6 +99,19 @@ QString RowReader::text(int column) const {
     return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(m_statement, column)) : QString();
 }
 
+bool RowReader::isReal(int column) const {
+    return sqlite3_column_type(m_statement, column) == SQLITE_FLOAT;
+}
+
+bool RowReader::isBytes(int column) const {
+    return sqlite3_column_type(m_statement, column) == SQLITE_BLOB;
+}
+
+QByteArray RowReader::bytes(int column) const {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
+    return QByteArray(data, sqlite3_column_bytes(m_statement, column));
+}
+
 QByteArrayView RowReader::utf8(int column) const {
     const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     return QByteArrayView(chars, sqlite3_column_bytes(m_statement, column));

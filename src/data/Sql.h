@@ -40,6 +40,10 @@ public:
     // The stored UTF-8 bytes, valid until the next row: for comparing before converting. A
     // null view for NULL.
     QByteArrayView utf8(int column) const;
+    bool isReal(int column) const;
+    // Stored as a BLOB, and its bytes.
+    bool isBytes(int column) const;
+    QByteArray bytes(int column) const;
 
 private:
     sqlite3_stmt* m_statement;

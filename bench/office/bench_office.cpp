@@ -9,6 +9,7 @@
 #include "data/Sql.h"
 #include "data/TDataForm.h"
 #include "office/PackageIntake.h"
+#include "office/VesselToken.h"
 #include "sync/PendingPackages.h"
 
 #include <QCoreApplication>

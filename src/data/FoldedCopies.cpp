@@ -14,6 +14,17 @@ const FoldedCopies& supplierFoldedCopies() {
     return copies;
 }
 
+bool isFoldedCopy(const QString& table, const QString& column) {
+    const FoldedCopies& copies = supplierFoldedCopies();
+    if (table.compare(copies.table, Qt::CaseInsensitive) != 0)
+        return false;
+    for (const QString& searched : copies.columns) {
+        if (column.compare(foldedCopyOf(searched), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 QString foldedCopyOf(const QString& column) {
     return column + QStringLiteral("_Folded");
 }

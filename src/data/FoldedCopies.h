@@ -23,6 +23,9 @@ const FoldedCopies& supplierFoldedCopies();
 // The name of the column that holds `column` folded.
 QString foldedCopyOf(const QString& column);
 
+// Whether `column` of `table` is one of the copies: derived, so never journaled or sent.
+bool isFoldedCopy(const QString& table, const QString& column);
+
 // Adds the missing copies of the columns present, fills every copy from its column and
 // creates the triggers that keep them. Needs foldcase() on the connection; safe to run
 // again, also after the table was rebuilt without its triggers.

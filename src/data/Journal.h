@@ -43,6 +43,11 @@ private:
     QSqlDatabase m_db;
 };
 
+// The column whose value names a row of `table` in the journal's RowKey, as spelt in
+// `columns`: its ID where it has one, the component number for the component tables and the
+// specifications, else "rowid" (SQLite's own row number).
+QString rowKeyColumn(const QString& table, const QStringList& columns);
+
 bool exists(const QSqlDatabase& db);
 
 // Creates the journal and the register's identity when missing (a new identity, generation

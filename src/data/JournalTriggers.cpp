@@ -16,17 +16,6 @@ struct Column {
     QString name;
 };
 
-bool isFoldedCopy(const QString& table, const QString& column) {
-    const schema::FoldedCopies& copies = schema::supplierFoldedCopies();
-    if (table.compare(copies.table, Qt::CaseInsensitive) != 0)
-        return false;
-    for (const QString& searched : copies.columns) {
-        if (column.compare(schema::foldedCopyOf(searched), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 // The journaled columns: every column but the derived folded copies.
 Status columnsOf(const QSqlDatabase& db, const QString& table, QList<Column>* columns) {
     QSqlQuery query(db);
@@ -36,7 +25,7 @@ Status columnsOf(const QSqlDatabase& db, const QString& table, QList<Column>* co
         return status;
     while (query.next()) {
         const QString name = query.value(0).toString();
-        if (!isFoldedCopy(table, name))
+        if (!schema::isFoldedCopy(table, name))
             columns->append({name});
     }
     // By name, so that a register whose upgrade appended a column gets the triggers of a
@@ -47,22 +36,12 @@ Status columnsOf(const QSqlDatabase& db, const QString& table, QList<Column>* co
     return Status::success();
 }
 
-// The row's key as the office names it: its ID where it has one, the component number
-// for the component tables and the specifications, else SQLite's own row number.
 QString keyColumn(const QString& table, const QList<Column>& columns) {
-    QStringList wanted = {QStringLiteral("ID")};
-    if (table.compare(QLatin1String("HovedComp"), Qt::CaseInsensitive) == 0)
-        wanted << QStringLiteral("CompNr");
-    else if (table.compare(QLatin1String("UnderComp"), Qt::CaseInsensitive) == 0 ||
-             table.compare(QLatin1String("Spesifikasjoner"), Qt::CaseInsensitive) == 0)
-        wanted << QStringLiteral("UnderKompNr");
-    for (const QString& name : wanted) {
-        for (const Column& column : columns) {
-            if (column.name.compare(name, Qt::CaseInsensitive) == 0)
-                return quotedName(column.name);
-        }
-    }
-    return QStringLiteral("rowid");
+    QStringList names;
+    for (const Column& column : columns)
+        names << column.name;
+    const QString key = rowKeyColumn(table, names);
+    return key == QLatin1String("rowid") ? key : quotedName(key);
 }
 
 QString literal(const QString& text) {
@@ -143,6 +122,22 @@ bool hasTable(const QSqlDatabase& db, const QString& table) {
 }
 
 } // namespace
+
+QString rowKeyColumn(const QString& table, const QStringList& columns) {
+    QStringList wanted = {QStringLiteral("ID")};
+    if (table.compare(QLatin1String("HovedComp"), Qt::CaseInsensitive) == 0)
+        wanted << QStringLiteral("CompNr");
+    else if (table.compare(QLatin1String("UnderComp"), Qt::CaseInsensitive) == 0 ||
+             table.compare(QLatin1String("Spesifikasjoner"), Qt::CaseInsensitive) == 0)
+        wanted << QStringLiteral("UnderKompNr");
+    for (const QString& name : wanted) {
+        for (const QString& column : columns) {
+            if (column.compare(name, Qt::CaseInsensitive) == 0)
+                return column;
+        }
+    }
+    return QStringLiteral("rowid");
+}
 
 Status dropTriggers(QSqlDatabase& db) {
     QStringList names;

@@ -1,0 +1,105 @@
+#include "office/OfficeSchema.h"
+
+namespace office {
+
+namespace {
+
+// A vessel holds one register (identity) at a time; no two vessels hold the same one.
+// The state is what the office holds of that register: the generation and the last Seq
+// applied, which a ship sends after.
+const char* const kTables[] = {
+    "CREATE SCHEMA IF NOT EXISTS quorvel",
+    "CREATE TABLE IF NOT EXISTS quorvel.vessel (id serial PRIMARY KEY,"
+    " name text NOT NULL UNIQUE, token_hash bytea NOT NULL UNIQUE,"
+    " identity text NOT NULL DEFAULT '', generation integer NOT NULL DEFAULT 0,"
+    " last_seq bigint NOT NULL DEFAULT 0, chain_head text NOT NULL DEFAULT '',"
+    " last_package_at timestamptz, created_at timestamptz NOT NULL DEFAULT now())",
+    "CREATE UNIQUE INDEX IF NOT EXISTS vessel_identity ON quorvel.vessel (identity)"
+    " WHERE identity <> ''",
+    // Every journal row received, of every generation: the fleet's record ashore.
+    "CREATE TABLE IF NOT EXISTS quorvel.journal (vessel_id integer NOT NULL"
+    " REFERENCES quorvel.vessel, identity text NOT NULL, generation integer NOT NULL,"
+    " seq bigint NOT NULL, at text NOT NULL, user_name text NOT NULL, tx_id bigint NOT NULL,"
+    " table_name text NOT NULL, row_key text, op text NOT NULL, before jsonb, after jsonb,"
+    " received_at timestamptz NOT NULL DEFAULT now(),"
+    " PRIMARY KEY (vessel_id, identity, generation, seq))",
+    "CREATE TABLE IF NOT EXISTS quorvel.package (id bigserial PRIMARY KEY, vessel_id integer"
+    " NOT NULL REFERENCES quorvel.vessel, received_at timestamptz NOT NULL DEFAULT now(),"
+    " kind text NOT NULL, identity text NOT NULL, generation integer NOT NULL,"
+    " first_seq bigint NOT NULL, last_seq bigint NOT NULL, parts integer NOT NULL,"
+    " bytes bigint NOT NULL, chain_head text NOT NULL, program_version text NOT NULL,"
+    " created_at text NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS package_vessel ON quorvel.package (vessel_id, received_at)",
+    // The parts of a snapshot that spans several packages, until the last has come.
+    "CREATE TABLE IF NOT EXISTS quorvel.snapshot_part (vessel_id integer NOT NULL"
+    " REFERENCES quorvel.vessel, identity text NOT NULL, generation integer NOT NULL,"
+    " last_seq bigint NOT NULL, part integer NOT NULL, parts integer NOT NULL,"
+    " body bytea NOT NULL, PRIMARY KEY (vessel_id, part))",
+};
+
+// Besides each copy's key: what the fleet page asks most, per vessel: jobs by due date,
+// counter jobs by counter and due reading, counters by number.
+struct ExtraIndex {
+    const char* table;
+    const char* columns;
+};
+const ExtraIndex kExtraIndexes[] = {
+    {"Jobber", "\"ForfDato\""},
+    {"Jobber", "\"HListGTID\", \"GangTForfall\""},
+    {"Gangtimer", "\"CompNr\""},
+    {"Historikk", "\"JobbID\""},
+};
+
+QByteArray columnType(const TableLayout& table, int column) {
+    return table.whole.at(column) ? "bigint" : "text";
+}
+
+Status createCopy(pg::Connection& db, const TableLayout& table) {
+    const QByteArray name = copyTable(table.table);
+    QByteArray create = "CREATE TABLE IF NOT EXISTS " + name +
+                        " (vessel_id integer NOT NULL REFERENCES quorvel.vessel, row_key text";
+    for (int i = 0; i < table.columns.size(); ++i)
+        create += ", " + pg::name(table.columns.at(i)) + ' ' + columnType(table, i);
+    if (Status status = db.run(create + ')'); !status)
+        return status;
+    for (int i = 0; i < table.columns.size(); ++i) {
+        if (Status status = db.run("ALTER TABLE " + name + " ADD COLUMN IF NOT EXISTS " +
+                                   pg::name(table.columns.at(i)) + ' ' + columnType(table, i));
+            !status)
+            return status;
+    }
+    const QByteArray index = pg::name(table.table.toLower() + QStringLiteral("_key"));
+    return db.run("CREATE INDEX IF NOT EXISTS " + index + " ON " + name + " (vessel_id, row_key)");
+}
+
+} // namespace
+
+QByteArray copyTable(const QString& table) {
+    return "quorvel." + pg::name(table);
+}
+
+Status createSchema(pg::Connection& db, const RegisterLayout& layout) {
+    return pg::inTransaction(db, [&] {
+        for (const char* statement : kTables) {
+            if (Status status = db.run(statement); !status)
+                return status;
+        }
+        for (const TableLayout& table : layout.tables) {
+            if (Status status = createCopy(db, table); !status)
+                return status;
+        }
+        for (const ExtraIndex& extra : kExtraIndexes) {
+            const QByteArray columns(extra.columns);
+            QByteArray index = QByteArray(extra.table).toLower() + '_' + columns;
+            index.replace('"', "").replace(", ", "_");
+            if (Status status =
+                    db.run("CREATE INDEX IF NOT EXISTS " + index.toLower() + " ON " +
+                           copyTable(QLatin1String(extra.table)) + " (vessel_id, " + columns + ')');
+                !status)
+                return status;
+        }
+        return Status::success();
+    });
+}
+
+} // namespace office

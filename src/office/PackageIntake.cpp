@@ -1,0 +1,252 @@
+#include "office/PackageIntake.h"
+
+#include "office/ChangeApply.h"
+#include "office/PackageDecision.h"
+#include "office/SnapshotApply.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace office {
+
+namespace sync = quorvel::sync;
+
+namespace {
+
+QByteArray text(const QString& value) {
+    return value.toUtf8();
+}
+
+QJsonValue objectOrNull(const std::optional<QJsonObject>& object) {
+    return object ? QJsonValue(*object) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+Answer PackageIntake::unreadable(const QString& reason) {
+    Answer answer{400, {}};
+    answer.ack.status = QLatin1String(sync::kAckRefused);
+    answer.ack.reason = reason;
+    return answer;
+}
+
+Answer PackageIntake::take(int vesselId, const QByteArray& bytes) {
+    Result<sync::Package> package = sync::readPackage(bytes);
+    if (!package)
+        return unreadable(package.message());
+    return apply(vesselId, *package, bytes);
+}
+
+Answer PackageIntake::apply(int vesselId, const sync::Package& package, const QByteArray& bytes) {
+    m_body = bytes;
+    m_answer = {};
+    m_fault.reset();
+    m_answer.ack.identity = package.manifest.identity;
+    m_answer.ack.generation = package.manifest.generation;
+    const Status status =
+        pg::inTransaction(m_db, [&] { return applyInTransaction(vesselId, package); });
+    if (status)
+        return m_answer;
+    if (m_fault)
+        answer(400, QStringLiteral("refused"), m_fault->reason);
+    else if (m_db.lastFailure().unreachable)
+        answer(503, QStringLiteral("error"),
+               QStringLiteral("The office database cannot be reached; the package was not "
+                              "stored and can be sent again."));
+    else if (m_db.lastFailure().badData())
+        answer(400, QStringLiteral("refused"), status.message());
+    else
+        answer(500, QStringLiteral("error"),
+               QStringLiteral("The office could not store the package: %1").arg(status.message()));
+    return m_answer;
+}
+
+void PackageIntake::answer(int httpStatus, const QString& status, const QString& reason) {
+    m_answer.httpStatus = httpStatus;
+    m_answer.ack.status = status;
+    m_answer.ack.reason = reason;
+    m_answer.ack.lastSeq = m_held.lastSeq;
+}
+
+Status PackageIntake::applyInTransaction(int vesselId, const sync::Package& package) {
+    const sync::Manifest& manifest = package.manifest;
+    // Locked until the transaction ends: a second send of this vessel waits here and then
+    // finds the package held.
+    Result<pg::Rows> held = m_db.query(
+        "SELECT identity, generation, last_seq FROM quorvel.vessel WHERE id = $1 FOR UPDATE",
+        {pg::number(vesselId)});
+    if (!held)
+        return held.status();
+    if (held->count() != 1) {
+        answer(403, QStringLiteral("refused"), QStringLiteral("The vessel is not known."));
+        return Status::success();
+    }
+    m_held = {held->text(0, 0), int(held->integer(0, 1)), held->integer(0, 2)};
+    Result<pg::Rows> other =
+        m_db.query("SELECT 1 FROM quorvel.vessel WHERE identity = $1 AND id <> $2",
+                   {text(manifest.identity), pg::number(vesselId)});
+    if (!other)
+        return other.status();
+    if (other->count() > 0) {
+        answer(403, QStringLiteral("refused"),
+               QStringLiteral("The register %1 belongs to another vessel.").arg(manifest.identity));
+        return Status::success();
+    }
+    if (m_held.identity != manifest.identity || m_held.generation != manifest.generation)
+        m_held.lastSeq = 0; // what the office holds of the package's register and generation
+    switch (decide({held->text(0, 0), int(held->integer(0, 1)), held->integer(0, 2)}, manifest)) {
+    case Decision::AlreadyHeld:
+        answer(200, QStringLiteral("stored"));
+        return Status::success();
+    case Decision::Gap:
+        answer(409, QStringLiteral("gap"),
+               QStringLiteral("The office needs the changes from Seq %1.").arg(m_held.lastSeq + 1));
+        m_answer.ack.needSeq = m_held.lastSeq + 1;
+        return Status::success();
+    case Decision::NeedSnapshot:
+        answer(409, QStringLiteral("gap"),
+               QStringLiteral("The office holds nothing of generation %1 of this register: it "
+                              "needs a snapshot.")
+                   .arg(manifest.generation));
+        return Status::success();
+    case Decision::OlderGeneration:
+        answer(400, QStringLiteral("refused"),
+               QStringLiteral("Generation %1 was replaced by a restore; the office holds "
+                              "generation %2.")
+                   .arg(manifest.generation)
+                   .arg(held->integer(0, 1)));
+        return Status::success();
+    case Decision::Apply:
+        break;
+    }
+    const Status applied = manifest.kind == QLatin1String("snapshot")
+                               ? applySnapshotPackage(vesselId, package)
+                               : applyChangesPackage(vesselId, package);
+    if (!applied || m_answer.ack.status == QLatin1String("stored"))
+        return applied; // failed, or a part of a snapshot kept until the rest has come
+    return holdNow(vesselId, package);
+}
+
+Status PackageIntake::applyChangesPackage(int vesselId, const sync::Package& package) {
+    if (Status status =
+            applyChanges(m_db, m_layout, vesselId, package.changes, m_held.lastSeq, &m_fault);
+        !status)
+        return status;
+    return keepJournalRows(vesselId, package);
+}
+
+Status PackageIntake::keepJournalRows(int vesselId, const sync::Package& package) {
+    QJsonArray rows;
+    for (const sync::ChangeRow& row : package.changes) {
+        if (row.seq <= m_held.lastSeq)
+            continue;
+        rows.append(QJsonObject{{"seq", row.seq},
+                                {"at", row.at},
+                                {"user", row.user},
+                                {"txId", row.txId},
+                                {"table", row.table},
+                                {"rowKey", row.rowKey},
+                                {"op", row.op},
+                                {"before", objectOrNull(row.before)},
+                                {"after", objectOrNull(row.after)}});
+    }
+    // One statement for the lot: a package of 2,000 rows is one round trip, not 2,000.
+    return m_db.run(
+        "INSERT INTO quorvel.journal (vessel_id, identity, generation, seq, at, user_name, tx_id,"
+        " table_name, row_key, op, before, after) SELECT $1, $2, $3, r.seq, r.at, r.\"user\","
+        " r.\"txId\", r.\"table\", r.\"rowKey\", r.op, r.before, r.after FROM"
+        " jsonb_to_recordset($4::jsonb) AS r(seq bigint, at text, \"user\" text, \"txId\" bigint,"
+        " \"table\" text, \"rowKey\" text, op text, before jsonb, after jsonb)",
+        {pg::number(vesselId), text(package.manifest.identity),
+         pg::number(package.manifest.generation),
+         QJsonDocument(rows).toJson(QJsonDocument::Compact)});
+}
+
+Status PackageIntake::applySnapshotPackage(int vesselId, const sync::Package& package) {
+    std::vector<sync::Package> parts;
+    if (package.manifest.parts > 1) {
+        if (Status status = stageSnapshotPart(vesselId, package, &parts); !status)
+            return status;
+        if (parts.empty()) {
+            answer(200, QStringLiteral("stored"));
+            return Status::success();
+        }
+    }
+    std::vector<const sync::TableRows*> tables;
+    for (const sync::TableRows& rows : package.tables)
+        tables.push_back(&rows);
+    if (!parts.empty()) {
+        tables.clear();
+        for (const sync::Package& part : parts) {
+            for (const sync::TableRows& rows : part.tables)
+                tables.push_back(&rows);
+        }
+    }
+    if (Status status = replaceCopy(m_db, m_layout, vesselId, tables, &m_fault); !status)
+        return status;
+    return m_db.run("DELETE FROM quorvel.snapshot_part WHERE vessel_id = $1",
+                    {pg::number(vesselId)});
+}
+
+Status PackageIntake::stageSnapshotPart(int vesselId, const sync::Package& package,
+                                        std::vector<sync::Package>* parts) {
+    const sync::Manifest& manifest = package.manifest;
+    const pg::Params snapshot = {pg::number(vesselId), text(manifest.identity),
+                                 pg::number(manifest.generation), pg::number(manifest.lastSeq),
+                                 pg::number(manifest.parts)};
+    // Parts of another snapshot are of no use once a newer one is being sent.
+    if (Status status = m_db.run(
+            "DELETE FROM quorvel.snapshot_part WHERE vessel_id = $1 AND NOT (identity = $2 AND"
+            " generation = $3 AND last_seq = $4 AND parts = $5)",
+            snapshot);
+        !status)
+        return status;
+    if (Status status = m_db.run(
+            "INSERT INTO quorvel.snapshot_part (vessel_id, identity, generation, last_seq, parts,"
+            " part, body) VALUES ($1, $2, $3, $4, $5, $6, $7::bytea) ON CONFLICT DO NOTHING",
+            snapshot + pg::Params{pg::number(manifest.part), "\\x" + m_body.toHex()});
+        !status)
+        return status;
+    Result<pg::Rows> staged =
+        m_db.query("SELECT body FROM quorvel.snapshot_part WHERE vessel_id = $1 ORDER BY part",
+                   {pg::number(vesselId)});
+    if (!staged)
+        return staged.status();
+    if (staged->count() < manifest.parts)
+        return Status::success();
+    for (int row = 0; row < staged->count(); ++row) {
+        Result<sync::Package> part =
+            sync::readPackage(QByteArray::fromHex(staged->bytes(row, 0).mid(2)));
+        if (!part)
+            return Status::failure(part.message());
+        parts->push_back(std::move(*part));
+    }
+    return Status::success();
+}
+
+Status PackageIntake::holdNow(int vesselId, const sync::Package& package) {
+    const sync::Manifest& manifest = package.manifest;
+    if (Status status = m_db.run(
+            "UPDATE quorvel.vessel SET identity = $2, generation = $3, last_seq = $4,"
+            " chain_head = $5, last_package_at = now() WHERE id = $1",
+            {pg::number(vesselId), text(manifest.identity), pg::number(manifest.generation),
+             pg::number(manifest.lastSeq), text(manifest.chainHead)});
+        !status)
+        return status;
+    if (Status status = m_db.run(
+            "INSERT INTO quorvel.package (vessel_id, kind, identity, generation, first_seq,"
+            " last_seq, parts, bytes, chain_head, program_version, created_at) VALUES"
+            " ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
+            {pg::number(vesselId), text(manifest.kind), text(manifest.identity),
+             pg::number(manifest.generation), pg::number(manifest.firstSeq),
+             pg::number(manifest.lastSeq), pg::number(manifest.parts), pg::number(m_body.size()),
+             text(manifest.chainHead), text(manifest.programVersion), text(manifest.createdAt)});
+        !status)
+        return status;
+    m_held = {manifest.identity, manifest.generation, manifest.lastSeq};
+    answer(200, QStringLiteral("stored"));
+    return Status::success();
+}
+
+} // namespace office

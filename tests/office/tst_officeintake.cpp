@@ -1,0 +1,283 @@
+// Packages taken into the office database: what is applied, what is refused and why, and
+// that a refused or repeated package changes nothing.
+#include "OfficeFixture.h"
+#include "TestPackages.h"
+#include "office/JournalCheck.h"
+#include "office/PackageIntake.h"
+
+#include <QTest>
+#include <thread>
+
+using namespace testpackages;
+
+class TestOfficeIntake : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void refusedPackages_data();
+    void refusedPackages();
+    void changesApplyInSeqOrder();
+    void packageSentTwiceAppliesOnce();
+    void changesBeforeAnySnapshotAskForOne();
+    void newGenerationReplacesCopyAndKeepsHistory();
+    void snapshotPartsApplyWhenAllHaveCome();
+    void concurrentSendsOfOneVesselApplyOnce();
+    void journalCheckFindsMissingSeqs();
+
+private:
+    office::Answer take(int vesselId, const QByteArray& bytes);
+    // A vessel holding `identity` at generation 1, Seq 10, with jobs 1 to 3.
+    int readyVessel(const QString& name, const QString& identity);
+
+    OfficeFixture m_office;
+};
+
+void TestOfficeIntake::initTestCase() {
+    if (const QString why = m_office.start(); !why.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("No PostgreSQL for the office's tests: ") + why));
+}
+
+office::Answer TestOfficeIntake::take(int vesselId, const QByteArray& bytes) {
+    return office::PackageIntake(m_office.db(), m_office.layout()).take(vesselId, bytes);
+}
+
+int TestOfficeIntake::readyVessel(const QString& name, const QString& identity) {
+    const int vessel = m_office.addVessel(name);
+    const office::Answer answer = take(vessel, bytesOf(snapshot(identity, 1, 10, 3)));
+    if (answer.httpStatus != 200)
+        qWarning() << name << answer.ack.reason;
+    return vessel;
+}
+
+void TestOfficeIntake::refusedPackages_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("httpStatus");
+    QTest::addColumn<QString>("reason");
+
+    const QString ours = QStringLiteral("refused-register");
+    const QByteArray good = bytesOf(changes(ours, 1, {insertJob(11, 4, "Job 4")}));
+    QByteArray flipped = good;
+    flipped[flipped.size() / 2] = char(flipped.at(flipped.size() / 2) ^ 0x55);
+
+    auto backwards = changes(ours, 1, {insertJob(11, 4, "Job 4"), insertJob(12, 5, "Job 5")});
+    std::swap(backwards.changes[0].seq, backwards.changes[1].seq);
+    auto miscounted = changes(ours, 1, {insertJob(11, 4, "Job 4")});
+    miscounted.manifest.rowCounts[QStringLiteral("Jobber")] = 2;
+    auto unknownTable = changes(ours, 1, {insertJob(11, 4, "Job 4")});
+    unknownTable.changes[0].table = QStringLiteral("Lonn");
+    unknownTable.manifest.rowCounts = {{QStringLiteral("Lonn"), 1}};
+    auto unknownColumn = changes(ours, 1, {insertJob(11, 4, "Job 4")});
+    unknownColumn.changes[0].after->insert(QStringLiteral("Lonn"), 1);
+    auto notWhole = changes(ours, 1, {insertJob(11, 4, "Job 4")});
+    notWhole.changes[0].after->insert(QStringLiteral("IsDateJob"), QStringLiteral("yes"));
+    auto lateRow = changes(ours, 1, {insertJob(11, 4, "Job 4"), updateJob(12, 99, "a", "b")});
+
+    QTest::newRow("damaged bytes") << flipped << 400 << "damaged";
+    QTest::newRow("cut short") << good.left(good.size() - 40) << 400 << "damaged";
+    QTest::newRow("not a package") << QByteArray("{\"kind\": \"changes\"}") << 400 << "damaged";
+    QTest::newRow("another vessel's register")
+        << bytesOf(changes(QStringLiteral("other-register"), 1, {insertJob(11, 4, "Job 4")})) << 403
+        << "belongs to another vessel";
+    QTest::newRow("gap") << bytesOf(changes(ours, 1, {insertJob(12, 4, "Job 4")})) << 409
+                         << "from Seq 11";
+    QTest::newRow("Seq backwards") << bytesOf(backwards) << 400 << "Seq";
+    QTest::newRow("counts disagree with rows") << bytesOf(miscounted) << 400 << "rowCounts";
+    QTest::newRow("unknown table") << bytesOf(unknownTable) << 400 << "Lonn";
+    QTest::newRow("unknown column") << bytesOf(unknownColumn) << 400 << "\"Lonn\" is unknown";
+    QTest::newRow("not a whole number") << bytesOf(notWhole) << 400 << "IsDateJob";
+    // The first row would apply: the whole package is refused all the same.
+    QTest::newRow("update of a row the copy lacks")
+        << bytesOf(lateRow) << 400 << "\"99\" is not in the office's copy";
+}
+
+void TestOfficeIntake::refusedPackages() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, httpStatus);
+    QFETCH(QString, reason);
+    QVERIFY(!bytes.isEmpty());
+    static const int other = readyVessel(QStringLiteral("Other"), QStringLiteral("other-register"));
+    static const int vessel =
+        readyVessel(QStringLiteral("Refused"), QStringLiteral("refused-register"));
+    QVERIFY(other > 0 && vessel > 0);
+    const QString before = m_office.heldOf(vessel);
+    const QString otherBefore = m_office.heldOf(other);
+
+    const office::Answer answer = take(vessel, bytes);
+    QCOMPARE(answer.httpStatus, httpStatus);
+    QVERIFY2(answer.ack.reason.contains(reason), qPrintable(answer.ack.reason));
+    QCOMPARE(answer.ack.status,
+             httpStatus == 409 ? QStringLiteral("gap") : QStringLiteral("refused"));
+    QCOMPARE(m_office.heldOf(vessel), before);
+    QCOMPARE(m_office.heldOf(other), otherBefore);
+    if (httpStatus == 409)
+        QCOMPARE(answer.ack.needSeq, 11);
+}
+
+void TestOfficeIntake::changesApplyInSeqOrder() {
+    const int vessel = readyVessel(QStringLiteral("Ordered"), QStringLiteral("ordered-register"));
+    QCOMPARE(m_office.heldOf(vessel),
+             QStringLiteral("ordered-register/1/10 | 1=Job 1,2=Job 2,3=Job 3 | 0"));
+    const office::Answer answer = take(
+        vessel,
+        bytesOf(changes(QStringLiteral("ordered-register"), 1,
+                        {insertJob(11, 4, "Job 4"), updateJob(12, 2, "Job 2", "Overhaul"),
+                         deleteJob(13, 3, "Job 3"), mark(14), updateJob(15, 4, "Job 4", "Inspect"),
+                         updateJob(16, 4, "Inspect", "Inspect again")})));
+    QCOMPARE(answer.httpStatus, 200);
+    QCOMPARE(answer.ack.status, QStringLiteral("stored"));
+    QCOMPARE(answer.ack.lastSeq, 16);
+    QCOMPARE(m_office.heldOf(vessel),
+             QStringLiteral("ordered-register/1/16 | 1=Job 1,2=Overhaul,4=Inspect again | 6"));
+    // The journal rows are kept as received.
+    QCOMPARE(m_office.scalar("SELECT count(*) FROM quorvel.journal WHERE vessel_id = $1 AND"
+                             " op = 'mark' AND after->>'event' = 'backup restored'",
+                             {pg::number(vessel)}),
+             1);
+}
+
+void TestOfficeIntake::packageSentTwiceAppliesOnce() {
+    const int vessel = readyVessel(QStringLiteral("Twice"), QStringLiteral("twice-register"));
+    const QByteArray package =
+        bytesOf(changes(QStringLiteral("twice-register"), 1, insertedJobs(11, 5, 10)));
+    QCOMPARE(take(vessel, package).httpStatus, 200);
+    const QString once = m_office.heldOf(vessel);
+    QVERIFY(once.endsWith(QLatin1String("| 5")));
+    const office::Answer again = take(vessel, package);
+    QCOMPARE(again.httpStatus, 200);
+    QCOMPARE(again.ack.status, QStringLiteral("stored"));
+    QCOMPARE(again.ack.lastSeq, 15);
+    QCOMPARE(m_office.heldOf(vessel), once);
+    // An older package that overlaps what is held applies only its newer rows.
+    const QByteArray overlapping =
+        bytesOf(changes(QStringLiteral("twice-register"), 1, insertedJobs(14, 4, 13)));
+    QCOMPARE(take(vessel, overlapping).httpStatus, 200);
+    QCOMPARE(m_office.scalar("SELECT count(*) FROM quorvel.\"Jobber\" WHERE vessel_id = $1",
+                             {pg::number(vessel)}),
+             3 + 5 + 2);
+    QCOMPARE(
+        m_office.scalar("SELECT last_seq FROM quorvel.vessel WHERE id = $1", {pg::number(vessel)}),
+        17);
+}
+
+void TestOfficeIntake::changesBeforeAnySnapshotAskForOne() {
+    const int vessel = m_office.addVessel(QStringLiteral("Fresh"));
+    const QString before = m_office.heldOf(vessel);
+    const office::Answer answer =
+        take(vessel, bytesOf(changes(QStringLiteral("fresh-register"), 1, insertedJobs(1, 2, 1))));
+    QCOMPARE(answer.httpStatus, 409);
+    QCOMPARE(answer.ack.status, QStringLiteral("gap"));
+    QCOMPARE(answer.ack.needSeq, 0);
+    QVERIFY2(answer.ack.reason.contains(QLatin1String("snapshot")), qPrintable(answer.ack.reason));
+    QCOMPARE(m_office.heldOf(vessel), before);
+}
+
+void TestOfficeIntake::newGenerationReplacesCopyAndKeepsHistory() {
+    const QString identity = QStringLiteral("restored-register");
+    const int vessel = readyVessel(QStringLiteral("Restored"), identity);
+    QCOMPARE(take(vessel, bytesOf(changes(identity, 1, insertedJobs(11, 3, 4)))).httpStatus, 200);
+
+    // The ship restored a backup: generation 2 comes as a snapshot.
+    QCOMPARE(take(vessel, bytesOf(changes(identity, 2, insertedJobs(21, 1, 60)))).httpStatus, 409);
+    const office::Answer restored = take(vessel, bytesOf(snapshot(identity, 2, 20, 2, 50)));
+    QCOMPARE(restored.httpStatus, 200);
+    QCOMPARE(restored.ack.generation, 2);
+    QCOMPARE(m_office.heldOf(vessel),
+             QStringLiteral("restored-register/2/20 | 50=Job 50,51=Job 51 | 3"));
+    QCOMPARE(m_office.scalar("SELECT count(*) FROM quorvel.journal WHERE vessel_id = $1 AND"
+                             " generation = 1",
+                             {pg::number(vessel)}),
+             3);
+
+    // What the ship made before the restore is refused; the new generation goes on.
+    const office::Answer stale =
+        take(vessel, bytesOf(changes(identity, 1, insertedJobs(14, 1, 7))));
+    QCOMPARE(stale.httpStatus, 400);
+    QVERIFY2(stale.ack.reason.contains(QLatin1String("generation 2")),
+             qPrintable(stale.ack.reason));
+    QCOMPARE(take(vessel, bytesOf(changes(identity, 2, insertedJobs(21, 1, 60)))).httpStatus, 200);
+    QCOMPARE(m_office.heldOf(vessel),
+             QStringLiteral("restored-register/2/21 | 50=Job 50,51=Job 51,60=Job 60 | 4"));
+}
+
+void TestOfficeIntake::snapshotPartsApplyWhenAllHaveCome() {
+    const QString identity = QStringLiteral("parted-register");
+    const int vessel = readyVessel(QStringLiteral("Parted"), identity);
+    const QString before = m_office.heldOf(vessel);
+    auto first = snapshot(identity, 1, 30, 2, 100);
+    auto second = snapshot(identity, 1, 30, 1, 102);
+    first.manifest.parts = second.manifest.parts = 2;
+    second.manifest.part = 2;
+
+    QCOMPARE(take(vessel, bytesOf(first)).httpStatus, 200);
+    QCOMPARE(m_office.heldOf(vessel), before);
+    QCOMPARE(take(vessel, bytesOf(first)).httpStatus, 200); // a part sent again
+    QCOMPARE(m_office.heldOf(vessel), before);
+    const office::Answer last = take(vessel, bytesOf(second));
+    QCOMPARE(last.httpStatus, 200);
+    QCOMPARE(last.ack.lastSeq, 30);
+    QCOMPARE(m_office.heldOf(vessel),
+             QStringLiteral("parted-register/1/30 | 100=Job 100,101=Job 101,102=Job 102 | 0"));
+    QCOMPARE(m_office.scalar("SELECT count(*) FROM quorvel.snapshot_part WHERE vessel_id = $1",
+                             {pg::number(vessel)}),
+             0);
+}
+
+void TestOfficeIntake::concurrentSendsOfOneVesselApplyOnce() {
+    const QString identity = QStringLiteral("busy-register");
+    const int vessel = readyVessel(QStringLiteral("Busy"), identity);
+    const QByteArray package = bytesOf(changes(identity, 1, insertedJobs(11, 300, 1000)));
+    constexpr int senders = 4;
+    std::vector<std::unique_ptr<pg::Connection>> connections;
+    for (int i = 0; i < senders; ++i) {
+        connections.push_back(m_office.connect());
+        QVERIFY(connections.back());
+    }
+    std::vector<int> statuses(senders, 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < senders; ++i)
+        threads.emplace_back([&, i] {
+            statuses[size_t(i)] = office::PackageIntake(*connections[size_t(i)], m_office.layout())
+                                      .take(vessel, package)
+                                      .httpStatus;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int status : statuses)
+        QCOMPARE(status, 200);
+    QCOMPARE(m_office.scalar("SELECT count(*) FROM quorvel.\"Jobber\" WHERE vessel_id = $1",
+                             {pg::number(vessel)}),
+             303);
+    QCOMPARE(m_office.scalar("SELECT count(*) FROM quorvel.journal WHERE vessel_id = $1",
+                             {pg::number(vessel)}),
+             300);
+}
+
+void TestOfficeIntake::journalCheckFindsMissingSeqs() {
+    const QString identity = QStringLiteral("checked-register");
+    const int vessel = readyVessel(QStringLiteral("Checked"), identity);
+    QCOMPARE(take(vessel, bytesOf(changes(identity, 1, insertedJobs(11, 5, 4)))).httpStatus, 200);
+    // A second snapshot of the same generation accounts for the Seqs it covers.
+    QCOMPARE(take(vessel, bytesOf(snapshot(identity, 1, 30, 2))).httpStatus, 200);
+    QCOMPARE(take(vessel, bytesOf(changes(identity, 1, insertedJobs(31, 3, 40)))).httpStatus, 200);
+
+    Result<QList<office::GenerationCheck>> whole = office::checkJournal(m_office.db(), vessel);
+    QVERIFY2(whole, qPrintable(whole.message()));
+    QCOMPARE(whole->size(), 1);
+    QCOMPARE(whole->at(0).rows, 8);
+    QCOMPARE(whole->at(0).firstSeq, 11);
+    QCOMPARE(whole->at(0).lastSeq, 33);
+    QVERIFY(whole->at(0).missing.isEmpty());
+    QVERIFY(!whole->at(0).hashed);
+
+    QVERIFY(
+        m_office.db().run("DELETE FROM quorvel.journal WHERE vessel_id = $1 AND seq IN (13, 14)",
+                          {pg::number(vessel)}));
+    Result<QList<office::GenerationCheck>> holed = office::checkJournal(m_office.db(), vessel);
+    QVERIFY(holed);
+    QCOMPARE(holed->at(0).missing.size(), 1);
+    QCOMPARE(holed->at(0).missing.at(0), (QPair<qint64, qint64>(13, 14)));
+}
+
+QTEST_GUILESS_MAIN(TestOfficeIntake)
+#include "tst_officeintake.moc"

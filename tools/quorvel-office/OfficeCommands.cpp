@@ -1,0 +1,185 @@
+#include "OfficeCommands.h"
+
+#include "office/HttpServer.h"
+#include "office/JournalCheck.h"
+#include "office/OfficeSchema.h"
+#include "office/OfficeService.h"
+#include "office/PackageFiles.h"
+#include "office/Vessels.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <cstdio>
+
+namespace officecommands {
+
+namespace {
+
+int failed(const QString& message) {
+    std::fprintf(stderr, "quorvel-office: %s\n", qPrintable(message));
+    return 1;
+}
+
+std::unique_ptr<pg::Connection> connect(const QByteArray& conninfo) {
+    Result<std::unique_ptr<pg::Connection>> db = pg::Connection::open(conninfo);
+    if (!db) {
+        failed(db.message());
+        return nullptr;
+    }
+    return std::move(*db);
+}
+
+// "127.0.0.1:8470", "[::1]:8470".
+bool parseListen(const QString& text, QHostAddress* host, quint16* port) {
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return false;
+    QString address = text.left(colon);
+    if (address.startsWith(QLatin1Char('[')) && address.endsWith(QLatin1Char(']')))
+        address = address.mid(1, address.size() - 2);
+    bool ok = false;
+    const uint number = text.mid(colon + 1).toUInt(&ok);
+    if (!ok || number > 65535 || !host->setAddress(address))
+        return false;
+    *port = quint16(number);
+    return true;
+}
+
+} // namespace
+
+int init(const QByteArray& conninfo) {
+    Result<office::RegisterLayout> layout = office::registerLayout();
+    if (!layout)
+        return failed(layout.message());
+    auto db = connect(conninfo);
+    if (!db)
+        return 1;
+    if (Status status = office::createSchema(*db, *layout); !status)
+        return failed(status.message());
+    std::printf("The office's schema is ready.\n");
+    return 0;
+}
+
+int addVessel(const QByteArray& conninfo, const QString& name) {
+    auto db = connect(conninfo);
+    if (!db)
+        return 1;
+    Result<QByteArray> token = office::addVessel(*db, name);
+    if (!token) {
+        std::fprintf(stderr, "quorvel-office: %s\n", qPrintable(token.message()));
+        return db->lastFailure().message.isEmpty() ? 2 : 1;
+    }
+    // The only time the token is shown: the office keeps its hash alone.
+    std::printf("%s\n", token->constData());
+    std::fprintf(stderr,
+                 "The vessel \"%s\" is added. Give the ship the token above; it is not "
+                 "shown again.\n",
+                 qPrintable(name.trimmed()));
+    return 0;
+}
+
+int listVessels(const QByteArray& conninfo) {
+    auto db = connect(conninfo);
+    if (!db)
+        return 1;
+    Result<QList<office::VesselState>> vessels = office::listVessels(*db);
+    if (!vessels)
+        return failed(vessels.message());
+    std::printf("name\tidentity\tgeneration\tlastSeq\tlastPackage\n");
+    for (const office::VesselState& vessel : *vessels)
+        std::printf("%s\t%s\t%d\t%lld\t%s\n", qPrintable(vessel.name), qPrintable(vessel.identity),
+                    vessel.generation, static_cast<long long>(vessel.lastSeq),
+                    qPrintable(vessel.lastPackageAt));
+    return 0;
+}
+
+int serve(const QByteArray& conninfo, const QString& listen, int workers) {
+    QHostAddress host;
+    quint16 port = 0;
+    if (!parseListen(listen, &host, &port)) {
+        std::fprintf(stderr, "quorvel-office: --listen wants HOST:PORT, not \"%s\".\n",
+                     qPrintable(listen));
+        return 2;
+    }
+    Result<office::RegisterLayout> layout = office::registerLayout();
+    if (!layout)
+        return failed(layout.message());
+    const auto service = std::make_shared<office::OfficeService>(conninfo, *layout);
+    office::HttpLimits limits;
+    limits.workers = workers;
+    office::HttpServer server(
+        [service](const office::HttpRequest& request) { return service->handle(request); }, limits);
+    if (!server.listen(host, port))
+        return failed(QStringLiteral("Cannot listen on %1: %2").arg(listen, server.errorString()));
+    std::printf("Listening on %s:%u\n", qPrintable(server.serverAddress().toString()),
+                unsigned(server.serverPort()));
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+int importFiles(const QByteArray& conninfo, const QStringList& files, const QString& vessel) {
+    Result<office::RegisterLayout> layout = office::registerLayout();
+    if (!layout)
+        return failed(layout.message());
+    auto db = connect(conninfo);
+    if (!db)
+        return 1;
+    int code = 0;
+    for (const QString& file : files) {
+        const office::FileAnswer taken = office::importPackageFile(*db, *layout, file, vessel);
+        if (!taken.found) {
+            std::fprintf(stderr, "quorvel-office: \"%s\" cannot be read.\n", qPrintable(file));
+            code = std::max(code, 3);
+            continue;
+        }
+        const quorvel::sync::Ack& ack = taken.answer.ack;
+        std::printf("%s: %s%s%s\n", qPrintable(file), qPrintable(ack.status),
+                    ack.reason.isEmpty() ? "" : ": ", qPrintable(ack.reason));
+        if (!taken.written) {
+            std::fprintf(stderr, "quorvel-office: no acknowledgement written for \"%s\".\n",
+                         qPrintable(file));
+            code = std::max(code, 1);
+        }
+    }
+    return code;
+}
+
+int verify(const QByteArray& conninfo, const QString& name) {
+    auto db = connect(conninfo);
+    if (!db)
+        return 1;
+    Result<std::optional<office::VesselState>> vessel = office::vesselByName(*db, name);
+    if (!vessel)
+        return failed(vessel.message());
+    if (!vessel->has_value()) {
+        std::fprintf(stderr, "quorvel-office: the office has no vessel named \"%s\".\n",
+                     qPrintable(name));
+        return 2;
+    }
+    Result<QList<office::GenerationCheck>> checks = office::checkJournal(*db, (*vessel)->id);
+    if (!checks)
+        return failed(checks.message());
+    bool whole = true;
+    bool hashed = false;
+    for (const office::GenerationCheck& check : *checks) {
+        std::printf("%s generation %d: %lld journal rows, Seq %lld to %lld",
+                    qPrintable(check.identity), check.generation,
+                    static_cast<long long>(check.rows), static_cast<long long>(check.firstSeq),
+                    static_cast<long long>(check.lastSeq));
+        for (const auto& [first, last] : check.missing)
+            std::printf("; missing Seq %lld to %lld", static_cast<long long>(first),
+                        static_cast<long long>(last));
+        std::printf("%s\n", check.missing.isEmpty() ? ", continuous" : "");
+        whole = whole && check.missing.isEmpty();
+        hashed = hashed || check.hashed;
+    }
+    if (hashed) {
+        std::printf("Packages carry chain heads, which this office cannot check yet.\n");
+        return 1;
+    }
+    std::printf("The chain is not yet hashed: Seq continuity checked.\n");
+    return whole ? 0 : 1;
+}
+
+} // namespace officecommands

@@ -52,8 +52,8 @@ void TNySpeifikasjonsF::OKBtnClick() {
     }
     const SpecificationEntry entry{SerieNr->text(), Make->text(), MiscInfo->toPlainText(),
                                    Critical->isChecked()};
-    if (!specifications::save(m_data.db(), KompNr, entry, m_rowid)) {
-        ui::error(this, QStringLiteral("The specification could not be saved."));
+    if (Status status = specifications::save(m_data.db(), KompNr, entry, m_rowid); !status) {
+        ui::failure(this, QStringLiteral("The specification could not be saved."), status);
         return;
     }
     accept();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Result.h"
 #include "data/Status.h"
 
 #include <QSqlDatabase>
@@ -41,7 +42,7 @@ private:
     QSqlDatabase m_db;
 };
 
-bool exists(const QSqlDatabase& db);
+Result<bool> exists(const QSqlDatabase& db);
 
 // Creates the journal and the register's identity when missing (a new identity, generation
 // 1) and the journal's triggers. Run inside the caller's transaction.

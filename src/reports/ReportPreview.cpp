@@ -20,7 +20,7 @@ void exportPdf(QWidget* parent, const report::Document& document) {
         return;
     WorkProgress progress(parent, QStringLiteral("Writing %1 ...").arg(path));
     if (Status status = report::writePdf(document, path, progress.callback()); !status)
-        ui::error(parent, status.message());
+        ui::failure(parent, {}, status);
 }
 
 } // namespace
@@ -39,7 +39,7 @@ void previewReport(QWidget* parent, const report::Document& document) {
             WorkProgress progress(&preview, QStringLiteral("Drawing the pages ..."));
             if (Status status = report::paintDocument(document, *target, progress.callback());
                 !status)
-                ui::error(&preview, status.message());
+                ui::failure(&preview, {}, status);
         });
     if (auto* toolBar = preview.findChild<QToolBar*>()) {
         toolBar->addSeparator();

@@ -88,7 +88,7 @@ void TRapporterFrm::runChosenReport() {
             buildReport(m_data.db(), *request, dates::toText(dates::today()), progress.callback());
     }
     if (!outcome.status) {
-        ui::error(owner, outcome.status.message());
+        ui::failure(owner, {}, outcome.status);
         return;
     }
     if (!outcome.emptyMessage.isEmpty()) {

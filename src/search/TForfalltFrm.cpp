@@ -179,7 +179,7 @@ void TForfalltFrm::SearchBtnClick() {
     const Result<ExpiredJobRows> rows =
         RunExpiredSearch(m_data.db(), std::get<ExpiredSearch>(checked), dates::today());
     if (!rows) {
-        ui::error(this, QStringLiteral("The search could not be run."));
+        ui::failure(this, QStringLiteral("The search could not be run."), rows.status());
         return;
     }
     if (rows->isEmpty()) {

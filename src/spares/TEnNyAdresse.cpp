@@ -37,7 +37,7 @@ void TEnNyAdresse::AddBtnClick() {
     }
     const Result<qint64> added = suppliers::add(m_data.db(), entry);
     if (!added) {
-        ui::error(this, QStringLiteral("The supplier could not be saved."));
+        ui::failure(this, QStringLiteral("The supplier could not be saved."), added.status());
         return;
     }
     m_addedId = *added;

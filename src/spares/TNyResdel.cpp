@@ -45,7 +45,7 @@ void TNyResdel::AddBtnClick() {
     const Result<qint64> added =
         spareparts::addWithPlaces(m_data.db(), entry, Fields->Places->places());
     if (!added) {
-        ui::error(this, QStringLiteral("The spare part could not be saved."));
+        ui::failure(this, QStringLiteral("The spare part could not be saved."), added.status());
         return;
     }
     m_addedId = *added;

@@ -1,5 +1,6 @@
 #include "../backup/ArchiveBytes.h"
 #include "RestoreArchives.h"
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "backup/ArchivePaths.h"
 #include "backup/BackupArchiveName.h"
@@ -249,7 +250,7 @@ void TestBackupCommands::backupAndRestoreRoundTrip() {
     for (const auto& [kept, components] : {std::pair{firstKept, 1}, std::pair{secondKept, 0}}) {
         TDataForm replaced;
         QVERIFY(replaced.open(kept).ok());
-        QCOMPARE(sql::scalar(replaced.db(), "SELECT count(*) FROM HovedComp").toInt(), components);
+        QCOMPARE(scalarOf(replaced.db(), "SELECT count(*) FROM HovedComp").toInt(), components);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
 #include "RegisterBuilder.h"
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "components/ComponentInput.h"
 #include "components/DeleteCascade.h"
@@ -250,7 +251,8 @@ void TestComponents::deleteCascade() {
 void TestComponents::failedCascadeWritesNothing() {
     Fleet fleet;
     // The jobs cannot be deleted, so the component and its branch must stay too.
-    QVERIFY(fleet.t.data().RunStatement(
+    QVERIFY(RunStatement(
+        fleet.t.data(),
         "CREATE TRIGGER keep_jobs BEFORE DELETE ON Jobber BEGIN SELECT RAISE(ABORT, 'no'); END"));
     const QString before = fleet.mains() + fleet.subs();
     QVERIFY(!component::DeleteMainComponent(fleet.t.db(), "60").ok());
@@ -277,7 +279,7 @@ void TestComponents::newMainComponent() {
     QFETCH(QString, message);
     QFETCH(bool, staysOpen);
     Fleet fleet;
-    QVERIFY(fleet.t.data().RunStatement("DELETE FROM HovedComp"));
+    QVERIFY(RunStatement(fleet.t.data(), "DELETE FROM HovedComp"));
     RegisterBuilder(fleet.t).main(7, "Seven").main(12, "Twelve");
     MessageBoxRecorder boxes;
 

@@ -59,7 +59,9 @@ bool ruleSaysExpired(TestDatabase& t, qint64 id) {
         qFatal("job %lld not read", id);
     const JobDueState state{(*job)->isDateJob, (*job)->dueHours(),
                             dates::fromText((*job)->forfDato)};
-    return IsJobExpired(state, kToday, TRunningHourFinder(t.db()).CounterHours((*job)->hListGTID));
+    return IsJobExpired(
+        state, kToday,
+        TRunningHourFinder(t.db()).CounterHours((*job)->hListGTID).valueOr(std::nullopt));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "RegisterBuilder.h"
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "backup/ArchiveFormat.h"
 #include "backup/TBackupFile.h"
@@ -170,7 +171,7 @@ void TestSendData::databaseHeldElsewhereIsNotPackaged() {
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name);
         other.setDatabaseName(t.folder() + "/Quorvel.db");
         QVERIFY(other.open());
-        QVERIFY(sql::scalar(other, "SELECT count(*) FROM HovedComp").isValid());
+        QVERIFY(scalarOf(other, "SELECT count(*) FROM HovedComp").isValid());
 
         Recorded seen;
         const Status status = sendData(t.data(), recording(seen));

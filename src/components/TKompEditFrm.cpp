@@ -11,6 +11,7 @@
 #include "runhours/TGangTHovedListe.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
+#include "ui/FormProblemBox.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
@@ -205,8 +206,7 @@ void TKompEditFrm::Button2Click() {
         return;
     }
     if (!sub) {
-        ui::information(this, std::get<QString>(checked));
-        Edit1->setFocus();
+        ui::showProblem(this, std::get<FormProblem>(checked));
         return;
     }
     if (sub->parent != mainNr) {

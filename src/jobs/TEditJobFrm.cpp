@@ -10,6 +10,7 @@
 #include "ui/DateField.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
+#include "ui/FormProblemBox.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
@@ -340,15 +341,7 @@ void TEditJobFrm::SaveBtnClick() {
 
     const auto checked = checkJobForm(form);
     if (const auto* problem = std::get_if<FormProblem>(&checked)) {
-        if (problem->conversionError)
-            ui::error(this, problem->message);
-        else
-            ui::information(this, problem->message);
-        auto* field = findChild<QWidget*>(problem->field);
-        if (auto* edit = qobject_cast<QLineEdit*>(field); edit && problem->clearField)
-            edit->clear();
-        if (field)
-            field->setFocus();
+        ui::showProblem(this, *problem);
         return;
     }
     if (Status status = jobs::save(m_data.db(), std::get<JobEntry>(checked), m_jobId); !status) {

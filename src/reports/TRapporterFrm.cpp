@@ -4,11 +4,11 @@
 #include "data/TDataForm.h"
 #include "reports/ReportPreview.h"
 #include "reports/TJobbRprtFilterFrm.h"
-#include "reports/WorkProgress.h"
 #include "search/TFilterHistoryFrm.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
+#include "ui/ProgressWindow.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -83,7 +83,8 @@ void TRapporterFrm::runChosenReport() {
     QWidget* owner = parentWidget();
     ReportOutcome outcome;
     {
-        WorkProgress progress(owner, QStringLiteral("Preparing the report ..."));
+        ui::ProgressWindow progress(owner, QStringLiteral("Preparing the report ..."),
+                                    {QStringLiteral("Reports")});
         outcome =
             buildReport(m_data.db(), *request, dates::toText(dates::today()), progress.callback());
     }

@@ -3,6 +3,7 @@
 #include "senddata/SendDataRun.h"
 #include "senddata/TSendStatusFrm.h"
 #include "ui/InputGate.h"
+#include "ui/ProgressWindow.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -21,7 +22,7 @@ TSendStatusFrm* sendData(QWidget* owner, TDataForm& data) {
         else
             QApplication::restoreOverrideCursor();
     };
-    report.hooks.processEvents = [] { QApplication::processEvents(); };
+    report.hooks.processEvents = ui::keepPainting;
     {
         const InputGate gate(window);
         window->setRunning(true);

@@ -527,7 +527,7 @@ void TestBackupCommands::twoBackupsAtOnceLeaveTheLastWhole() {
     const QDate day(2024, 3, 5);
     bool secondRan = false;
     ArchiveHooks hooks;
-    hooks.progress = [&](int percent) {
+    hooks.progress = [&](qint64 percent, qint64, const QString&) {
         if (percent > 0 && percent < 100 && !secondRan) {
             secondRan = true;
             BackupOutcome made;

@@ -436,6 +436,7 @@ void TestImport::startupImportsLegacyDatabase() {
         done << d;
         total = t;
         lastStep = what;
+        return true;
     };
     TDataForm data;
     StartupOutcome outcome;

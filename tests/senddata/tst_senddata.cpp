@@ -137,7 +137,7 @@ void TestSendData::stoppedPackageIsRemovedAndTheDatabaseReopened() {
     SendDataReport report = recording(seen);
     bool partialWritten = false;
     // The write breaks off after its first chunk, as on a full disk.
-    report.hooks.progress = [&](int percent) {
+    report.hooks.progress = [&](qint64 percent, qint64, const QString&) {
         if (percent == 0)
             return true;
         partialWritten = QFileInfo(package).size() > 0;

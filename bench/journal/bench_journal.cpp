@@ -107,6 +107,7 @@ void SignOut(benchmark::State& state) {
 qint64 fileBytes(const QSqlDatabase& db) {
     return sql::scalar(db, "SELECT page_count * page_size FROM pragma_page_count,"
                            " pragma_page_size")
+        .valueOr({})
         .toLongLong();
 }
 
@@ -169,12 +170,14 @@ Years& years() {
     if (!switchJournal(db, true))
         qFatal("journal on failed");
     made->without = copyOf(large, made->withoutFolder);
-    const qint64 lastBefore = sql::scalar(db, "SELECT max(Seq) FROM Endringslogg").toLongLong();
+    const qint64 lastBefore =
+        sql::scalar(db, "SELECT max(Seq) FROM Endringslogg").valueOr({}).toLongLong();
     const qint64 fileBefore = fileBytes(db);
     QRandomGenerator random(11);
     if (Status status = busyDays(db, 365, random); !status)
         qFatal("busy year: %s", qPrintable(status.message()));
-    const qint64 lastOfYear = sql::scalar(db, "SELECT max(Seq) FROM Endringslogg").toLongLong();
+    const qint64 lastOfYear =
+        sql::scalar(db, "SELECT max(Seq) FROM Endringslogg").valueOr({}).toLongLong();
     made->yearRows = lastOfYear - lastBefore;
     made->yearBytes =
         sql::scalar(db,
@@ -182,6 +185,7 @@ Years& years() {
                     " length(RowKey) + length(Op) + coalesce(length(Before), 0) +"
                     " coalesce(length(After), 0) + 16) FROM Endringslogg WHERE Seq > ?",
                     {lastBefore})
+            .valueOr({})
             .toLongLong();
     made->yearFileGrowth = fileBytes(db) - fileBefore;
     // Nine more years: the same year's journal rows again, as a ship's would add up.

@@ -103,9 +103,9 @@ Register& bigRegister() {
         while (components.next())
             reg.tabComponents << components.value(0).toString();
         std::fprintf(stderr, "register: %d jobs, %d counters, %d log rows\n",
-                     sql::count(db, "SELECT count(*) FROM Jobber"),
-                     sql::count(db, "SELECT count(*) FROM Gangtimer"),
-                     sql::count(db, "SELECT count(*) FROM GangtimerLogg"));
+                     sql::count(db, "SELECT count(*) FROM Jobber").valueOr(-1),
+                     sql::count(db, "SELECT count(*) FROM Gangtimer").valueOr(-1),
+                     sql::count(db, "SELECT count(*) FROM GangtimerLogg").valueOr(-1));
     }
     return *g_register;
 }

@@ -82,12 +82,12 @@ void AddAndDeleteCounter(benchmark::State& state) {
     for (auto _ : state) {
         if (!counters::add(db, "99.5", 2000))
             state.SkipWithError("add failed");
-        const QString id =
-            sql::scalar(db, "SELECT Id FROM Gangtimer WHERE CompNr = '99.5'").toString();
-        if (!counters::remove(db, id))
+        const Result<QVariant> id =
+            sql::scalar(db, "SELECT Id FROM Gangtimer WHERE CompNr = '99.5'");
+        if (!id || !counters::remove(db, id->toString()))
             state.SkipWithError("delete failed");
     }
-    state.counters["jobs"] = double(sql::count(db, "SELECT count(*) FROM Jobber"));
+    state.counters["jobs"] = double(sql::count(db, "SELECT count(*) FROM Jobber").valueOr(-1));
 }
 
 } // namespace

@@ -46,7 +46,10 @@ ui::CommandResult AddMain(QWidget* parent, TDataForm& data) {
     const int value = component::parseMainNumber(dialog.edtCompNr->text()).value_or(0);
     const QString number = QString::number(value);
 
-    if (component::MainComponentExists(data.db(), value)) {
+    const Result<bool> taken = component::MainComponentExists(data.db(), value);
+    if (!taken)
+        return {};
+    if (*taken) {
         ui::information(parent, kMainExists);
         return highlight(number, false);
     }
@@ -65,7 +68,10 @@ ui::CommandResult AddSub(QWidget* parent, TDataForm& data, const TData& selected
     const QString number = dialog.edtCompNr->text();
     const QString name = dialog.edtCompName->text();
 
-    if (component::SubComponentExists(data.db(), number)) {
+    const Result<bool> taken = component::SubComponentExists(data.db(), number);
+    if (!taken)
+        return {};
+    if (*taken) {
         ui::information(parent, kSubExists);
         return highlight(number, true);
     }

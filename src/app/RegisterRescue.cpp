@@ -40,7 +40,7 @@ bool rescueRegister(TDataForm& data, const QString& database, const Status& reas
             break; // cancelled or failed (and said why): the choice again
         case QMessageBox::Reset:
             if (Status status = startEmptyRegister(data, database, keptAs); !status) {
-                ui::error(nullptr, status.message());
+                ui::failure(nullptr, {}, status);
                 return false;
             }
             return true;

@@ -61,6 +61,7 @@ int runQuorvel(const StartupOptions& options) {
         data, folder, &outcome,
         [&splash](qint64 done, qint64 total, const QString& what) {
             splash->showProgress(what, done, total);
+            return true;
         },
         dataFolder.legacySource);
     if (!opened) {

@@ -5,7 +5,7 @@
 void connectArchiveHooks(quorvel::backup::TBackupFile& archive, const ArchiveHooks& hooks) {
     archive.OnProgress = [progress = hooks.progress](const std::string&, int percent,
                                                      bool& continueWork) {
-        if (progress && !progress(percent))
+        if (progress && !progress(percent, 100, {}))
             continueWork = false;
     };
     // Without a hook nobody can bring a missing volume: the component then ends the run.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Progress.h"
+
 #include <QString>
 #include <functional>
 
@@ -9,8 +11,8 @@ class TBackupFile;
 
 // What a window or tool lets the archive work report and decide while it runs.
 struct ArchiveHooks {
-    // Percent of the current file done; answer false to cancel.
-    std::function<bool(int percent)> progress;
+    // Percent of the current file done, of 100; answer false to cancel.
+    Progress progress;
     // Volume `volume` (2 or more) is not found beside the archive; answer false to give up.
     // Left empty, a missing volume ends a restore at once.
     std::function<bool(int volume)> needVolume;

@@ -5,14 +5,12 @@
 #include <QApplication>
 
 ArchiveProgress::ArchiveProgress(QWidget* parent, const QString& label)
-    : m_parent(parent), m_dialog(label, QStringLiteral("Cancel"), 0, 100, parent) {
-    m_dialog.setObjectName(QStringLiteral("ArchiveProgress"));
-    m_dialog.setWindowModality(Qt::WindowModal);
-    // Shown at once: while it is up the main window takes no command, and the database is
-    // being read or replaced from the first moment.
-    m_dialog.setMinimumDuration(0);
-    m_dialog.setValue(0);
-    m_dialog.show();
+    : m_parent(parent),
+      // Shown at once: while it is up the main window takes no command, and the database is
+      // being read or replaced from the first moment.
+      m_window(parent, label, {.cancellable = true, .showAtOnce = true, .guardInput = false}) {
+    m_window.dialog().setObjectName(QStringLiteral("ArchiveProgress"));
+    m_window.dialog().setRange(0, 100);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
@@ -22,15 +20,15 @@ ArchiveProgress::~ArchiveProgress() {
 
 ArchiveHooks ArchiveProgress::hooks() {
     ArchiveHooks hooks;
-    hooks.progress = [this](int percent) {
-        m_dialog.setValue(qBound(0, percent, 99));
-        return !m_dialog.wasCanceled();
+    // Each file counts to 100 percent; the window stays up until the last one is done.
+    hooks.progress = [progress = m_window.callback()](qint64 percent, qint64, const QString&) {
+        return progress(qBound(0, int(percent), 99), 100, {});
     };
     // Asked only while the volume is not found; Cancel (or Escape) gives the run up.
     hooks.needVolume = [this](int volume) {
         return ui::informationOkCancel(m_parent, QStringLiteral("Insert disc #%1").arg(volume)) &&
-               !m_dialog.wasCanceled();
+               !m_window.dialog().wasCanceled();
     };
-    hooks.processEvents = [] { QApplication::processEvents(); };
+    hooks.processEvents = ui::keepPainting;
     return hooks;
 }

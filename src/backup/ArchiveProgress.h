@@ -1,10 +1,9 @@
 #pragma once
 
 #include "backup/ArchiveHooks.h"
+#include "ui/ProgressWindow.h"
 
-#include <QProgressDialog>
-
-// A modal progress window with Cancel for archive work, and the volume prompt.
+// The progress window of archive work, with Cancel, and the volume prompt.
 class ArchiveProgress {
 public:
     ArchiveProgress(QWidget* parent, const QString& label);
@@ -13,5 +12,7 @@ public:
 
 private:
     QWidget* m_parent;
-    QProgressDialog m_dialog;
+    // The volume prompt is asked on the way, so other windows are not closed to input:
+    // the window is modal over the main window instead.
+    ui::ProgressWindow m_window;
 };

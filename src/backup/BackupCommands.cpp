@@ -32,7 +32,7 @@ void createBackup(QWidget* parent, const TDataForm& data, const QString& vesselN
     if (outcome.cancelled)
         return;
     if (!status) {
-        ui::error(parent, status.message());
+        ui::failure(parent, {}, status);
         ui::information(parent, QStringLiteral("An error accured in creating the file! Please make "
                                                "sure that you have enough space on you hard drive "
                                                "to create the backup file."));
@@ -87,10 +87,11 @@ bool runRestore(QWidget* parent, TDataForm& data, const QString& database, const
         return false;
     case RestoreOutcome::Failure::Unreadable:
     case RestoreOutcome::Failure::InUse:
-        ui::error(parent, QStringLiteral("Could not restore backup. Make sure you only have one "
-                                         "instance of the program running at a time, and that "
-                                         "the backup file is valid Quorvel backup file.") +
-                              reason);
+        ui::failure(parent,
+                    QStringLiteral("Could not restore backup. Make sure you only have one "
+                                   "instance of the program running at a time, and that "
+                                   "the backup file is valid Quorvel backup file."),
+                    status);
         return false;
     }
     return false;

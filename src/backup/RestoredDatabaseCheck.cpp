@@ -23,9 +23,12 @@ Status check(const QSqlDatabase& db) {
     if (problems != QStringList{QStringLiteral("ok")})
         return Status::failure(QStringLiteral("the database is damaged: %1")
                                    .arg(problems.mid(0, 3).join(QStringLiteral("; "))));
-    if (const QStringList missing = schema::missingTables(db); !missing.isEmpty())
+    const Result<QStringList> missing = schema::missingTables(db);
+    if (!missing)
+        return missing.status();
+    if (!missing->isEmpty())
         return Status::failure(
-            QStringLiteral("the table(s) %1 are missing").arg(missing.join(QStringLiteral(", "))));
+            QStringLiteral("the table(s) %1 are missing").arg(missing->join(QStringLiteral(", "))));
     return Status::success();
 }
 

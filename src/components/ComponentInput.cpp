@@ -13,28 +13,32 @@ int NumberValue(const QString& text) {
     return parseMainNumber(text).value_or(0);
 }
 
-InputProblem checkComponentInput(const QString& caption, const QString& number,
-                                 const QString& name) {
+std::optional<FormProblem> checkComponentInput(const QString& caption, const QString& number,
+                                               const QString& name) {
+    const QString numberField = QStringLiteral("edtCompNr");
     if (number.trimmed().isEmpty() || name.trimmed().isEmpty())
-        return InputProblem::Missing;
+        return FormProblem{kNumberAndNameRequired};
     // The caption is what tells the modes apart; only a main component needs a number.
     if (caption.trimmed() == kAddMainCaption && !parseMainNumber(number))
-        return InputProblem::NotANumber;
+        return FormProblem{kNumberNotValid, numberField, FormProblem::Fix::Clear};
+    // The text stays, so that the blank can be taken out.
     if (hasInnerBlank(number))
-        return InputProblem::HasBlank;
-    return InputProblem::None;
+        return FormProblem{kNumberHasBlank, numberField};
+    return std::nullopt;
 }
 
-std::variant<NewSubNumber, QString> checkNewSubNumber(const QString& mainNr, const QString& typed) {
+std::variant<NewSubNumber, FormProblem> checkNewSubNumber(const QString& mainNr,
+                                                          const QString& typed) {
+    const QString field = QStringLiteral("Edit1");
     if (hasInnerBlank(typed))
-        return kNumberHasBlank;
+        return FormProblem{kNumberHasBlank, field};
     const QString prefix = mainNr.trimmed() + QLatin1Char('.');
     QString number = typed.trimmed();
     if (number.startsWith(prefix + prefix))
         number.remove(0, prefix.size());
     if (!number.startsWith(prefix) || number.size() == prefix.size() || number.endsWith('.') ||
         number.contains(QStringLiteral("..")))
-        return kSubNumberOutsideMain.arg(mainNr.trimmed());
+        return FormProblem{kSubNumberOutsideMain.arg(mainNr.trimmed()), field};
     return NewSubNumber{number, parentNr(number)};
 }
 

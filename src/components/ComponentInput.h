@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/FormProblem.h"
+
 #include <QString>
 #include <optional>
 #include <variant>
@@ -32,10 +34,10 @@ std::optional<int> parseMainNumber(const QString& text);
 // The whole number a text spells, 0 when it spells none; orders main components.
 int NumberValue(const QString& text);
 
-// What the add/edit dialog's OK finds wrong, in field order.
-enum class InputProblem { None, Missing, NotANumber, HasBlank };
-InputProblem checkComponentInput(const QString& caption, const QString& number,
-                                 const QString& name);
+// What the add/edit dialog's OK finds wrong, in field order; a number it refuses is
+// "edtCompNr".
+std::optional<FormProblem> checkComponentInput(const QString& caption, const QString& number,
+                                               const QString& name);
 
 // A new sub component as the sub-component editor files it.
 struct NewSubNumber {
@@ -44,8 +46,9 @@ struct NewSubNumber {
 };
 
 // The number typed in the sub-component editor under main component `mainNr`, or the
-// message that refuses it. The field starts as "601.", so a full number typed after it
+// problem that refuses it (on "Edit1"). The field starts as "601.", so a full number typed after it
 // ("601.601.3") is read once ("601.3"). Whether the parent exists is the caller's to ask.
-std::variant<NewSubNumber, QString> checkNewSubNumber(const QString& mainNr, const QString& typed);
+std::variant<NewSubNumber, FormProblem> checkNewSubNumber(const QString& mainNr,
+                                                          const QString& typed);
 
 } // namespace component

@@ -4,16 +4,15 @@
 
 namespace component {
 
-bool MainComponentExists(const QSqlDatabase& db, int number) {
-    return sql::count(db,
-                      QStringLiteral("SELECT count(*) AS Antall FROM HovedComp WHERE CompNr = ?"),
-                      {number}) > 0;
+Result<bool> MainComponentExists(const QSqlDatabase& db, int number) {
+    return sql::exists(
+        db, QStringLiteral("SELECT count(*) AS Antall FROM HovedComp WHERE CompNr = ?"), {number});
 }
 
-bool SubComponentExists(const QSqlDatabase& db, const QString& number) {
-    return sql::count(
-               db, QStringLiteral("SELECT count(*) AS Antall FROM UnderComp WHERE UnderKompNr = ?"),
-               {number}) > 0;
+Result<bool> SubComponentExists(const QSqlDatabase& db, const QString& number) {
+    return sql::exists(
+        db, QStringLiteral("SELECT count(*) AS Antall FROM UnderComp WHERE UnderKompNr = ?"),
+        {number});
 }
 
 Status InsertMainComponent(const QSqlDatabase& db, int number, const QString& name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Result.h"
 #include "data/Status.h"
 
 #include <QSqlDatabase>
@@ -9,8 +10,8 @@
 // Reads and writes of single component rows. Callers decide what the user sees.
 namespace component {
 
-bool MainComponentExists(const QSqlDatabase& db, int number);
-bool SubComponentExists(const QSqlDatabase& db, const QString& number);
+Result<bool> MainComponentExists(const QSqlDatabase& db, int number);
+Result<bool> SubComponentExists(const QSqlDatabase& db, const QString& number);
 
 Status InsertMainComponent(const QSqlDatabase& db, int number, const QString& name);
 Status InsertSubComponent(const QSqlDatabase& db, const QString& mainNr, const QString& number,

@@ -1,7 +1,8 @@
 #include "components/SpecificationCheck.h"
 
-std::optional<QString> specificationProblem(const QString& serieNr) {
+std::optional<FormProblem> specificationProblem(const QString& serieNr) {
     if (serieNr.trimmed().isEmpty())
-        return QStringLiteral("Please enter serial nr. before pressing the OK button.");
+        return FormProblem{QStringLiteral("Please enter serial nr. before pressing the OK button."),
+                           QStringLiteral("SerieNr")};
     return std::nullopt;
 }

@@ -18,7 +18,8 @@ ui::CommandResult EditSpecification(QWidget* parent, TDataForm& data,
         specifications::first(data.db(), *selectedNumber);
     if (!stored) {
         // Not knowing whether one exists, adding could make a second.
-        ui::error(parent, QStringLiteral("The specification could not be read."));
+        ui::failure(parent, QStringLiteral("The specification could not be read."),
+                    stored.status());
         return {};
     }
     TNySpeifikasjonsF dialog(data, parent);

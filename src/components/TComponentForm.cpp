@@ -114,9 +114,8 @@ void TComponentForm::fillCombo() {
     const QSignalBlocker blocker(ComboBox1);
     ComboBox1->clear();
     if (!entries) {
-        ui::error(
-            this,
-            QStringLiteral("The main components could not be read.\n\n%1").arg(entries.message()));
+        ui::failure(this, QStringLiteral("The main components could not be read."),
+                    entries.status());
         return;
     }
     ComboBox1->addItems(*entries);
@@ -148,9 +147,7 @@ void TComponentForm::ComboBox1Click() {
         option->setEnabled(false);
     }
     if (!rows) {
-        ui::error(
-            this,
-            QStringLiteral("The sub components could not be read.\n\n%1").arg(rows.message()));
+        ui::failure(this, QStringLiteral("The sub components could not be read."), rows.status());
         return;
     }
     DBGrid1->setRowCount(int(rows->size()));
@@ -174,8 +171,8 @@ void TComponentForm::DBGrid1CellClick(int row) {
     HistorikkRKnp->setEnabled(m_related.history);
     Button1->setEnabled(true);
     if (!related)
-        ui::error(this, QStringLiteral("The data of the sub component could not be read.\n\n%1")
-                            .arg(related.message()));
+        ui::failure(this, QStringLiteral("The data of the sub component could not be read."),
+                    related.status());
 }
 
 void TComponentForm::Button1Click() {
@@ -189,7 +186,8 @@ void TComponentForm::Button1Click() {
     } else if (HistorikkRKnp->isChecked() && m_related.firstHistoryId) {
         THistorikkFrm history(m_data, *m_related.firstHistoryId, this);
         if (!history.readStatus())
-            ui::error(this, QStringLiteral("The history entry could not be read."));
+            ui::failure(this, QStringLiteral("The history entry could not be read."),
+                        history.readStatus());
         else if (history.found())
             history.exec();
     }

@@ -11,6 +11,7 @@
 #include "runhours/TGangTHovedListe.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
+#include "ui/FormProblemBox.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
@@ -25,7 +26,7 @@
 
 namespace {
 
-int mainComponentCount(const QSqlDatabase& db) {
+Result<int> mainComponentCount(const QSqlDatabase& db) {
     return sql::count(db, QStringLiteral("SELECT count(*) AS Antall FROM HovedComp"));
 }
 
@@ -105,7 +106,8 @@ void TKompEditFrm::OppdaterCompo() {
     // Adding needs a main component: whatever was chosen may be gone now.
     forgetChoice();
     if (!entries)
-        showFailure(QStringLiteral("The main components could not be read."), entries.status());
+        ui::failure(this, QStringLiteral("The main components could not be read."),
+                    entries.status());
 }
 
 void TKompEditFrm::OppdaterEnableStatus(bool enabled) {
@@ -129,7 +131,7 @@ void TKompEditFrm::fillGrid() {
         component::subComponentsOf(m_data.db(), ReturnerKompNr());
     DBGrid1->setRowCount(0);
     if (!rows) {
-        showFailure(QStringLiteral("The sub components could not be read."), rows.status());
+        ui::failure(this, QStringLiteral("The sub components could not be read."), rows.status());
         return;
     }
     DBGrid1->setRowCount(int(rows->size()));
@@ -192,7 +194,8 @@ void TKompEditFrm::Button2Click() {
     const Result<std::optional<QString>> existing =
         component::mainOfSubComponent(m_data.db(), number);
     if (!existing) {
-        showFailure(QStringLiteral("The sub components could not be read."), existing.status());
+        ui::failure(this, QStringLiteral("The sub components could not be read."),
+                    existing.status());
         return;
     }
     if (const std::optional<QString>& owner = *existing) {
@@ -203,15 +206,15 @@ void TKompEditFrm::Button2Click() {
         return;
     }
     if (!sub) {
-        ui::information(this, std::get<QString>(checked));
-        Edit1->setFocus();
+        ui::showProblem(this, std::get<FormProblem>(checked));
         return;
     }
     if (sub->parent != mainNr) {
         const Result<std::optional<QString>> parent =
             component::mainOfSubComponent(m_data.db(), sub->parent);
         if (!parent) {
-            showFailure(QStringLiteral("The sub components could not be read."), parent.status());
+            ui::failure(this, QStringLiteral("The sub components could not be read."),
+                        parent.status());
             return;
         }
         if (!*parent) {
@@ -223,7 +226,7 @@ void TKompEditFrm::Button2Click() {
     if (Status status =
             component::addSubComponent(m_data.db(), mainNr, number, Edit2->text(), sub->parent);
         !status) {
-        showFailure(QStringLiteral("The sub component could not be saved."), status);
+        ui::failure(this, QStringLiteral("The sub component could not be saved."), status);
         return;
     }
     m_changed = true;
@@ -241,20 +244,18 @@ void TKompEditFrm::Button1Click() {
 }
 
 void TKompEditFrm::Button8Click() {
-    const int before = mainComponentCount(m_data.db());
+    const Result<int> before = mainComponentCount(m_data.db());
     TSlettHovedCompFrm dialog(m_data.db(), this);
     dialog.exec();
-    if (mainComponentCount(m_data.db()) != before)
+    // A count that cannot be read may hide a delete: the tree is built again to be sure.
+    const Result<int> after = mainComponentCount(m_data.db());
+    if (!before || !after || *after != *before)
         m_changed = true;
     OppdaterCompo();
 }
 
 void TKompEditFrm::Button9Click() {
     ShowRunningHourList(this, m_data);
-}
-
-void TKompEditFrm::showFailure(const QString& what, const Status& status) {
-    ui::error(this, what + QStringLiteral("\n\n") + status.message());
 }
 
 ui::CommandResult EditComponents(QWidget* owner, TDataForm& data) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/Status.h"
 #include "ui/CommandResult.h"
 
 #include <QDialog>
@@ -65,7 +64,6 @@ private:
     // Chooses the entry of main number `mainNr`; false when the box has none.
     bool chooseMain(const QString& mainNr);
     void selectSubComponent(const QString& number);
-    void showFailure(const QString& what, const Status& status);
 
     TDataForm& m_data;
     bool m_changed = false;

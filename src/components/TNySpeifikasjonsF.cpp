@@ -4,6 +4,7 @@
 #include "data/TDataForm.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
+#include "ui/FormProblemBox.h"
 #include "ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -45,15 +46,14 @@ void TNySpeifikasjonsF::editExisting(const StoredSpecification& stored) {
 }
 
 void TNySpeifikasjonsF::OKBtnClick() {
-    if (const std::optional<QString> problem = specificationProblem(SerieNr->text())) {
-        ui::information(this, *problem);
-        SerieNr->setFocus();
+    if (const std::optional<FormProblem> problem = specificationProblem(SerieNr->text())) {
+        ui::showProblem(this, *problem);
         return;
     }
     const SpecificationEntry entry{SerieNr->text(), Make->text(), MiscInfo->toPlainText(),
                                    Critical->isChecked()};
-    if (!specifications::save(m_data.db(), KompNr, entry, m_rowid)) {
-        ui::error(this, QStringLiteral("The specification could not be saved."));
+    if (Status status = specifications::save(m_data.db(), KompNr, entry, m_rowid); !status) {
+        ui::failure(this, QStringLiteral("The specification could not be saved."), status);
         return;
     }
     accept();

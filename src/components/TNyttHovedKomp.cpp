@@ -69,14 +69,15 @@ void TNyttHovedKomp::Button1Click() {
         return;
     }
     // 007 differs from a stored 7 as text but would be stored as 7: a second component 7.
-    if (component::MainComponentExists(m_db, *value)) {
+    const Result<bool> taken = component::MainComponentExists(m_db, *value);
+    if (taken && *taken) {
         refuseDuplicate();
         return;
     }
-    if (Status status = component::InsertMainComponent(m_db, *value, DBEdit2->text()); !status) {
-        ui::error(
-            this,
-            QStringLiteral("The main component could not be saved.\n\n%1").arg(status.message()));
+    if (Status status =
+            taken ? component::InsertMainComponent(m_db, *value, DBEdit2->text()) : taken.status();
+        !status) {
+        ui::failure(this, QStringLiteral("The main component could not be saved."), status);
         reject();
         return;
     }

@@ -67,9 +67,7 @@ void TSlettHovedCompFrm::btnDeleteClick() {
         return;
     const QString number = DBGrid1->item(row, 0)->text();
     if (Status status = component::DeleteMainComponent(m_db, number); !status) {
-        ui::error(
-            this,
-            QStringLiteral("The component could not be deleted.\n\n%1").arg(status.message()));
+        ui::failure(this, QStringLiteral("The component could not be deleted."), status);
         return;
     }
     fillGrid();

@@ -63,7 +63,8 @@ TSpesifikasjonFrm::TSpesifikasjonFrm(TDataForm& data, const QString& number, QWi
         specifications::first(data.db(), number);
     show();
     if (!name || !stored) {
-        ui::error(this, QStringLiteral("The specification could not be read."));
+        ui::failure(this, QStringLiteral("The specification could not be read."),
+                    name ? stored.status() : name.status());
         return;
     }
     CompName->setText(*name);

@@ -60,7 +60,7 @@ TViewJobsFrm::TViewJobsFrm(TDataForm& data, const QString& number, const QString
     const Result<QList<QStringList>> rows = component::subComponentJobRows(data.db(), number);
     show();
     if (!rows) {
-        ui::error(this, QStringLiteral("The jobs could not be read.\n\n%1").arg(rows.message()));
+        ui::failure(this, QStringLiteral("The jobs could not be read."), rows.status());
         return;
     }
     QList<ui::KeyedRow> keyed;

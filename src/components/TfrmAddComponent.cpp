@@ -2,7 +2,7 @@
 
 #include "components/ComponentInput.h"
 #include "ui/DialogRules.h"
-#include "ui/MessageBox.h"
+#include "ui/FormProblemBox.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -98,23 +98,9 @@ void TfrmAddComponent::showEvent(QShowEvent* event) {
 }
 
 void TfrmAddComponent::btnAddClick() {
-    using component::InputProblem;
-    switch (component::checkComponentInput(windowTitle(), edtCompNr->text(), edtCompName->text())) {
-    case InputProblem::Missing:
-        ui::information(this, component::kNumberAndNameRequired);
-        return;
-    case InputProblem::NotANumber:
-        ui::information(this, component::kNumberNotValid);
-        edtCompNr->clear();
-        edtCompNr->setFocus();
-        return;
-    case InputProblem::HasBlank:
-        // The text stays, so that the blank can be taken out.
-        ui::information(this, component::kNumberHasBlank);
-        edtCompNr->setFocus();
-        return;
-    case InputProblem::None:
+    if (const std::optional<FormProblem> problem =
+            component::checkComponentInput(windowTitle(), edtCompNr->text(), edtCompName->text()))
+        ui::showProblem(this, *problem);
+    else
         accept();
-        return;
-    }
 }

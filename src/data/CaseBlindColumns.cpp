@@ -9,12 +9,15 @@
 Status makeColumnsCaseBlind(QSqlDatabase& db) {
     QMap<QString, QStringList> byTable;
     for (const schema::ColumnName& column : schema::caseBlindColumns()) {
-        if (schema::hasColumn(db, column.table, column.column))
+        const Result<bool> has = schema::hasColumn(db, column.table, column.column);
+        if (!has)
+            return has.status();
+        if (*has)
             byTable[column.table] << column.column;
     }
     for (auto table = byTable.cbegin(); table != byTable.cend(); ++table) {
-        if (Status status = collateColumns(db, table.key(), table.value(),
-                                           QLatin1String(kFoldCaseCollation));
+        if (Status status =
+                collateColumns(db, table.key(), table.value(), QLatin1String(kFoldCaseCollation));
             !status)
             return status;
     }

@@ -20,19 +20,21 @@ QString findCounterNr(const QString& number,
     return counterExists(number) ? number : result;
 }
 
-std::function<QString(const QString&)> snapshotLookup(const QSqlDatabase& db) {
+Result<Lookup> snapshotLookup(const QSqlDatabase& db) {
     // Folded, as the CompNr column compares, so the snapshot finds what a query finds.
     QSet<QString> counters;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (sql::exec(query, QStringLiteral("SELECT CompNr FROM Gangtimer WHERE CompNr IS NOT NULL"))) {
-        while (query.next())
-            counters.insert(foldCase(query.value(0).toString()));
-    }
-    return [counters](const QString& number) {
+    if (Status status = sql::exec(
+            query, QStringLiteral("SELECT CompNr FROM Gangtimer WHERE CompNr IS NOT NULL"));
+        !status)
+        return status;
+    while (query.next())
+        counters.insert(foldCase(query.value(0).toString()));
+    return Lookup([counters](const QString& number) {
         return findCounterNr(
             number, [&counters](const QString& n) { return counters.contains(foldCase(n)); });
-    };
+    });
 }
 
 } // namespace counters

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Result.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -14,7 +16,11 @@ namespace counters {
 QString findCounterNr(const QString& number,
                       const std::function<bool(const QString&)>& counterExists);
 
-// A lookup over a snapshot of every counter number, for walks over many jobs.
-std::function<QString(const QString&)> snapshotLookup(const QSqlDatabase& db);
+// Answers the counter that serves a component number ("0" for none).
+using Lookup = std::function<QString(const QString& componentNr)>;
+
+// A lookup over a snapshot of every counter number, for walks over many jobs; the reason
+// when the counters cannot be read, which is never taken for "no counters".
+Result<Lookup> snapshotLookup(const QSqlDatabase& db);
 
 } // namespace counters

@@ -33,10 +33,16 @@ Status createFoldedCopies(QSqlDatabase& db, const FoldedCopies& copies) {
     QStringList present;
     QStringList assignments;
     for (const QString& column : copies.columns) {
-        if (!hasColumn(db, copies.table, column))
+        const Result<bool> has = hasColumn(db, copies.table, column);
+        if (!has)
+            return has.status();
+        if (!*has)
             continue;
         const QString copy = foldedCopyOf(column);
-        if (!hasColumn(db, copies.table, copy)) {
+        const Result<bool> hasCopy = hasColumn(db, copies.table, copy);
+        if (!hasCopy)
+            return hasCopy.status();
+        if (!*hasCopy) {
             if (Status status = sql::run(
                     db,
                     QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(copies.table, copy));

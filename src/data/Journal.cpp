@@ -138,11 +138,11 @@ Pause::~Pause() {
         --state->pauses;
 }
 
-bool exists(const QSqlDatabase& db) {
-    return sql::count(db,
-                      QStringLiteral("SELECT count(*) FROM sqlite_master"
-                                     " WHERE type = 'table' AND name = ?"),
-                      {QLatin1String(kTable)}) > 0;
+Result<bool> exists(const QSqlDatabase& db) {
+    return sql::exists(db,
+                       QStringLiteral("SELECT count(*) FROM sqlite_master"
+                                      " WHERE type = 'table' AND name = ?"),
+                       {QLatin1String(kTable)});
 }
 
 Status create(QSqlDatabase& db) {
@@ -163,7 +163,11 @@ Status create(QSqlDatabase& db) {
         if (Status status = sql::run(db, QLatin1String(statement)); !status)
             return status;
     }
-    if (sql::count(db, QStringLiteral("SELECT count(*) FROM RegisterIdentity")) == 0) {
+    const Result<int> identities =
+        sql::count(db, QStringLiteral("SELECT count(*) FROM RegisterIdentity"));
+    if (!identities)
+        return identities.status();
+    if (*identities == 0) {
         if (Status status =
                 sql::run(db, QStringLiteral("INSERT INTO RegisterIdentity VALUES (?, 1)"),
                          {QUuid::createUuid().toString(QUuid::WithoutBraces)});

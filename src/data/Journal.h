@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Result.h"
 #include "data/Status.h"
 
 #include <QJsonObject>
@@ -48,7 +49,7 @@ private:
 // specifications, else "rowid" (SQLite's own row number).
 QString rowKeyColumn(const QString& table, const QStringList& columns);
 
-bool exists(const QSqlDatabase& db);
+Result<bool> exists(const QSqlDatabase& db);
 
 // Creates the journal and the register's identity when missing (a new identity, generation
 // 1) and the journal's triggers. Run inside the caller's transaction.

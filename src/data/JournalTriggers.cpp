@@ -114,11 +114,11 @@ QStringList triggersOf(const QString& table, const QList<Column>& columns) {
     };
 }
 
-bool hasTable(const QSqlDatabase& db, const QString& table) {
-    return sql::count(db,
-                      QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"
-                                     " AND name = ? COLLATE NOCASE"),
-                      {table}) > 0;
+Result<bool> hasTable(const QSqlDatabase& db, const QString& table) {
+    return sql::exists(db,
+                       QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                                      " AND name = ? COLLATE NOCASE"),
+                       {table});
 }
 
 } // namespace
@@ -166,7 +166,10 @@ Status createTriggers(QSqlDatabase& db) {
         return status;
     QStringList statements;
     for (const QString& table : journaledTables()) {
-        if (!hasTable(db, table))
+        const Result<bool> present = hasTable(db, table);
+        if (!present)
+            return present.status();
+        if (!*present)
             continue;
         QList<Column> columns;
         if (Status status = columnsOf(db, table, &columns); !status)

@@ -18,7 +18,7 @@ constexpr qint64 kProgressStep = 2000;
 
 class ProgressCounter {
 public:
-    ProgressCounter(const LegacyImportProgress& progress, qint64 total)
+    ProgressCounter(const Progress& progress, qint64 total)
         : m_progress(progress), m_total(total) {}
 
     void step(const QString& table) {
@@ -27,11 +27,11 @@ public:
     }
     void report(const QString& table) const {
         if (m_progress)
-            m_progress(m_done, m_total, table);
+            m_progress(m_done, m_total, table); // the import goes on: it cannot stop halfway
     }
 
 private:
-    const LegacyImportProgress& m_progress;
+    const Progress& m_progress;
     qint64 m_total;
     qint64 m_done = 0;
 };
@@ -140,7 +140,7 @@ Status copyRows(LegacyImportWriter& writer, const LegacyMdbReader& reader, const
 // Copies every row into the scratch file and indexes it, in one transaction.
 Status copyDatabase(const QString& scratchPath, const LegacyMdbReader& reader,
                     const QList<LegacyTable>& tables, const ImportFiles& files,
-                    const LegacyImportProgress& progress, LegacyImportSummary* summary) {
+                    const Progress& progress, LegacyImportSummary* summary) {
     qint64 total = 0;
     for (const LegacyTable& table : tables)
         total += table.rowCount;
@@ -196,7 +196,7 @@ qint64 LegacyImportSummary::totalRows() const {
 }
 
 Status importLegacyDatabase(const QString& mdbPath, const QString& targetDbPath,
-                            LegacyImportSummary* summary, const LegacyImportProgress& progress,
+                            LegacyImportSummary* summary, const Progress& progress,
                             const LegacyImportFinish& finish) {
     if (QFileInfo::exists(targetDbPath))
         return Status::failure(

@@ -9,7 +9,11 @@
 namespace schema {
 
 Status createReadingLog(QSqlDatabase& db, const QDate& day) {
-    const bool seed = !hasColumn(db, QStringLiteral("GangtimerLogg"), QStringLiteral("CompNr"));
+    const Result<bool> present =
+        hasColumn(db, QStringLiteral("GangtimerLogg"), QStringLiteral("CompNr"));
+    if (!present)
+        return present.status();
+    const bool seed = !*present;
     for (const char* statement :
          {"CREATE TABLE IF NOT EXISTS GangtimerLogg (Id INTEGER PRIMARY KEY AUTOINCREMENT,"
           " CompNr TEXT, Idag INTEGER, Dato TEXT, Registrert TEXT)",
@@ -32,7 +36,11 @@ Status createReadingLog(QSqlDatabase& db, const QDate& day) {
 }
 
 Status addReadingMistakeMark(QSqlDatabase& db) {
-    if (!hasColumn(db, QStringLiteral("GangtimerLogg"), QStringLiteral("Feil"))) {
+    const Result<bool> marked =
+        hasColumn(db, QStringLiteral("GangtimerLogg"), QStringLiteral("Feil"));
+    if (!marked)
+        return marked.status();
+    if (!*marked) {
         if (Status status =
                 sql::run(db, QStringLiteral("ALTER TABLE GangtimerLogg"
                                             " ADD COLUMN Feil INTEGER NOT NULL DEFAULT 0"));

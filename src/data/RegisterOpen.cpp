@@ -1,6 +1,5 @@
 #include "data/RegisterOpen.h"
 
-#include "data/CounterWalk.h"
 #include "data/Journal.h"
 #include "data/SchemaSteps.h"
 #include "data/TDataForm.h"
@@ -15,13 +14,16 @@ Status openRegister(TDataForm& data, const QString& path, RegisterOpening* openi
         return status;
     QSqlDatabase db = data.db();
     done.fromVersion = schema::version(db);
-    done.upgrade = TUpdateDBForm(data, counters::snapshotLookup(db)).Upgrade();
+    done.upgrade = TUpdateDBForm(data).Upgrade();
     done.toVersion = schema::version(db);
     if (opening)
         *opening = done;
     if (event.isEmpty())
         return Status::success();
-    if (!journal::exists(db))
+    const Result<bool> journaled = journal::exists(db);
+    if (!journaled)
+        return journaled.status();
+    if (!*journaled)
         return Status::failure(QStringLiteral("The register \"%1\" has no change journal: %2")
                                    .arg(path, done.upgrade
                                                   ? QStringLiteral("its layout is too old.")

@@ -20,6 +20,8 @@ public:
     const QString& message() const { return m_status.message(); }
 
     const T& value() const { return *m_value; }
+    // The value, or `fallback` after a failure: for checks whose failure a later step reports.
+    T valueOr(T fallback) const { return m_value ? *m_value : fallback; }
     T& value() { return *m_value; }
     const T& operator*() const { return *m_value; }
     T& operator*() { return *m_value; }

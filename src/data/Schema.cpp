@@ -10,7 +10,6 @@
 #include "data/UsersTable.h"
 
 #include <QSqlQuery>
-#include <algorithm>
 
 namespace schema {
 
@@ -148,9 +147,14 @@ Status createCurrent(QSqlDatabase& db) {
 
 Status createIndexes(QSqlDatabase& db) {
     for (const IndexDefinition& index : indexDefinitions()) {
-        const QStringList columns = index.columns();
-        if (!std::all_of(columns.begin(), columns.end(),
-                         [&](const QString& column) { return hasColumn(db, index.table, column); }))
+        bool present = true;
+        for (const QString& column : index.columns()) {
+            const Result<bool> has = hasColumn(db, index.table, column);
+            if (!has)
+                return has.status();
+            present = present && *has;
+        }
+        if (!present)
             continue;
         if (Status status = sql::run(db, index.createStatement()); !status)
             return status;
@@ -166,33 +170,37 @@ Status recreateExpiredJobsIndexes(QSqlDatabase& db) {
     return createIndexes(db);
 }
 
-QStringList missingTables(const QSqlDatabase& db) {
+Result<QStringList> missingTables(const QSqlDatabase& db) {
     QStringList missing;
     for (const QString& table : tableNames()) {
-        const int found =
-            sql::count(db,
-                       QStringLiteral("SELECT count(*) AS Antall FROM sqlite_master"
-                                      " WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                       {table});
-        if (found == 0)
+        const Result<bool> found =
+            sql::exists(db,
+                        QStringLiteral("SELECT count(*) AS Antall FROM sqlite_master"
+                                       " WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                        {table});
+        if (!found)
+            return found.status();
+        if (!*found)
             missing << table;
     }
     return missing;
 }
 
-QString columnType(const QSqlDatabase& db, const QString& table, const QString& column) {
+Result<QString> columnType(const QSqlDatabase& db, const QString& table, const QString& column) {
     // pragma_table_info takes the table name as a bound argument, so no name is spliced.
-    const QVariant type = sql::scalar(
+    const Result<QVariant> type = sql::scalar(
         db, QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
         {table, column});
-    return type.isValid() ? type.toString().toUpper() : QString();
+    if (!type)
+        return type.status();
+    return type->isValid() ? type->toString().toUpper() : QString();
 }
 
-bool hasColumn(const QSqlDatabase& db, const QString& table, const QString& column) {
-    return sql::count(db,
-                      QStringLiteral("SELECT count(*) AS Antall FROM pragma_table_info(?)"
-                                     " WHERE name = ? COLLATE NOCASE"),
-                      {table, column}) > 0;
+Result<bool> hasColumn(const QSqlDatabase& db, const QString& table, const QString& column) {
+    return sql::exists(db,
+                       QStringLiteral("SELECT count(*) AS Antall FROM pragma_table_info(?)"
+                                      " WHERE name = ? COLLATE NOCASE"),
+                       {table, column});
 }
 
 } // namespace schema

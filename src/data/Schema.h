@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Result.h"
 #include "data/Status.h"
 
 #include <QSqlDatabase>
@@ -41,10 +42,10 @@ struct ColumnName {
 const QList<ColumnName>& caseBlindColumns();
 
 // The tables of `tableNames()` missing from the database.
-QStringList missingTables(const QSqlDatabase& db);
+Result<QStringList> missingTables(const QSqlDatabase& db);
 
-bool hasColumn(const QSqlDatabase& db, const QString& table, const QString& column);
+Result<bool> hasColumn(const QSqlDatabase& db, const QString& table, const QString& column);
 // The declared type of a column in upper case ("INTEGER", "TEXT"), empty when absent.
-QString columnType(const QSqlDatabase& db, const QString& table, const QString& column);
+Result<QString> columnType(const QSqlDatabase& db, const QString& table, const QString& column);
 
 } // namespace schema

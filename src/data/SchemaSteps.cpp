@@ -46,8 +46,8 @@ Status setVersion(QSqlDatabase& db, int version) {
 }
 
 int version(const QSqlDatabase& db) {
-    const QVariant value = sql::scalar(db, QStringLiteral("PRAGMA user_version"));
-    return value.isValid() ? value.toInt() : -1;
+    const Result<QVariant> value = sql::scalar(db, QStringLiteral("PRAGMA user_version"));
+    return value && value->isValid() ? value->toInt() : -1;
 }
 
 Status runSteps(QSqlDatabase& db, const std::vector<Step>& steps) {
@@ -66,7 +66,10 @@ Status runSteps(QSqlDatabase& db, const std::vector<Step>& steps) {
                 if (Status done = step.run(db); !done)
                     return done;
             }
-            if (journal::exists(db)) {
+            const Result<bool> journaled = journal::exists(db);
+            if (!journaled)
+                return journaled.status();
+            if (*journaled) {
                 if (Status kept = journal::createTriggers(db); !kept)
                     return kept;
                 if (Status marked =

@@ -27,15 +27,28 @@ Status run(const QSqlDatabase& db, const QString& text, const QVariantList& para
     return exec(query, text, params);
 }
 
-QVariant scalar(const QSqlDatabase& db, const QString& text, const QVariantList& params) {
+Result<QVariant> scalar(const QSqlDatabase& db, const QString& text, const QVariantList& params) {
     QSqlQuery query(db);
-    if (!exec(query, text, params) || !query.next())
-        return {};
+    if (Status status = exec(query, text, params); !status)
+        return status;
+    if (!query.next())
+        return query.lastError().isValid() ? Status::failure(query.lastError().text())
+                                           : Result<QVariant>(QVariant());
     return query.value(0);
 }
 
-int count(const QSqlDatabase& db, const QString& text, const QVariantList& params) {
-    return scalar(db, text, params).toInt();
+Result<int> count(const QSqlDatabase& db, const QString& text, const QVariantList& params) {
+    const Result<QVariant> value = scalar(db, text, params);
+    if (!value)
+        return value.status();
+    return value->toInt();
+}
+
+Result<bool> exists(const QSqlDatabase& db, const QString& text, const QVariantList& params) {
+    const Result<int> found = count(db, text, params);
+    if (!found)
+        return found.status();
+    return *found > 0;
 }
 
 namespace {

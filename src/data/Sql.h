@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Result.h"
 #include "data/Status.h"
 
 #include <QSqlDatabase>
@@ -18,12 +19,15 @@ Status exec(QSqlQuery& query, const QString& text, const QVariantList& params = 
 // Runs a statement that returns no rows.
 Status run(const QSqlDatabase& db, const QString& text, const QVariantList& params = {});
 
-// The first column of the first row, or an invalid QVariant when there is no row or
-// the statement failed.
-QVariant scalar(const QSqlDatabase& db, const QString& text, const QVariantList& params = {});
+// The first column of the first row, or an invalid QVariant when there is no row; the
+// reason when the statement failed, so a failed read never passes for an empty one.
+Result<QVariant> scalar(const QSqlDatabase& db, const QString& text,
+                        const QVariantList& params = {});
 
 // Number of rows matching; the usual `select count(*) as Antall ...` existence check.
-int count(const QSqlDatabase& db, const QString& text, const QVariantList& params = {});
+Result<int> count(const QSqlDatabase& db, const QString& text, const QVariantList& params = {});
+// Whether that count is above 0.
+Result<bool> exists(const QSqlDatabase& db, const QString& text, const QVariantList& params = {});
 
 // The current row of a statement being read, its values read on demand in the form the
 // caller wants: a number without a text in between, a text without a QVariant around it.

@@ -21,13 +21,14 @@ Status openWithReport(TDataForm& data, const QString& path, StartupOutcome* outc
 // The crew's register comes over from the earlier program's Access file; opening it brings
 // an older release's layout up to date, and the journal starts with the import.
 Status importLegacy(TDataForm& data, const QString& mdb, const QString& path,
-                    StartupOutcome* outcome, const StartupProgress& progress) {
+                    StartupOutcome* outcome, const Progress& progress) {
     const QString mdbName = QFileInfo(mdb).fileName();
     const auto reading = [&progress, &mdbName](qint64 done, qint64 total, const QString& table) {
-        if (progress)
-            progress(done, total,
-                     table.isEmpty() ? QStringLiteral("Importing %1...").arg(mdbName)
-                                     : QStringLiteral("Importing %1 (%2)...").arg(mdbName, table));
+        return !progress ||
+               progress(done, total,
+                        table.isEmpty()
+                            ? QStringLiteral("Importing %1...").arg(mdbName)
+                            : QStringLiteral("Importing %1 (%2)...").arg(mdbName, table));
     };
     LegacyImportSummary summary;
     if (Status status = importLegacyDatabase(mdb, path, &summary, reading); !status)
@@ -47,7 +48,7 @@ Status importLegacy(TDataForm& data, const QString& mdb, const QString& path,
 } // namespace
 
 Status openStartupDatabase(TDataForm& data, const QString& dataFolder, StartupOutcome* outcome,
-                           const StartupProgress& progress, const QString& legacySource) {
+                           const Progress& progress, const QString& legacySource) {
     const QString path = databaseFile(dataFolder);
     if (QFileInfo::exists(path)) {
         outcome->source = StartupOutcome::Source::Existing;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Progress.h"
 #include "data/Status.h"
 
 #include <QString>
@@ -15,11 +16,8 @@ struct StartupOutcome {
     Status upgrade = Status::success();
 };
 
-// Progress of long start-up work (importing an .mdb): done and total in any unit.
-using StartupProgress = std::function<void(qint64 done, qint64 total, const QString& what)>;
-
 // Opens Quorvel.db in the data folder through openRegister. When there is none: imports
 // `legacySource` (empty: the data folder's Quorvel.mdb) when that exists, else creates a new
 // database with the whole current layout.
 Status openStartupDatabase(TDataForm& data, const QString& dataFolder, StartupOutcome* outcome,
-                           const StartupProgress& progress = {}, const QString& legacySource = {});
+                           const Progress& progress = {}, const QString& legacySource = {});

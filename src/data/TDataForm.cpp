@@ -98,10 +98,16 @@ Status TDataForm::open(const QString& path, Access access) {
             QStringLiteral("\"%1\" cannot be read as a database: %2").arg(path, status.message()));
     }
     probe.finish();
-    if (const QStringList missing = schema::missingTables(db()); !missing.isEmpty()) {
+    const Result<QStringList> missing = schema::missingTables(db());
+    if (!missing) {
+        LukkDatabaser();
+        return Status::failure(
+            QStringLiteral("\"%1\" cannot be read as a database: %2").arg(path, missing.message()));
+    }
+    if (!missing->isEmpty()) {
         LukkDatabaser();
         return Status::failure(QStringLiteral("The database \"%1\" lacks the table(s) %2.")
-                                   .arg(path, missing.join(QStringLiteral(", "))));
+                                   .arg(path, missing->join(QStringLiteral(", "))));
     }
     if (Status status = access == Access::ReadOnly ? Status::success() : configure(); !status) {
         LukkDatabaser();
@@ -149,16 +155,4 @@ void TDataForm::LukkDatabaser() {
 
 Status TDataForm::AapneDB() {
     return open(m_path, m_access);
-}
-
-QSqlQuery TDataForm::RunQuery(const QString& text, const QVariantList& params) const {
-    QSqlQuery query(db());
-    query.setForwardOnly(true);
-    if (!sql::exec(query, text, params))
-        query.clear();
-    return query;
-}
-
-bool TDataForm::RunStatement(const QString& text, const QVariantList& params) const {
-    return sql::run(db(), text, params).ok();
 }

@@ -40,11 +40,6 @@ public:
     QString path() const { return m_path; }
     QSqlDatabase db() const;
 
-    // Free SQL with bound parameters. Failures are swallowed: RunQuery then hands back an
-    // inactive query that yields no rows, RunStatement answers false.
-    QSqlQuery RunQuery(const QString& text, const QVariantList& params = {}) const;
-    bool RunStatement(const QString& text, const QVariantList& params = {}) const;
-
 private:
     Status connect(const QString& path, Access access);
     Status configure();

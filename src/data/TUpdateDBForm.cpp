@@ -1,5 +1,6 @@
 #include "data/TUpdateDBForm.h"
 
+#include "data/CounterWalk.h"
 #include "data/Schema.h"
 #include "data/SchemaSteps.h"
 #include "data/Sql.h"
@@ -10,8 +11,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-TUpdateDBForm::TUpdateDBForm(TDataForm& data, CounterLookup findCounterNr)
-    : m_data(data), m_findCounterNr(std::move(findCounterNr)) {}
+TUpdateDBForm::TUpdateDBForm(TDataForm& data) : m_data(data) {}
+
+bool TUpdateDBForm::missing(const QString& table, const QString& column) const {
+    const Result<bool> present = schema::hasColumn(m_data.db(), table, column);
+    return present && !*present;
+}
 
 Status TUpdateDBForm::Upgrade() {
     AddJobDescription();
@@ -24,9 +29,9 @@ Status TUpdateDBForm::Upgrade() {
 }
 
 void TUpdateDBForm::AddJobDescription() {
-    QSqlDatabase db = m_data.db();
-    if (schema::hasColumn(db, QStringLiteral("Jobber"), QStringLiteral("Jobbdescr")))
+    if (!missing(QStringLiteral("Jobber"), QStringLiteral("Jobbdescr")))
         return;
+    QSqlDatabase db = m_data.db();
     sql::inTransaction(db, [&db] {
         if (Status status =
                 sql::run(db, QStringLiteral("ALTER TABLE Jobber ADD Jobbdescr TEXT NULL"));
@@ -68,18 +73,18 @@ Status TUpdateDBForm::SplitJobNames(const QSqlDatabase& db) {
 }
 
 void TUpdateDBForm::AddCounterChangeDate() {
-    QSqlDatabase db = m_data.db();
-    if (schema::hasColumn(db, QStringLiteral("Gangtimer"), QStringLiteral("SistEndret")))
+    if (!missing(QStringLiteral("Gangtimer"), QStringLiteral("SistEndret")))
         return;
-    sql::run(db, QStringLiteral("ALTER TABLE Gangtimer ADD SistEndret TEXT NULL")).swallow();
+    sql::run(m_data.db(), QStringLiteral("ALTER TABLE Gangtimer ADD SistEndret TEXT NULL"))
+        .swallow();
 }
 
 void TUpdateDBForm::widenToText(const QString& table, const QString& column) {
     QSqlDatabase db = m_data.db();
     // Whole-number columns of older releases: declared INTEGER here, or SMALLINT when the
     // table came from an imported .mdb. Every such declaration contains INT.
-    const QString type = schema::columnType(db, table, column);
-    if (!type.contains(QLatin1String("INT")))
+    const Result<QString> type = schema::columnType(db, table, column);
+    if (!type || !type->contains(QLatin1String("INT")))
         return;
     sql::inTransaction(db, [&] { return changeColumnToText(db, table, column); }).swallow();
 }
@@ -93,10 +98,14 @@ void TUpdateDBForm::WidenJobCounterLink() {
 }
 
 void TUpdateDBForm::RelinkJobCounters() {
-    QSqlDatabase db = m_data.db();
-    if (schema::hasColumn(db, QStringLiteral("Meta"), QStringLiteral("UpdatedJbRHField")))
+    if (!missing(QStringLiteral("Meta"), QStringLiteral("UpdatedJbRHField")))
         return;
+    QSqlDatabase db = m_data.db();
     sql::inTransaction(db, [&] {
+        // Without the counters every job would be linked to "0" and the step marked done.
+        const Result<counters::Lookup> findCounterNr = counters::snapshotLookup(db);
+        if (!findCounterNr)
+            return findCounterNr.status();
         QSqlQuery jobs(db);
         jobs.setForwardOnly(true);
         if (Status status = sql::exec(jobs, QStringLiteral("SELECT ID, UNDERCOMPN FROM Jobber"));
@@ -106,7 +115,7 @@ void TUpdateDBForm::RelinkJobCounters() {
         if (!update.prepare(QStringLiteral("UPDATE Jobber SET HListGTID = ? WHERE ID = ?")))
             return Status::failure(update.lastError().text());
         while (jobs.next()) {
-            update.addBindValue(m_findCounterNr(jobs.value(1).toString().trimmed()));
+            update.addBindValue((*findCounterNr)(jobs.value(1).toString().trimmed()));
             update.addBindValue(jobs.value(0));
             update.exec(); // a failing row keeps its old link; the rest go on
         }

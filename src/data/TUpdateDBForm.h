@@ -4,7 +4,6 @@
 
 #include <QSqlDatabase>
 #include <QString>
-#include <functional>
 
 class TDataForm;
 
@@ -14,17 +13,14 @@ class TDataForm;
 // marks it done.
 class TUpdateDBForm {
 public:
-    // Answers the counter that serves a component number ("0" for none).
-    using CounterLookup = std::function<QString(const QString& componentNr)>;
-
-    TUpdateDBForm(TDataForm& data, CounterLookup findCounterNr);
+    explicit TUpdateDBForm(TDataForm& data);
 
     // Runs the inherited steps (which swallow their failures), then Quorvel's numbered
     // steps; answers the failure of a numbered step, which leaves the database as it was.
     Status Upgrade();
 
-    // Each step swallows its failure: the column stays missing and the step runs again
-    // at the next start.
+    // Each step swallows its failure, also a failed read of whether it is needed: the
+    // column stays missing and the step runs again at the next start.
     void AddJobDescription();
     void AddCounterChangeDate();
     void WidenCounterNumber();
@@ -37,7 +33,8 @@ public:
 private:
     static Status SplitJobNames(const QSqlDatabase& db);
     void widenToText(const QString& table, const QString& column);
+    // Whether the column that marks a step done is missing; false when that cannot be read.
+    bool missing(const QString& table, const QString& column) const;
 
     TDataForm& m_data;
-    CounterLookup m_findCounterNr;
 };

@@ -16,34 +16,45 @@ struct Column {
     bool primaryKey = false;
 };
 
-QList<Column> columnsOf(const QSqlDatabase& db, const QString& table) {
+Result<QList<Column>> columnsOf(const QSqlDatabase& db, const QString& table) {
     QList<Column> columns;
     QSqlQuery query(db);
-    if (!sql::exec(query, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"),
-                   {table}))
-        return columns;
+    if (Status status = sql::exec(
+            query, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"), {table});
+        !status)
+        return status;
     while (query.next())
         columns.append(
             {query.value(0).toString(), query.value(1).toString(), query.value(2).toInt() > 0});
     return columns;
 }
 
-QStringList indexStatements(const QSqlDatabase& db, const QString& table) {
+Result<QStringList> indexStatements(const QSqlDatabase& db, const QString& table) {
     QStringList statements;
     QSqlQuery query(db);
-    if (sql::exec(query,
-                  QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index'"
-                                 " AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"),
-                  {table})) {
-        while (query.next())
-            statements << query.value(0).toString();
-    }
+    if (Status status =
+            sql::exec(query,
+                      QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index'"
+                                     " AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"),
+                      {table});
+        !status)
+        return status;
+    while (query.next())
+        statements << query.value(0).toString();
     return statements;
 }
 
-bool hasSequenceTable(const QSqlDatabase& db) {
-    return sql::count(db, QStringLiteral("SELECT count(*) FROM sqlite_master"
-                                         " WHERE name = 'sqlite_sequence'")) > 0;
+// The AutoNumber counter of `table`; invalid when it has none yet.
+Result<QVariant> sequenceOf(const QSqlDatabase& db, const QString& table) {
+    const Result<int> sequenced = sql::count(db, QStringLiteral("SELECT count(*) FROM sqlite_master"
+                                                                " WHERE name = 'sqlite_sequence'"));
+    if (!sequenced)
+        return sequenced.status();
+    if (*sequenced == 0)
+        return QVariant();
+    return sql::scalar(
+        db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"),
+        {table});
 }
 
 // Rebuilds `table` through a scratch copy; `change` may alter a column's definition
@@ -51,30 +62,31 @@ bool hasSequenceTable(const QSqlDatabase& db) {
 Status
 rebuildTable(QSqlDatabase& db, const QString& table,
              const std::function<void(const Column&, QString* declared, QString* copied)>& change) {
-    const QList<Column> columns = columnsOf(db, table);
-    if (columns.isEmpty())
+    const Result<QList<Column>> columns = columnsOf(db, table);
+    if (!columns)
+        return columns.status();
+    if (columns->isEmpty())
         return Status::failure(QStringLiteral("Table %1 not found").arg(table));
-    const QString createSql =
+    const Result<QVariant> createSql =
         sql::scalar(db,
                     QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table'"
                                    " AND name = ? COLLATE NOCASE"),
-                    {table})
-            .toString();
+                    {table});
+    if (!createSql)
+        return createSql.status();
     const bool autoIncrement =
-        createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
-    const QStringList indexes = indexStatements(db, table);
-    const bool sequenced = hasSequenceTable(db);
-    const QVariant sequence =
-        sequenced ? sql::scalar(db,
-                                QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"
-                                               " COLLATE NOCASE"),
-                                {table})
-                  : QVariant();
+        createSql->toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    const Result<QStringList> indexes = indexStatements(db, table);
+    if (!indexes)
+        return indexes.status();
+    const Result<QVariant> sequence = sequenceOf(db, table);
+    if (!sequence)
+        return sequence.status();
 
     QStringList definitions;
     QStringList names;
     QStringList selected;
-    for (const Column& c : columns) {
+    for (const Column& c : *columns) {
         QString declared = c.type;
         if (c.primaryKey)
             declared += autoIncrement ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT")
@@ -96,15 +108,15 @@ rebuildTable(QSqlDatabase& db, const QString& table,
         QStringLiteral("DROP TABLE %1").arg(quotedName(table)),
         QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(scratch, quotedName(table)),
     };
-    for (const QString& statement : statements + indexes) {
+    for (const QString& statement : statements + *indexes) {
         if (Status status = sql::run(db, statement); !status)
             return status;
     }
     // Keep the AutoNumber counter where it was, so deleted ids are never handed out again.
-    if (autoIncrement && sequence.isValid()) {
+    if (autoIncrement && sequence->isValid()) {
         return sql::run(
             db, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
-            {sequence, table});
+            {*sequence, table});
     }
     return Status::success();
 }

@@ -21,7 +21,8 @@ std::optional<FormProblem> readNumber(const QString& text, const char* field,
         return std::nullopt;
     out = wholeNumber(text);
     if (!out)
-        return FormProblem{notWholeNumberMessage(text), QLatin1String(field), false, true};
+        return FormProblem{notWholeNumberMessage(text), QLatin1String(field),
+                           FormProblem::Fix::Keep, true};
     return std::nullopt;
 }
 
@@ -54,7 +55,8 @@ std::variant<JobEntry, FormProblem> checkJobForm(const JobForm& form) {
             nameEmpty ? QStringLiteral("JobName") : QStringLiteral("IntervalDate")};
     }
     if (form.dueDateEnabled && !dates::fromText(form.dueDate).isValid())
-        return FormProblem{wrongExpireDateMessage(), QStringLiteral("ExpiredDate"), true};
+        return FormProblem{wrongExpireDateMessage(), QStringLiteral("ExpiredDate"),
+                           FormProblem::Fix::Clear};
 
     JobEntry entry;
     entry.isDateJob = form.dateJobChoice;

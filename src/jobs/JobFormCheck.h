@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FormProblem.h"
 #include "jobs/JobStore.h"
 
 #include <QString>
@@ -23,16 +24,6 @@ struct JobForm {
     QString dueDate;
     QString certIssuedDate;
     QString certAuthority;
-};
-
-// The first thing wrong with a form: the message, which control (objectName) gets the
-// focus, whether that control is emptied, and whether it is a conversion error (shown as
-// an error) rather than a refusal.
-struct FormProblem {
-    QString message;
-    QString field;
-    bool clearField = false;
-    bool conversionError = false;
 };
 
 // Checks in the order the user sees the fields and builds the row to write. A calendar

@@ -16,9 +16,25 @@ namespace {
 using Select = ui::RowSelection::Kind;
 using ui::Tab;
 
-QString counterOf(TDataForm& data, const QString& number) {
-    return TRunningHourFinder(data.db()).FindCounterNr(number.trimmed()).trimmed();
+// The counter that serves the component `number`, and its reading.
+struct Counter {
+    QString id;
+    std::optional<int> hours;
+};
+
+Result<Counter> counterOf(TDataForm& data, const QString& number) {
+    const TRunningHourFinder finder(data.db());
+    const Result<QString> id = finder.FindCounterNr(number.trimmed());
+    if (!id)
+        return id.status();
+    const Result<std::optional<int>> hours = finder.CounterHours(id->trimmed());
+    if (!hours)
+        return hours.status();
+    return Counter{id->trimmed(), *hours};
 }
+
+const QString kCounterNotRead =
+    QStringLiteral("The running hours of the component could not be read.");
 
 } // namespace
 
@@ -29,8 +45,12 @@ ui::CommandResult AddJob(QWidget* parent, TDataForm& data,
                                                "the user interface to add jobs to."));
         return {};
     }
-    TEditJobFrm dialog(data, *selectedNumber, counterOf(data, *selectedNumber), std::nullopt,
-                       parent);
+    const Result<Counter> counter = counterOf(data, *selectedNumber);
+    if (!counter) {
+        ui::failure(parent, kCounterNotRead, counter.status());
+        return {};
+    }
+    TEditJobFrm dialog(data, *selectedNumber, counter->id, counter->hours, std::nullopt, parent);
     dialog.setWindowTitle(QStringLiteral("Add job"));
     dialog.SaveBtn->setText(QStringLiteral("Add"));
     ui::CommandResult result;
@@ -57,7 +77,12 @@ ui::CommandResult EditJob(QWidget* parent, TDataForm& data,
             ui::information(parent, QStringLiteral("Please select a job to edit!"));
         return {};
     }
-    TEditJobFrm dialog(data, *selectedNumber, counterOf(data, *selectedNumber), jobId, parent);
+    const Result<Counter> counter = counterOf(data, *selectedNumber);
+    if (!counter) {
+        ui::failure(parent, kCounterNotRead, counter.status());
+        return {};
+    }
+    TEditJobFrm dialog(data, *selectedNumber, counter->id, counter->hours, jobId, parent);
     ui::CommandResult result;
     result.focusList = true;
     result.select.kind = Select::RememberedRow;
@@ -80,8 +105,7 @@ ui::CommandResult DeleteJob(QWidget* parent, TDataForm& data, std::optional<qint
         return result;
     }
     if (Status status = jobs::remove(data.db(), *jobId); !status) {
-        ui::error(parent,
-                  QStringLiteral("The job could not be deleted.\n%1").arg(status.message()));
+        ui::failure(parent, QStringLiteral("The job could not be deleted."), status);
         return result;
     }
     result.select.kind = Select::RemoveSelectedRow;
@@ -98,7 +122,7 @@ ui::CommandResult SignOutJob(QWidget* parent, TDataForm& data, std::optional<qin
     result.select.kind = Select::RememberedRow;
     const Result<std::optional<Job>> job = jobs::load(data.db(), *jobId);
     if (!job) {
-        ui::error(parent, QStringLiteral("The job could not be read.\n%1").arg(job.message()));
+        ui::failure(parent, QStringLiteral("The job could not be read."), job.status());
         return result;
     }
     if (!*job) {

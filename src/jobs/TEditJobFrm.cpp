@@ -7,10 +7,10 @@
 #include "jobs/JobRules.h"
 #include "jobs/JobStore.h"
 #include "jobs/TSertMerInfoFrm.h"
-#include "runhours/TRunningHourFinder.h"
 #include "ui/DateField.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
+#include "ui/FormProblemBox.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
@@ -46,13 +46,12 @@ void check(QRadioButton* radio, const std::function<void()>& clickStep) {
 } // namespace
 
 TEditJobFrm::TEditJobFrm(TDataForm& data, const QString& subCompNr, const QString& counterId,
-                         std::optional<qint64> jobId, QWidget* parent)
+                         std::optional<int> counterHours, std::optional<qint64> jobId,
+                         QWidget* parent)
     : QDialog(parent), m_data(data), m_subCompNr(subCompNr), m_counterId(counterId),
       m_jobId(jobId) {
     setWindowTitle(QStringLiteral("Edit job"));
-    const std::optional<int> hours =
-        TRunningHourFinder(m_data.db()).CounterHours(counterId.trimmed());
-    m_currentHours = hours ? QString::number(*hours) : QStringLiteral("0");
+    m_currentHours = counterHours ? QString::number(*counterHours) : QStringLiteral("0");
 
     JobTypeBox = codeBox(JobTypeCodes(), this, "JobTypeBox");
     JobTypeCaptionLabel = named(new QLabel(QStringLiteral("-"), this), "JobTypeCaptionLabel");
@@ -242,7 +241,7 @@ void TEditJobFrm::loadingStep() {
         return;
     const Result<std::optional<Job>> stored = jobs::load(m_data.db(), *m_jobId);
     if (!stored) {
-        ui::error(this, QStringLiteral("The job could not be read.\n%1").arg(stored.message()));
+        ui::failure(this, QStringLiteral("The job could not be read."), stored.status());
         return;
     }
     if (!*stored)
@@ -342,19 +341,11 @@ void TEditJobFrm::SaveBtnClick() {
 
     const auto checked = checkJobForm(form);
     if (const auto* problem = std::get_if<FormProblem>(&checked)) {
-        if (problem->conversionError)
-            ui::error(this, problem->message);
-        else
-            ui::information(this, problem->message);
-        auto* field = findChild<QWidget*>(problem->field);
-        if (auto* edit = qobject_cast<QLineEdit*>(field); edit && problem->clearField)
-            edit->clear();
-        if (field)
-            field->setFocus();
+        ui::showProblem(this, *problem);
         return;
     }
     if (Status status = jobs::save(m_data.db(), std::get<JobEntry>(checked), m_jobId); !status) {
-        ui::error(this, QStringLiteral("The job could not be saved.\n%1").arg(status.message()));
+        ui::failure(this, QStringLiteral("The job could not be saved."), status);
         return;
     }
     accept();

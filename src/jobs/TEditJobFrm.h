@@ -18,9 +18,10 @@ class TEditJobFrm : public QDialog {
 
 public:
     // `counterId` is the counter that serves `subCompNr` ("0" for none); its reading
-    // decides whether running hours are offered.
+    // `counterHours` decides whether running hours are offered.
     TEditJobFrm(TDataForm& data, const QString& subCompNr, const QString& counterId,
-                std::optional<qint64> jobId, QWidget* parent = nullptr);
+                std::optional<int> counterHours, std::optional<qint64> jobId,
+                QWidget* parent = nullptr);
 
     bool EditExisting() const { return m_jobId.has_value(); }
     bool DateJobChoice() const { return m_dateJobChoice; }

@@ -19,6 +19,12 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+namespace {
+
+const QString kNotSignedOut = QStringLiteral("The job could not be signed out; nothing was saved.");
+
+} // namespace
+
 TNyHistorikkFKomp::TNyHistorikkFKomp(TDataForm& data, const Job& job, QWidget* parent)
     : QDialog(parent, fixedDialogFlags()), m_data(data), m_job(job) {
     setWindowTitle(QStringLiteral("Sign out job"));
@@ -120,8 +126,13 @@ void TNyHistorikkFKomp::OKBtnClick() {
                                      "running hours?")))
             return;
         // Hours the counter has not reached yet are most often a slip of the keyboard.
-        const std::optional<int> counter =
+        const Result<std::optional<int>> reading =
             TRunningHourFinder(m_data.db()).CounterHours(m_job.hListGTID.trimmed());
+        if (!reading) {
+            ui::failure(this, kNotSignedOut, reading.status());
+            return;
+        }
+        const std::optional<int> counter = *reading;
         if (counter && *hours > *counter &&
             !ui::question(this, QStringLiteral("The running hours performed are higher than the "
                                                "counter's current reading (%1). Are the running "
@@ -166,8 +177,7 @@ void TNyHistorikkFKomp::OKBtnClick() {
                                date,     Description->toPlainText()};
     if (Status status = jobs::signOut(m_data.db(), history, std::get<JobAdvance>(advance));
         !status) {
-        ui::error(this, QStringLiteral("The job could not be signed out; nothing was saved.\n%1")
-                            .arg(status.message()));
+        ui::failure(this, kNotSignedOut, status);
         return;
     }
     accept();

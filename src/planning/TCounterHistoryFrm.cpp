@@ -52,9 +52,8 @@ void TCounterHistoryFrm::FillLog() {
         planning::counterLog(m_data.db(), m_counterNr);
     if (!log) {
         ui::fillKeyedList(LogListView, {});
-        ui::error(
-            this,
-            QStringLiteral("The running hours history could not be read.\n%1").arg(log.message()));
+        ui::failure(this, QStringLiteral("The running hours history could not be read."),
+                    log.status());
         Chart->setReadings({}, {}, rateDays);
         UpdateMistakeBtn();
         return;
@@ -89,7 +88,7 @@ void TCounterHistoryFrm::MistakeBtnClick() {
         return;
     if (Status status = counters::markMistake(m_data.db(), key->toLongLong(), !selectedIsMistake());
         !status) {
-        ui::error(this, QStringLiteral("The mark could not be saved.\n%1").arg(status.message()));
+        ui::failure(this, QStringLiteral("The mark could not be saved."), status);
         return;
     }
     FillLog();

@@ -105,7 +105,7 @@ Document layOut(const ReportDefinition& report, int rowCount, const Progress& pr
     QString group;
     for (int row = 0; row < rowCount; ++row) {
         if (progress && row % kProgressStep == 0)
-            progress(row, rowCount);
+            progress(row, rowCount, {});
         const Band detail = report.detail(row);
         const std::optional<Band> child =
             report.child ? std::optional<Band>(report.child(row)) : std::nullopt;
@@ -137,7 +137,7 @@ Document layOut(const ReportDefinition& report, int rowCount, const Progress& pr
     }
     flow.closePage();
     if (progress)
-        progress(rowCount, rowCount);
+        progress(rowCount, rowCount, {});
     return document;
 }
 

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "data/Progress.h"
 #include "reports/Band.h"
 #include "reports/PageModel.h"
 
 #include <functional>
 
 namespace report {
-
-// Called now and then while a long report is laid out or drawn: rows or pages done of
-// the total, so a window can show progress and keep painting.
-using Progress = std::function<void(int done, int total)>;
 
 // A banded report template. The bands that a template lacks stay empty. Row bands are
 // asked for by row index; the template keeps its rows.

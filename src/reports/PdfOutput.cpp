@@ -29,7 +29,7 @@ Status paintDocument(const Document& document, QPagedPaintDevice& device,
     const int total = int(document.pages.size());
     for (int index = 0; index < total; ++index) {
         if (progress && index % kProgressStep == 0)
-            progress(index, total);
+            progress(index, total, {});
         if (index > 0 && !device.newPage())
             return Status::failure(QStringLiteral("A new page cannot be started."));
         paintPage(painter, document.pages[std::size_t(index)]);
@@ -37,7 +37,7 @@ Status paintDocument(const Document& document, QPagedPaintDevice& device,
     if (!painter.end())
         return Status::failure(QStringLiteral("The pages cannot be finished."));
     if (progress)
-        progress(total, total);
+        progress(total, total, {});
     return Status::success();
 }
 

@@ -43,7 +43,7 @@ namespace {
 // Reads the rows, checks them and lays the template out.
 template <typename Template, typename Row, typename Read>
 ReportOutcome run(Read read, const QString& emptyMessage, const QString& printDate,
-                  const report::Progress& progress) {
+                  const Progress& progress) {
     ReportOutcome outcome;
     std::vector<Row> rows;
     outcome.status = read(rows);
@@ -60,7 +60,7 @@ ReportOutcome run(Read read, const QString& emptyMessage, const QString& printDa
 } // namespace
 
 ReportOutcome buildReport(const QSqlDatabase& db, const ReportRequest& request,
-                          const QString& printDate, const report::Progress& progress) {
+                          const QString& printDate, const Progress& progress) {
     using namespace reportdata;
     switch (request.kind) {
     case ReportKind::ComponentList:

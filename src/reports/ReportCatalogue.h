@@ -45,7 +45,7 @@ struct ReportOutcome {
 // Reads the rows of the request, refuses with the report's message when there are none,
 // and lays the pages out; the page footers carry `printDate`.
 ReportOutcome buildReport(const QSqlDatabase& db, const ReportRequest& request,
-                          const QString& printDate, const report::Progress& progress = {});
+                          const QString& printDate, const Progress& progress = {});
 
 // "There where no jobs ... between "<from>" and <to>" ...": the dates as typed.
 QString noCompletedJobsMessage(const QString& fromText, const QString& toText);

@@ -9,16 +9,18 @@ QString wrongHoursText() {
                           "format! Please type a valid number in this field!");
 }
 
-std::variant<JobOrderFilter, FilterProblem> checkJobOrderFilter(const QString& dateText,
-                                                                const QString& hoursText) {
+std::variant<JobOrderFilter, FormProblem> checkJobOrderFilter(const QString& dateText,
+                                                              const QString& hoursText) {
     JobOrderFilter filter;
     filter.dueBy = dates::fromText(dateText);
     if (!filter.dueBy.isValid())
-        return FilterProblem{wrongExpireDateMessage(), 0};
+        return FormProblem{wrongExpireDateMessage(), QStringLiteral("ExpireDateEdit"),
+                           FormProblem::Fix::Clear};
     if (!hoursText.trimmed().isEmpty()) {
         filter.hoursBy = wholeNumber(hoursText);
         if (!filter.hoursBy)
-            return FilterProblem{wrongHoursText(), 1};
+            return FormProblem{wrongHoursText(), QStringLiteral("RunningHoursEdit"),
+                               FormProblem::Fix::Clear};
     }
     return filter;
 }

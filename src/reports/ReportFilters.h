@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/FormProblem.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -13,16 +15,10 @@ struct JobOrderFilter {
     std::optional<int> hoursBy; // and running-hour jobs due at no more hours than this
 };
 
-// The first thing wrong with a dialog's texts: its message and which field is emptied
-// and focused.
-struct FilterProblem {
-    QString message;
-    int field = 0; // index of the text in the order the check takes them
-};
-
-// "Date Expires:" and "Running H. Expires:".
-std::variant<JobOrderFilter, FilterProblem> checkJobOrderFilter(const QString& dateText,
-                                                                const QString& hoursText);
+// "Date Expires:" and "Running H. Expires:"; a problem clears "ExpireDateEdit" or
+// "RunningHoursEdit".
+std::variant<JobOrderFilter, FormProblem> checkJobOrderFilter(const QString& dateText,
+                                                              const QString& hoursText);
 
 // The date's message is the job dialog's wrongExpireDateMessage().
 QString wrongHoursText();

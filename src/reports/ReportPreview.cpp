@@ -1,9 +1,9 @@
 #include "reports/ReportPreview.h"
 
 #include "reports/PdfOutput.h"
-#include "reports/WorkProgress.h"
 #include "ui/FileChooser.h"
 #include "ui/MessageBox.h"
+#include "ui/ProgressWindow.h"
 
 #include <QAction>
 #include <QPrintPreviewDialog>
@@ -18,9 +18,10 @@ void exportPdf(QWidget* parent, const report::Document& document) {
                        document.title + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
-    WorkProgress progress(parent, QStringLiteral("Writing %1 ...").arg(path));
+    ui::ProgressWindow progress(parent, QStringLiteral("Writing %1 ...").arg(path),
+                                {QStringLiteral("Reports")});
     if (Status status = report::writePdf(document, path, progress.callback()); !status)
-        ui::error(parent, status.message());
+        ui::failure(parent, {}, status);
 }
 
 } // namespace
@@ -36,10 +37,11 @@ void previewReport(QWidget* parent, const report::Document& document) {
     preview.setWindowTitle(document.title);
     QObject::connect(
         &preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
-            WorkProgress progress(&preview, QStringLiteral("Drawing the pages ..."));
+            ui::ProgressWindow progress(&preview, QStringLiteral("Drawing the pages ..."),
+                                        {QStringLiteral("Reports")});
             if (Status status = report::paintDocument(document, *target, progress.callback());
                 !status)
-                ui::error(&preview, status.message());
+                ui::failure(&preview, {}, status);
         });
     if (auto* toolBar = preview.findChild<QToolBar*>()) {
         toolBar->addSeparator();

@@ -4,7 +4,7 @@
 #include "ui/DateField.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
-#include "ui/MessageBox.h"
+#include "ui/FormProblemBox.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -33,11 +33,8 @@ TJobbRprtFilterFrm::TJobbRprtFilterFrm(QWidget* parent)
 
 void TJobbRprtFilterFrm::OKBtnClick() {
     const auto checked = checkJobOrderFilter(ExpireDateEdit->text(), RunningHoursEdit->text());
-    if (const auto* problem = std::get_if<FilterProblem>(&checked)) {
-        ui::information(this, problem->message);
-        QLineEdit* field = problem->field == 0 ? ExpireDateEdit : RunningHoursEdit;
-        field->clear();
-        field->setFocus();
+    if (const auto* problem = std::get_if<FormProblem>(&checked)) {
+        ui::showProblem(this, *problem);
         return;
     }
     m_filter = std::get<JobOrderFilter>(checked);

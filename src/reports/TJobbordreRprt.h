@@ -9,5 +9,5 @@ class TJobbordreRprt : public ReportTemplate<JobOrderRow> {
 public:
     using ReportTemplate::ReportTemplate;
 
-    report::Document layOut(const report::Progress& progress = {}) const;
+    report::Document layOut(const Progress& progress = {}) const;
 };

@@ -10,5 +10,5 @@ class TKompRprt : public ReportTemplate<ComponentListRow> {
 public:
     using ReportTemplate::ReportTemplate;
 
-    report::Document layOut(const report::Progress& progress = {}) const;
+    report::Document layOut(const Progress& progress = {}) const;
 };

@@ -9,5 +9,5 @@ class TLeverandFrmRpt : public ReportTemplate<SupplierRow> {
 public:
     using ReportTemplate::ReportTemplate;
 
-    report::Document layOut(const report::Progress& progress = {}) const;
+    report::Document layOut(const Progress& progress = {}) const;
 };

@@ -4,11 +4,11 @@
 #include "data/TDataForm.h"
 #include "reports/ReportPreview.h"
 #include "reports/TJobbRprtFilterFrm.h"
-#include "reports/WorkProgress.h"
 #include "search/TFilterHistoryFrm.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
+#include "ui/ProgressWindow.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -83,12 +83,13 @@ void TRapporterFrm::runChosenReport() {
     QWidget* owner = parentWidget();
     ReportOutcome outcome;
     {
-        WorkProgress progress(owner, QStringLiteral("Preparing the report ..."));
+        ui::ProgressWindow progress(owner, QStringLiteral("Preparing the report ..."),
+                                    {QStringLiteral("Reports")});
         outcome =
             buildReport(m_data.db(), *request, dates::toText(dates::today()), progress.callback());
     }
     if (!outcome.status) {
-        ui::error(owner, outcome.status.message());
+        ui::failure(owner, {}, outcome.status);
         return;
     }
     if (!outcome.emptyMessage.isEmpty()) {

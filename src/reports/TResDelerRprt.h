@@ -9,5 +9,5 @@ class TResDelerRprt : public ReportTemplate<SparePartRow> {
 public:
     using ReportTemplate::ReportTemplate;
 
-    report::Document layOut(const report::Progress& progress = {}) const;
+    report::Document layOut(const Progress& progress = {}) const;
 };

@@ -52,11 +52,11 @@ Result<std::optional<CounterRow>> byId(const QSqlDatabase& db, const QString& id
     return std::optional<CounterRow>(rowOf(query));
 }
 
-bool isCounted(const QSqlDatabase& db, const QString& number) {
-    return sql::count(db,
-                      QStringLiteral("SELECT count(*) AS Antall FROM Gangtimer"
-                                     " WHERE trim(CompNr) = ?"),
-                      {number.trimmed()}) > 0;
+Result<bool> isCounted(const QSqlDatabase& db, const QString& number) {
+    return sql::exists(db,
+                       QStringLiteral("SELECT count(*) AS Antall FROM Gangtimer"
+                                      " WHERE trim(CompNr) = ?"),
+                       {number.trimmed()});
 }
 
 Status add(QSqlDatabase db, const QString& number, int hours) {

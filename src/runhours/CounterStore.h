@@ -26,7 +26,7 @@ QList<CounterRow> all(const QSqlDatabase& db);
 // The counter, nothing when no row has `id`, or the reason the read failed.
 Result<std::optional<CounterRow>> byId(const QSqlDatabase& db, const QString& id);
 // Whether a counter's number, trimmed, equals `number` trimmed.
-bool isCounted(const QSqlDatabase& db, const QString& number);
+Result<bool> isCounted(const QSqlDatabase& db, const QString& number);
 
 // A new counter for `number` (stored trimmed) with its first reading, dated today.
 Status add(QSqlDatabase db, const QString& number, int hours);

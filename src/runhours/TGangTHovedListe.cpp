@@ -24,6 +24,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+const QString kNotAdded = QStringLiteral("The counter could not be added; nothing was changed.");
+const QString kNotDeleted =
+    QStringLiteral("The counter could not be deleted; nothing was changed.");
+
+} // namespace
+
 TGangTHovedListe::TGangTHovedListe(TDataForm& data, QWidget* parent)
     : QDialog(parent, fixedDialogFlags()), m_data(data) {
     setWindowTitle(QStringLiteral("Add running hour mainlist element"));
@@ -177,7 +185,12 @@ void TGangTHovedListe::AddBtnClick() {
                                              "hours today, before pressing the add button."));
         return;
     }
-    if (counters::isCounted(m_data.db(), number)) {
+    const Result<bool> counted = counters::isCounted(m_data.db(), number);
+    if (!counted) {
+        ui::failure(this, kNotAdded, counted.status());
+        return;
+    }
+    if (*counted) {
         ui::information(this, QStringLiteral("A component is already in the list with that "
                                              "component number. The component will now be "
                                              "select in the list. Please edit (update) the "
@@ -191,8 +204,7 @@ void TGangTHovedListe::AddBtnClick() {
                                              "Its a certificate component and has to be entered "
                                              "by date expired!"));
     } else if (Status status = counters::add(m_data.db(), number, *hours); !status) {
-        ui::error(this, QStringLiteral("The counter could not be added; nothing was changed.\n%1")
-                            .arg(status.message()));
+        ui::failure(this, kNotAdded, status);
         return;
     } else {
         FillCounterList();
@@ -209,7 +221,7 @@ void TGangTHovedListe::UpdateBtnClick() {
     }
     const Result<std::optional<CounterRow>> found = counters::byId(m_data.db(), item->RowId);
     if (!found) {
-        ui::error(this, found.message());
+        ui::failure(this, {}, found.status());
         return;
     }
     if (!*found) {
@@ -250,11 +262,8 @@ void TGangTHovedListe::DeleteBtnClick() {
         RHListView->setFocus();
         return;
     }
-    if (!row)
-        return;
-    if (Status status = counters::remove(m_data.db(), item->RowId); !status) {
-        ui::error(this, QStringLiteral("The counter could not be deleted; nothing was changed.\n%1")
-                            .arg(status.message()));
+    if (Status status = row ? counters::remove(m_data.db(), item->RowId) : row.status(); !status) {
+        ui::failure(this, kNotDeleted, status);
         return;
     }
     delete item;

@@ -63,9 +63,7 @@ void TNyeGTimerPHListeFrm::OKBtnClick() {
         return;
     }
     if (Status status = counters::updateReading(m_data.db(), m_counterId, *hours); !status) {
-        ui::error(
-            this,
-            QStringLiteral("The running hours could not be saved.\n%1").arg(status.message()));
+        ui::failure(this, QStringLiteral("The running hours could not be saved."), status);
         return;
     }
     accept();

@@ -13,24 +13,35 @@ TRunningHourFinder::FindCounterNr(const QString& number,
     return counters::findCounterNr(number, counterExists);
 }
 
-QString TRunningHourFinder::FindCounterNr(const QString& number) const {
-    return FindCounterNr(number, [this](const QString& n) { return CounterExists(n); });
+Result<QString> TRunningHourFinder::FindCounterNr(const QString& number) const {
+    Status failed = Status::success();
+    const QString found = FindCounterNr(number, [&](const QString& n) {
+        const Result<bool> exists = CounterExists(n);
+        if (!exists && failed)
+            failed = exists.status();
+        return exists.valueOr(false);
+    });
+    if (!failed)
+        return failed;
+    return found;
 }
 
-bool TRunningHourFinder::CounterExists(const QString& number) const {
-    return sql::count(m_db,
-                      QStringLiteral("SELECT count(*) AS Antall FROM Gangtimer WHERE CompNr = ?"),
-                      {number}) > 0;
+Result<bool> TRunningHourFinder::CounterExists(const QString& number) const {
+    return sql::exists(m_db,
+                       QStringLiteral("SELECT count(*) AS Antall FROM Gangtimer WHERE CompNr = ?"),
+                       {number});
 }
 
-std::optional<int> TRunningHourFinder::CounterHours(const QString& key) const {
-    const QVariant hours = sql::scalar(
+Result<std::optional<int>> TRunningHourFinder::CounterHours(const QString& key) const {
+    const Result<QVariant> hours = sql::scalar(
         m_db, QStringLiteral("SELECT max(Idag) FROM Gangtimer WHERE CompNr = ?"), {key});
-    if (!hours.isValid() || hours.isNull())
-        return std::nullopt;
-    return hours.toInt();
+    if (!hours)
+        return hours.status();
+    if (!hours->isValid() || hours->isNull())
+        return std::optional<int>();
+    return std::optional<int>(hours->toInt());
 }
 
-std::function<QString(const QString&)> TRunningHourFinder::snapshotLookup(const QSqlDatabase& db) {
+Result<counters::Lookup> TRunningHourFinder::snapshotLookup(const QSqlDatabase& db) {
     return counters::snapshotLookup(db);
 }

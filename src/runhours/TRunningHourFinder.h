@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/CounterWalk.h"
+#include "data/Result.h"
+
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
@@ -12,10 +15,10 @@ class TRunningHourFinder {
 public:
     explicit TRunningHourFinder(QSqlDatabase db);
 
-    QString FindCounterNr(const QString& number) const;
-    bool CounterExists(const QString& number) const;
+    Result<QString> FindCounterNr(const QString& number) const;
+    Result<bool> CounterExists(const QString& number) const;
     // The reading of the counter `key` (a job's HListGTID); empty when there is none.
-    std::optional<int> CounterHours(const QString& key) const;
+    Result<std::optional<int>> CounterHours(const QString& key) const;
 
     // The walk itself, over any test of existence. Prefixes count only where a full
     // stop follows them, so for 12.31 the candidates are 12 and 12.31, never 12.3.
@@ -23,7 +26,7 @@ public:
                                  const std::function<bool(const QString&)>& counterExists);
 
     // A lookup over a snapshot of every counter number, for walks over many jobs.
-    static std::function<QString(const QString&)> snapshotLookup(const QSqlDatabase& db);
+    static Result<counters::Lookup> snapshotLookup(const QSqlDatabase& db);
 
 private:
     QSqlDatabase m_db;

@@ -29,13 +29,14 @@ const QStringList& ExpiredValueKindTexts() {
     return texts;
 }
 
-std::variant<ExpiredSearch, ExpiredSearchProblem>
-CheckExpiredSearch(const ExpiredSearchForm& form) {
-    using Problem = ExpiredSearchProblem;
+std::variant<ExpiredSearch, FormProblem> CheckExpiredSearch(const ExpiredSearchForm& form) {
+    using Fix = FormProblem::Fix;
+    const QString dateField = QStringLiteral("DateEdit");
+    const QString hoursField = QStringLiteral("RunningHoursEdit");
     const bool dateTyped = form.dateShown && !form.dateText.trimmed().isEmpty();
     const QDate date = dates::fromText(form.dateText);
     if (dateTyped && !date.isValid())
-        return Problem{kWrongExpireDateFormat, Problem::Field::Date, Problem::Fix::SetToday};
+        return FormProblem{kWrongExpireDateFormat, dateField, Fix::SetToday};
 
     ExpiredSearch search;
     search.kind = form.kind;
@@ -46,18 +47,18 @@ CheckExpiredSearch(const ExpiredSearchForm& form) {
 
     if (form.hoursShown) {
         if (form.hoursText.trimmed().isEmpty())
-            return Problem{kEnterHoursOrDate, Problem::Field::Hours, Problem::Fix::Keep};
+            return FormProblem{kEnterHoursOrDate, hoursField};
         const std::optional<int> hours = wholeNumber(form.hoursText);
         if (!hours)
-            return Problem{kWrongRunningHoursFormat, Problem::Field::Hours, Problem::Fix::Clear};
+            return FormProblem{kWrongRunningHoursFormat, hoursField, Fix::Clear};
         search.dueHoursAtMost = hours;
         return search;
     }
     if (form.dateShown) {
         if (!dateTyped)
-            return Problem{kEnterHoursOrDate, Problem::Field::Date, Problem::Fix::Keep};
+            return FormProblem{kEnterHoursOrDate, dateField};
         search.dueOnOrBefore = date;
         return search;
     }
-    return Problem{kEnterHoursOrDate, Problem::Field::Hours, Problem::Fix::Keep};
+    return FormProblem{kEnterHoursOrDate, hoursField};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FormProblem.h"
 #include "search/ExpiredJobs.h"
 
 #include <QStringList>
@@ -20,19 +21,11 @@ struct ExpiredSearchForm {
     QString hoursText;
 };
 
-// A check that failed: the message to show, the field to focus and what becomes of it.
-struct ExpiredSearchProblem {
-    enum class Field { Date, Hours };
-    enum class Fix { SetToday, Clear, Keep };
-    QString message;
-    Field field = Field::Date;
-    Fix fix = Fix::Keep;
-};
-
 // The dialog's checks in their order; the search to run when they pass. An empty shown
 // date field and an hours figure that is not a whole number are refused here, so the
 // query never runs on them.
-std::variant<ExpiredSearch, ExpiredSearchProblem> CheckExpiredSearch(const ExpiredSearchForm& form);
+// A problem names "DateEdit" or "RunningHoursEdit".
+std::variant<ExpiredSearch, FormProblem> CheckExpiredSearch(const ExpiredSearchForm& form);
 
 extern const QString kWrongExpireDateFormat;
 extern const QString kEnterHoursOrDate;

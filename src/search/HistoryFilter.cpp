@@ -35,17 +35,18 @@ bool MainComponentTextPasses(const QString& text) {
     return text.trimmed().isEmpty() || wholeNumber(text).has_value();
 }
 
-std::variant<HistoryFilter, HistoryFilterProblem>
-CheckHistoryFilter(const HistoryFilterTexts& texts) {
-    using Field = HistoryFilterProblem::Field;
+std::variant<HistoryFilter, FormProblem> CheckHistoryFilter(const HistoryFilterTexts& texts) {
+    const auto refused = [](const char* field, const QString& message) {
+        return FormProblem{message, QLatin1String(field), FormProblem::Fix::Clear};
+    };
     if (!HistoryDateTextPasses(texts.fromDate))
-        return HistoryFilterProblem{Field::FromDate, kWrongHistoryDateFormat};
+        return refused("FromDateEdit", kWrongHistoryDateFormat);
     if (!HistoryDateTextPasses(texts.toDate))
-        return HistoryFilterProblem{Field::ToDate, kWrongHistoryDateFormat};
+        return refused("ToDateEdit", kWrongHistoryDateFormat);
     if (!MainComponentTextPasses(texts.mainFrom))
-        return HistoryFilterProblem{Field::MainFrom, kWrongMainComponentFormat};
+        return refused("MainCompFromEdit", kWrongMainComponentFormat);
     if (!MainComponentTextPasses(texts.mainTo))
-        return HistoryFilterProblem{Field::MainTo, kWrongMainComponentFormat};
+        return refused("MainCompToEdit", kWrongMainComponentFormat);
 
     HistoryFilter filter;
     filter.from = dates::fromText(texts.fromDate);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/FormProblem.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
@@ -47,21 +49,15 @@ struct HistoryFilterTexts {
 // The dialog's start: the last 180 days up to and including today, no components.
 HistoryFilterTexts DefaultHistoryFilterTexts(const QDate& today);
 
-// A check that failed; the dialog clears the box, focuses it and stays open.
-struct HistoryFilterProblem {
-    enum class Field { FromDate, ToDate, MainFrom, MainTo };
-    Field field = Field::FromDate;
-    QString message;
-};
-
 // A date box must hold a date in the user's format.
 bool HistoryDateTextPasses(const QString& text);
 // A component box passes when blank or a 32-bit whole number (no sub component numbers).
 bool MainComponentTextPasses(const QString& text);
 
 // The checks of "View", in order; the first failure stops.
-std::variant<HistoryFilter, HistoryFilterProblem>
-CheckHistoryFilter(const HistoryFilterTexts& texts);
+// A problem clears its box ("FromDateEdit", "ToDateEdit", "MainCompFromEdit" or
+// "MainCompToEdit") and the dialog stays open.
+std::variant<HistoryFilter, FormProblem> CheckHistoryFilter(const HistoryFilterTexts& texts);
 
 extern const QString kWrongHistoryDateFormat;
 extern const QString kWrongMainComponentFormat;

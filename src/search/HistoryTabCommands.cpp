@@ -27,7 +27,8 @@ ui::CommandResult MoreInformation(QWidget* parent, TDataForm& data, std::optiona
     }
     THistorikkFrm window(data, *historyId, parent);
     if (!window.readStatus()) {
-        ui::error(parent, QStringLiteral("The history entry could not be read."));
+        ui::failure(parent, QStringLiteral("The history entry could not be read."),
+                    window.readStatus());
         return {};
     }
     ui::CommandResult result = onHistoryList();
@@ -53,7 +54,7 @@ ui::CommandResult DeleteHistoryEntry(QWidget* parent, TDataForm& data,
         return result;
     }
     if (Status status = history::remove(data.db(), *historyId); !status) {
-        ui::error(parent, QStringLiteral("The history entry could not be deleted."));
+        ui::failure(parent, QStringLiteral("The history entry could not be deleted."), status);
         return result;
     }
     result.select.kind = ui::RowSelection::Kind::RemoveSelectedRow;

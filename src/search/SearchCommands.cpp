@@ -25,7 +25,7 @@ ui::CommandResult refillHistoryAndJobs() {
 ui::CommandResult OpenTodaysExpiredJobs(QWidget* parent, TDataForm& data) {
     const Result<ExpiredJobRows> rows = RunTodaysExpiredQuery(data.db(), dates::today());
     if (!rows) {
-        ui::error(parent, QStringLiteral("The expired jobs could not be read."));
+        ui::failure(parent, QStringLiteral("The expired jobs could not be read."), rows.status());
         return {};
     }
     if (rows->isEmpty()) {
@@ -44,8 +44,7 @@ ui::CommandResult OpenJobsDueSoon(QWidget* parent, TDataForm& data) {
     const Result<QList<planning::PlannedJob>> jobs =
         planning::jobsDueSoon(data.db(), dates::today());
     if (!jobs) {
-        ui::error(parent,
-                  QStringLiteral("The jobs due soon could not be read.\n%1").arg(jobs.message()));
+        ui::failure(parent, QStringLiteral("The jobs due soon could not be read."), jobs.status());
         return {};
     }
     if (jobs->isEmpty()) {

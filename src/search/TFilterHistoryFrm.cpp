@@ -4,6 +4,7 @@
 #include "ui/DateField.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
+#include "ui/FormProblemBox.h"
 #include "ui/MessageBox.h"
 
 #include <QEvent>
@@ -97,16 +98,13 @@ void TFilterHistoryFrm::MainCompFromExit() {
 }
 
 void TFilterHistoryFrm::refuse(QLineEdit* box, const QString& message) {
-    ui::information(this, message);
-    box->clear();
-    box->setFocus();
+    ui::showProblem(this, {message, box->objectName(), FormProblem::Fix::Clear});
 }
 
 void TFilterHistoryFrm::ViewBtnClick() {
     const auto checked = CheckHistoryFilter(texts());
-    if (const auto* problem = std::get_if<HistoryFilterProblem>(&checked)) {
-        QLineEdit* const boxes[] = {FromDateEdit, ToDateEdit, MainCompFromEdit, MainCompToEdit};
-        refuse(boxes[int(problem->field)], problem->message);
+    if (const auto* problem = std::get_if<FormProblem>(&checked)) {
+        ui::showProblem(this, *problem);
         return;
     }
     m_filter = std::get<HistoryFilter>(checked);

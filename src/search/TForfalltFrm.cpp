@@ -7,6 +7,7 @@
 #include "ui/DateField.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
+#include "ui/FormProblemBox.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
@@ -165,21 +166,14 @@ void TForfalltFrm::SearchBtnClick() {
     form.hoursShown = !RunningHoursEdit->isHidden();
     form.hoursText = RunningHoursEdit->text();
     const auto checked = CheckExpiredSearch(form);
-    if (const auto* problem = std::get_if<ExpiredSearchProblem>(&checked)) {
-        ui::information(this, problem->message);
-        QLineEdit* field =
-            problem->field == ExpiredSearchProblem::Field::Date ? DateEdit : RunningHoursEdit;
-        if (problem->fix == ExpiredSearchProblem::Fix::SetToday)
-            field->setText(dates::toText(dates::today()));
-        else if (problem->fix == ExpiredSearchProblem::Fix::Clear)
-            field->clear();
-        field->setFocus();
+    if (const auto* problem = std::get_if<FormProblem>(&checked)) {
+        ui::showProblem(this, *problem);
         return;
     }
     const Result<ExpiredJobRows> rows =
         RunExpiredSearch(m_data.db(), std::get<ExpiredSearch>(checked), dates::today());
     if (!rows) {
-        ui::error(this, QStringLiteral("The search could not be run."));
+        ui::failure(this, QStringLiteral("The search could not be run."), rows.status());
         return;
     }
     if (rows->isEmpty()) {

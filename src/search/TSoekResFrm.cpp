@@ -148,7 +148,7 @@ std::optional<Job> TSoekResFrm::FilterSelectedJob() {
         return std::nullopt;
     const Result<std::optional<Job>> job = jobs::load(m_data.db(), *id);
     if (!job) {
-        ui::error(this, QStringLiteral("The job could not be read."));
+        ui::failure(this, QStringLiteral("The job could not be read."), job.status());
         return std::nullopt;
     }
     if (!*job) {

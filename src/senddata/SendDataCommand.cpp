@@ -6,6 +6,7 @@
 #include "sync/OfficeLink.h"
 #include "sync/OfficeSend.h"
 #include "ui/InputGate.h"
+#include "ui/ProgressWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -57,7 +58,7 @@ TSendStatusFrm* sendData(QWidget* owner, TDataForm& data) {
         else
             QApplication::restoreOverrideCursor();
     };
-    report.hooks.processEvents = [] { QApplication::processEvents(); };
+    report.hooks.processEvents = ui::keepPainting;
     {
         const InputGate gate(window);
         window->setRunning(true);

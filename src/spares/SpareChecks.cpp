@@ -2,23 +2,26 @@
 
 namespace sparechecks {
 
-std::optional<QString> newPartProblem(const QString& partName) {
+std::optional<FormProblem> newPartProblem(const QString& partName) {
     if (partName.trimmed().isEmpty())
-        return QStringLiteral("Please enter part name before pressing the add button.");
+        return FormProblem{
+            QStringLiteral("Please enter part name before pressing the add button.")};
     return std::nullopt;
 }
 
-std::optional<QString> newSupplierProblem(const QString& supplierName) {
+std::optional<FormProblem> newSupplierProblem(const QString& supplierName) {
     if (supplierName.trimmed().isEmpty())
-        return QStringLiteral("Please specify supplier name before pressing the add button.");
+        return FormProblem{
+            QStringLiteral("Please specify supplier name before pressing the add button."),
+            QStringLiteral("SupplierName")};
     return std::nullopt;
 }
 
-std::optional<QString> placeDeleteProblem(int rows, int selectedRow) {
+std::optional<FormProblem> placeDeleteProblem(int rows, int selectedRow) {
     if (rows == 0)
-        return QStringLiteral("No items in the list!");
+        return FormProblem{QStringLiteral("No items in the list!")};
     if (selectedRow < 0)
-        return QStringLiteral("Please select the item to delete!");
+        return FormProblem{QStringLiteral("Please select the item to delete!")};
     return std::nullopt;
 }
 

@@ -51,7 +51,7 @@ SparePartFields::SparePartFields(TDataForm& data, sparechecks::PlaceDialog dialo
 void SparePartFields::OppdaterCompoBox() {
     const Result<QStringList> names = suppliers::names(m_data.db());
     if (!names) {
-        ui::error(this, QStringLiteral("The supplier list could not be read."));
+        ui::failure(this, QStringLiteral("The supplier list could not be read."), names.status());
         return;
     }
     const QString held = SupplierBox->currentText();

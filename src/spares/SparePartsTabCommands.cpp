@@ -25,7 +25,7 @@ std::optional<SparePart> storedPart(QWidget* parent, TDataForm& data, qint64 id,
                                     ui::CommandResult& result) {
     const Result<std::optional<SparePart>> part = spareparts::load(data.db(), id);
     if (!part) {
-        ui::error(parent, QStringLiteral("The spare part could not be read."));
+        ui::failure(parent, QStringLiteral("The spare part could not be read."), part.status());
         return std::nullopt;
     }
     if (!*part)
@@ -83,8 +83,8 @@ ui::CommandResult DeleteSparePart(QWidget* parent, TDataForm& data, std::optiona
         result.focusList = true;
         return result;
     }
-    if (!spareparts::remove(data.db(), *partId)) {
-        ui::error(parent, QStringLiteral("The spare part could not be deleted."));
+    if (Status status = spareparts::remove(data.db(), *partId); !status) {
+        ui::failure(parent, QStringLiteral("The spare part could not be deleted."), status);
         return result;
     }
     result.select.kind = ui::RowSelection::Kind::RemoveSelectedRow;

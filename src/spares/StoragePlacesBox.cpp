@@ -3,6 +3,7 @@
 #include "spares/TLagretHvor.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
+#include "ui/FormProblemBox.h"
 #include "ui/MessageBox.h"
 
 #include <QHeaderView>
@@ -70,9 +71,9 @@ void StoragePlacesBox::DeletePlaceBtnClick() {
     QTreeWidgetItem* current = PlacesList->currentItem();
     const int selected =
         current && current->isSelected() ? PlacesList->indexOfTopLevelItem(current) : -1;
-    if (const std::optional<QString> problem =
+    if (const std::optional<FormProblem> problem =
             sparechecks::placeDeleteProblem(PlacesList->topLevelItemCount(), selected)) {
-        ui::information(this, *problem);
+        ui::showProblem(this, *problem);
         return;
     }
     if (ui::question(this, QStringLiteral("Are you sure you want to delete this item?")) &&

@@ -33,7 +33,7 @@ TEdtSparePartFrm::TEdtSparePartFrm(TDataForm& data, const SparePart& part, QWidg
 void TEdtSparePartFrm::loadPlaces() {
     const Result<QList<StoragePlace>> places = storageplaces::of(m_data.db(), m_part.id);
     if (!places) {
-        ui::error(this, QStringLiteral("The storage places could not be read."));
+        ui::failure(this, QStringLiteral("The storage places could not be read."), places.status());
         return;
     }
     for (const StoragePlace& place : *places) {
@@ -46,7 +46,7 @@ void TEdtSparePartFrm::loadPlaces() {
 bool TEdtSparePartFrm::addPlace(const QString& place) {
     const Result<qint64> added = storageplaces::add(m_data.db(), m_part.id, place);
     if (!added) {
-        ui::error(this, QStringLiteral("The storage place could not be saved."));
+        ui::failure(this, QStringLiteral("The storage place could not be saved."), added.status());
         return false;
     }
     PlaceIds << QString::number(*added);
@@ -54,8 +54,9 @@ bool TEdtSparePartFrm::addPlace(const QString& place) {
 }
 
 bool TEdtSparePartFrm::removePlace(int row) {
-    if (!storageplaces::remove(m_data.db(), PlaceIds.at(row).toLongLong())) {
-        ui::error(this, QStringLiteral("The storage place could not be deleted."));
+    if (Status status = storageplaces::remove(m_data.db(), PlaceIds.at(row).toLongLong());
+        !status) {
+        ui::failure(this, QStringLiteral("The storage place could not be deleted."), status);
         return false;
     }
     PlaceIds.removeAt(row);
@@ -63,8 +64,8 @@ bool TEdtSparePartFrm::removePlace(int row) {
 }
 
 void TEdtSparePartFrm::EditBtnClick() {
-    if (!spareparts::update(m_data.db(), m_part.id, Fields->entry())) {
-        ui::error(this, QStringLiteral("The spare part could not be saved."));
+    if (Status status = spareparts::update(m_data.db(), m_part.id, Fields->entry()); !status) {
+        ui::failure(this, QStringLiteral("The spare part could not be saved."), status);
         return;
     }
     accept();

@@ -5,6 +5,7 @@
 #include "spares/SupplierFields.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
+#include "ui/FormProblemBox.h"
 #include "ui/MessageBox.h"
 
 #include <QLineEdit>
@@ -30,14 +31,13 @@ TEnNyAdresse::TEnNyAdresse(TDataForm& data, QWidget* parent)
 
 void TEnNyAdresse::AddBtnClick() {
     const SupplierEntry entry = Fields->entry();
-    if (const std::optional<QString> problem = sparechecks::newSupplierProblem(entry.navn)) {
-        ui::information(this, *problem);
-        Fields->SupplierName->setFocus();
+    if (const std::optional<FormProblem> problem = sparechecks::newSupplierProblem(entry.navn)) {
+        ui::showProblem(this, *problem);
         return;
     }
     const Result<qint64> added = suppliers::add(m_data.db(), entry);
     if (!added) {
-        ui::error(this, QStringLiteral("The supplier could not be saved."));
+        ui::failure(this, QStringLiteral("The supplier could not be saved."), added.status());
         return;
     }
     m_addedId = *added;

@@ -30,8 +30,8 @@ TLeverandEditFrm::TLeverandEditFrm(TDataForm& data, const Supplier& supplier, QW
 }
 
 void TLeverandEditFrm::EditBtnClick() {
-    if (!suppliers::update(m_data.db(), m_id, Fields->entry())) {
-        ui::error(this, QStringLiteral("The supplier could not be saved."));
+    if (Status status = suppliers::update(m_data.db(), m_id, Fields->entry()); !status) {
+        ui::failure(this, QStringLiteral("The supplier could not be saved."), status);
         return;
     }
     accept();

@@ -89,7 +89,7 @@ void TLeverandListFrm::CheckDisableButtons() {
 void TLeverandListFrm::reload(qint64 id, int fallbackRow) {
     const Result<QList<Supplier>> rows = suppliers::all(m_data.db());
     if (!rows) {
-        ui::error(this, QStringLiteral("The supplier list could not be read."));
+        ui::failure(this, QStringLiteral("The supplier list could not be read."), rows.status());
         return;
     }
     m_rows->show(*rows);
@@ -112,8 +112,8 @@ void TLeverandListFrm::Button5Click() {
         !ui::question(this, QStringLiteral("Are you sure you want to delete this supplier?")))
         return;
     const int row = m_rows->selectedRow();
-    if (!suppliers::remove(m_data.db(), current->id))
-        ui::error(this, QStringLiteral("The supplier could not be deleted."));
+    if (Status status = suppliers::remove(m_data.db(), current->id); !status)
+        ui::failure(this, QStringLiteral("The supplier could not be deleted."), status);
     reload(0, row);
     DBGrid1->setFocus();
     CheckDisableButtons();

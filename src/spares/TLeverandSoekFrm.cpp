@@ -45,7 +45,7 @@ void TLeverandSoekFrm::SearchBtnClick() {
     const Result<QList<Supplier>> hits =
         suppliersearch::search(m_data.db(), ColumnBox->currentText(), SearchText->text());
     if (!hits) {
-        ui::error(this, QStringLiteral("The search could not be run."));
+        ui::failure(this, QStringLiteral("The search could not be run."), hits.status());
         return;
     }
     if (hits->isEmpty()) {

@@ -42,7 +42,7 @@ void TLeverandSoekResFrm::MoreInfoBtnClick() {
     // The stored row, by its ID: the hit may have been changed or deleted meanwhile.
     const Result<std::optional<Supplier>> supplier = suppliers::load(m_data.db(), hit->id);
     if (!supplier) {
-        ui::error(this, QStringLiteral("The supplier could not be read."));
+        ui::failure(this, QStringLiteral("The supplier could not be read."), supplier.status());
         return;
     }
     if (!*supplier) {

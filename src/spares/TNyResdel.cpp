@@ -7,6 +7,7 @@
 #include "spares/StoragePlacesBox.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
+#include "ui/FormProblemBox.h"
 #include "ui/MessageBox.h"
 
 #include <QEvent>
@@ -37,15 +38,15 @@ bool TNyResdel::eventFilter(QObject* watched, QEvent* event) {
 
 void TNyResdel::AddBtnClick() {
     SparePartEntry entry = Fields->entry();
-    if (const std::optional<QString> problem = sparechecks::newPartProblem(entry.navn)) {
-        ui::information(this, *problem);
+    if (const std::optional<FormProblem> problem = sparechecks::newPartProblem(entry.navn)) {
+        ui::showProblem(this, *problem);
         return;
     }
     entry.underCompN = m_kompNr.trimmed();
     const Result<qint64> added =
         spareparts::addWithPlaces(m_data.db(), entry, Fields->Places->places());
     if (!added) {
-        ui::error(this, QStringLiteral("The spare part could not be saved."));
+        ui::failure(this, QStringLiteral("The spare part could not be saved."), added.status());
         return;
     }
     m_addedId = *added;

@@ -89,7 +89,7 @@ void TResDelMerInfo::SupplierInfoBtnClick() {
     const Result<std::optional<Supplier>> supplier =
         suppliers::firstNamed(m_data.db(), m_part.entry.leverandoer);
     if (!supplier) {
-        ui::error(this, QStringLiteral("The supplier could not be read."));
+        ui::failure(this, QStringLiteral("The supplier could not be read."), supplier.status());
         return;
     }
     if (!*supplier) {

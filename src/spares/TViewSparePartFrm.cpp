@@ -59,7 +59,8 @@ TViewSparePartFrm::TViewSparePartFrm(TDataForm& data, const QString& number, QWi
     const Result<QList<SparePart>> parts = spareparts::ofComponent(data.db(), number);
     show();
     if (!name || !parts) {
-        ui::error(this, QStringLiteral("The spare parts could not be read."));
+        ui::failure(this, QStringLiteral("The spare parts could not be read."),
+                    name ? parts.status() : name.status());
         return;
     }
     CompName->setText(*name);

@@ -73,4 +73,13 @@ void error(QWidget* parent, const QString& text, const QString& caption) {
     show(parent, {caption, QMessageBox::Critical, text, QMessageBox::Ok}, QMessageBox::Ok);
 }
 
+void failure(QWidget* parent, const QString& text, const Status& reason) {
+    if (text.isEmpty())
+        error(parent, reason.message());
+    else if (reason.message().isEmpty())
+        error(parent, text);
+    else
+        error(parent, text + QStringLiteral("\n\n") + reason.message());
+}
+
 } // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Status.h"
+
 #include <QList>
 #include <QMessageBox>
 #include <QString>
@@ -18,6 +20,9 @@ bool question(QWidget* parent, const QString& text);
 // The same question with the caption "Information" (running-hour list, sign-out).
 bool informationQuestion(QWidget* parent, const QString& text);
 void error(QWidget* parent, const QString& text, const QString& caption = QStringLiteral("Error"));
+// A failure with the reason it was given, always in one form: the text, a blank line, the
+// reason (the reason alone when there is no text).
+void failure(QWidget* parent, const QString& text, const Status& reason);
 // A warning under the caption "Information" (a restore that went wrong).
 void warning(QWidget* parent, const QString& text);
 // Caption "Information", OK and Cancel; true only for OK (Escape and the close box cancel).

@@ -293,7 +293,7 @@ void TestDesktop::tabLeavesMultiLineFields() {
     MessageBoxRecorder boxes;
 
     TNyHistorikkFKomp signOut(t.data(), **job);
-    TEditJobFrm editor(t.data(), "601.1", "0", std::nullopt);
+    TEditJobFrm editor(t.data(), "601.1", "0", std::nullopt, std::nullopt);
     for (QDialog* dialog : std::initializer_list<QDialog*>{&signOut, &editor}) {
         QVERIFY(showActive(dialog));
         auto* description = dialog->findChild<QPlainTextEdit*>("Description");

@@ -118,7 +118,7 @@ QWidget* openWindow(const QString& name, TestDatabase& t) {
     if (name == "sign-out")
         return new TNyHistorikkFKomp(data, firstJob(t));
     if (name == "job editor")
-        return new TEditJobFrm(data, "601.1", "0", std::nullopt);
+        return new TEditJobFrm(data, "601.1", "0", std::nullopt, std::nullopt);
     if (name == "new specification")
         return new TNySpeifikasjonsF(data);
     if (name == "specification view")

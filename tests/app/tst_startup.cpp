@@ -1,6 +1,7 @@
 #include "../backup/ArchiveBytes.h"
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "app/Startup.h"
 #include "backup/CreateBackup.h"
@@ -103,7 +104,7 @@ void TestStartup::unreadableRegisterOffersRestoreOrEmpty() {
     QVERIFY(!QFileInfo::exists(dir.filePath(".quorvel-backup-999999999-abc123")));
     TDataForm data;
     QVERIFY(data.open(path).ok());
-    QCOMPARE(sql::scalar(data.db(), "SELECT Navnet FROM HovedComp WHERE CompNr = 1").toString(),
+    QCOMPARE(scalarOf(data.db(), "SELECT Navnet FROM HovedComp WHERE CompNr = 1").toString(),
              marker == "none" ? QString() : marker);
 }
 

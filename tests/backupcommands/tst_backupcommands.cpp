@@ -1,5 +1,6 @@
 #include "../backup/ArchiveBytes.h"
 #include "RestoreArchives.h"
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "backup/ArchivePaths.h"
 #include "backup/BackupArchiveName.h"
@@ -249,7 +250,7 @@ void TestBackupCommands::backupAndRestoreRoundTrip() {
     for (const auto& [kept, components] : {std::pair{firstKept, 1}, std::pair{secondKept, 0}}) {
         TDataForm replaced;
         QVERIFY(replaced.open(kept).ok());
-        QCOMPARE(sql::scalar(replaced.db(), "SELECT count(*) FROM HovedComp").toInt(), components);
+        QCOMPARE(scalarOf(replaced.db(), "SELECT count(*) FROM HovedComp").toInt(), components);
     }
 }
 
@@ -526,7 +527,7 @@ void TestBackupCommands::twoBackupsAtOnceLeaveTheLastWhole() {
     const QDate day(2024, 3, 5);
     bool secondRan = false;
     ArchiveHooks hooks;
-    hooks.progress = [&](int percent) {
+    hooks.progress = [&](qint64 percent, qint64, const QString&) {
         if (percent > 0 && percent < 100 && !secondRan) {
             secondRan = true;
             BackupOutcome made;

@@ -2,6 +2,7 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
 #include "RestoreArchives.h"
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "app/TMainForm.h"
 #include "backup/BackupCommands.h"
@@ -189,7 +190,7 @@ void TestBackupDialogs::restoreBackupCommand() {
     const QString kept = boxes.texts().first().section("kept as ", 1).chopped(1);
     TDataForm replaced;
     QVERIFY(replaced.open(QDir(t.folder()).filePath(kept)).ok());
-    QCOMPARE(sql::scalar(replaced.db(), "SELECT count(*) FROM HovedComp").toInt(), 0);
+    QCOMPARE(scalarOf(replaced.db(), "SELECT count(*) FROM HovedComp").toInt(), 0);
 }
 
 void TestBackupDialogs::restoreFailuresSayWhy_data() {

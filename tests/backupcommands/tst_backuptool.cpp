@@ -1,5 +1,6 @@
 #include "../backup/ArchiveBytes.h"
 #include "RestoreArchives.h"
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "data/DataFolderLock.h"
 #include "data/Sql.h"
@@ -51,10 +52,10 @@ QString markerAtNextStart(const QString& folder) {
     TDataForm data;
     if (Status status = data.open(QDir(folder).filePath("Quorvel.db")); !status)
         return "not openable: " + status.message();
-    const QVariant check = sql::scalar(data.db(), "PRAGMA integrity_check");
+    const QVariant check = scalarOf(data.db(), "PRAGMA integrity_check");
     if (check.toString() != "ok")
         return "damaged: " + check.toString();
-    return sql::scalar(data.db(), "SELECT Navnet FROM HovedComp WHERE CompNr = 1").toString();
+    return scalarOf(data.db(), "SELECT Navnet FROM HovedComp WHERE CompNr = 1").toString();
 }
 
 } // namespace

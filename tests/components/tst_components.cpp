@@ -1,6 +1,7 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
 #include "RegisterBuilder.h"
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "components/ComponentInput.h"
 #include "components/DeleteCascade.h"
@@ -12,9 +13,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-
-using component::InputProblem;
-Q_DECLARE_METATYPE(InputProblem)
 
 // Components 60, 601 and 1601 with branches whose numbers share prefixes, each with a job,
 // and the rows a delete leaves alone.
@@ -73,46 +71,47 @@ void TestComponents::checkComponentInput_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<InputProblem>("problem");
+    QTest::addColumn<QString>("problem"); // the message; empty: none
     const QString main = component::kAddMainCaption;
     const QString sub = component::kAddSubCaption;
     const QString edit = component::kEditCaption;
     QTest::newRow("main, blanks around") << main << " 42 "
-                                         << "Engine" << InputProblem::None;
+                                         << "Engine" << QString();
     QTest::newRow("main, inner blank") << main << "4 2"
-                                       << "Engine" << InputProblem::NotANumber;
+                                       << "Engine" << component::kNumberNotValid;
     QTest::newRow("main, sub number") << main << "12.1"
-                                      << "Engine" << InputProblem::NotANumber;
+                                      << "Engine" << component::kNumberNotValid;
     QTest::newRow("main, letters") << main << "abc"
-                                   << "Engine" << InputProblem::NotANumber;
+                                   << "Engine" << component::kNumberNotValid;
     QTest::newRow("main, beyond 32 bits") << main << "2147483648"
-                                          << "Engine" << InputProblem::NotANumber;
+                                          << "Engine" << component::kNumberNotValid;
     QTest::newRow("main, blank name") << main << "42"
-                                      << "   " << InputProblem::Missing;
+                                      << "   " << component::kNumberAndNameRequired;
     QTest::newRow("sub, any text") << sub << "abc"
-                                   << "Pump" << InputProblem::None;
+                                   << "Pump" << QString();
     QTest::newRow("sub, dotted") << sub << "12.3"
-                                 << "Pump" << InputProblem::None;
+                                 << "Pump" << QString();
     QTest::newRow("sub, empty name") << sub << "12.3"
-                                     << "" << InputProblem::Missing;
+                                     << "" << component::kNumberAndNameRequired;
     QTest::newRow("sub, blank number") << sub << "  "
-                                       << "Pump" << InputProblem::Missing;
+                                       << "Pump" << component::kNumberAndNameRequired;
     QTest::newRow("sub, inner blank") << sub << "12.3 A"
-                                      << "Pump" << InputProblem::HasBlank;
+                                      << "Pump" << component::kNumberHasBlank;
     QTest::newRow("sub, inner tab") << sub << "12.\t3"
-                                    << "Pump" << InputProblem::HasBlank;
+                                    << "Pump" << component::kNumberHasBlank;
     QTest::newRow("sub, blanks around") << sub << " 12.3 "
-                                        << "Pump" << InputProblem::None;
+                                        << "Pump" << QString();
     QTest::newRow("edit, blank name") << edit << "601"
-                                      << " " << InputProblem::Missing;
+                                      << " " << component::kNumberAndNameRequired;
 }
 
 void TestComponents::checkComponentInput() {
     QFETCH(QString, caption);
     QFETCH(QString, number);
     QFETCH(QString, name);
-    QFETCH(InputProblem, problem);
-    QCOMPARE(component::checkComponentInput(caption, number, name), problem);
+    QFETCH(QString, problem);
+    const std::optional<FormProblem> found = component::checkComponentInput(caption, number, name);
+    QCOMPARE(found ? found->message : QString(), problem);
 }
 
 // The sub-component editor's number under main component `main`: the stored number and
@@ -169,8 +168,9 @@ void TestComponents::checkNewSubNumber() {
     QFETCH(QString, parent);
     const auto checked = component::checkNewSubNumber(main, typed);
     if (number.isEmpty()) {
-        QVERIFY(std::holds_alternative<QString>(checked));
-        QCOMPARE(std::get<QString>(checked), parent);
+        QVERIFY(std::holds_alternative<FormProblem>(checked));
+        QCOMPARE(std::get<FormProblem>(checked).message, parent);
+        QCOMPARE(std::get<FormProblem>(checked).field, QString("Edit1"));
         return;
     }
     QVERIFY(std::holds_alternative<component::NewSubNumber>(checked));
@@ -250,7 +250,8 @@ void TestComponents::deleteCascade() {
 void TestComponents::failedCascadeWritesNothing() {
     Fleet fleet;
     // The jobs cannot be deleted, so the component and its branch must stay too.
-    QVERIFY(fleet.t.data().RunStatement(
+    QVERIFY(RunStatement(
+        fleet.t.data(),
         "CREATE TRIGGER keep_jobs BEFORE DELETE ON Jobber BEGIN SELECT RAISE(ABORT, 'no'); END"));
     const QString before = fleet.mains() + fleet.subs();
     QVERIFY(!component::DeleteMainComponent(fleet.t.db(), "60").ok());
@@ -277,7 +278,7 @@ void TestComponents::newMainComponent() {
     QFETCH(QString, message);
     QFETCH(bool, staysOpen);
     Fleet fleet;
-    QVERIFY(fleet.t.data().RunStatement("DELETE FROM HovedComp"));
+    QVERIFY(RunStatement(fleet.t.data(), "DELETE FROM HovedComp"));
     RegisterBuilder(fleet.t).main(7, "Seven").main(12, "Twelve");
     MessageBoxRecorder boxes;
 

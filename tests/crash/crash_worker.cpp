@@ -41,10 +41,12 @@ Status signOutOne(const QSqlDatabase& db, qint64 id) {
 }
 
 Status toggleCounter(const QSqlDatabase& db, const QString& number) {
-    const QVariant id =
+    const Result<QVariant> id =
         sql::scalar(db, QStringLiteral("SELECT Id FROM Gangtimer WHERE CompNr = ?"), {number});
-    if (id.isValid())
-        return counters::remove(db, id.toString());
+    if (!id)
+        return id.status();
+    if (id->isValid())
+        return counters::remove(db, id->toString());
     return counters::add(db, number, 500);
 }
 

@@ -2,6 +2,7 @@
 // at random moments; after every kill the database must open, pass SQLite's integrity
 // check, and hold every command whole or not at all, its journal rows with it.
 #include "CrashRegister.h"
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "data/Dates.h"
 #include "data/Sql.h"
@@ -26,17 +27,17 @@ struct Progress {
 // The journal holds exactly the sign-outs the history holds: one insert per history row,
 // and in its transaction the advance of that row's job and nothing else of a job.
 QString journalLacks(const QSqlDatabase& db, int historyRows) {
-    const int journaled = sql::count(
+    const int journaled = countOf(
         db, "SELECT count(*) FROM Historikk h JOIN Endringslogg e ON e.TableName = 'Historikk'"
             " AND e.Op = 'insert' AND e.RowKey = CAST(h.ID AS TEXT)");
-    const int inserts = sql::count(
+    const int inserts = countOf(
         db, "SELECT count(*) FROM Endringslogg WHERE TableName = 'Historikk' AND Op = 'insert'");
     if (journaled != historyRows || inserts != historyRows)
         return QStringLiteral("%1 history rows, %2 journaled, %3 journal inserts")
             .arg(historyRows)
             .arg(journaled)
             .arg(inserts);
-    const int strays = sql::count(
+    const int strays = countOf(
         db, "SELECT count(*) FROM (SELECT sum(TableName = 'Historikk') AS added,"
             " sum(TableName = 'Jobber' AND Op = 'update') AS advanced,"
             " max(CASE WHEN TableName = 'Historikk' THEN json_extract(After, '$.JobbID') END)"
@@ -104,7 +105,7 @@ void TestCrashSafety::killRepeatedly(const QString& mode,
                                              .arg(seed)
                                              .arg(round)
                                              .arg(opened.message())));
-        QCOMPARE(sql::scalar(data.db(), "PRAGMA integrity_check").toString(), QString("ok"));
+        QCOMPARE(scalarOf(data.db(), "PRAGMA integrity_check").toString(), QString("ok"));
         progress->writes = check(data.db());
         if (QTest::currentTestFailed()) {
             qWarning("seed %u, round %d", seed, round);
@@ -164,7 +165,7 @@ void TestCrashSafety::counterAndRelinkAreWholeAfterEveryKill() {
         [&changes](const QSqlDatabase& db) {
             // Every job links to the counter that serves it now: a counter added or deleted
             // without its relinking would leave some job pointing elsewhere.
-            const auto serving = TRunningHourFinder::snapshotLookup(db);
+            const auto serving = TRunningHourFinder::snapshotLookup(db).valueOr({});
             QSqlQuery jobs(db);
             [&] {
                 QVERIFY(sql::exec(jobs, "SELECT ID, UNDERCOMPN, HListGTID FROM Jobber").ok());
@@ -182,7 +183,7 @@ void TestCrashSafety::counterAndRelinkAreWholeAfterEveryKill() {
             }
             // Ids only grow: the last id tells how many counters were ever added.
             changes =
-                sql::scalar(db, "SELECT seq FROM sqlite_sequence WHERE name = 'Gangtimer'").toInt();
+                scalarOf(db, "SELECT seq FROM sqlite_sequence WHERE name = 'Gangtimer'").toInt();
             return changes;
         },
         &progress);

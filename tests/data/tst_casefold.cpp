@@ -1,5 +1,6 @@
 // Names and numbers compare without regard to letter case, Norwegian letters included;
 // codes stay exact; the indexes still serve; older databases get the same by upgrade.
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "data/CaseBlindColumns.h"
 #include "data/CaseFold.h"
@@ -38,7 +39,7 @@ void dropCollations(TestDatabase& t) {
                 for (const QString& create : creates) {
                     const QString name = create.section(' ', 2, 2);
                     const QVariant sequence =
-                        sql::scalar(db, "SELECT seq FROM sqlite_sequence WHERE name = ?", {name});
+                        scalarOf(db, "SELECT seq FROM sqlite_sequence WHERE name = ?", {name});
                     for (const QString& statement :
                          {"ALTER TABLE " + name + " RENAME TO old_" + name, create,
                           "INSERT INTO " + name + " SELECT * FROM old_" + name,
@@ -54,7 +55,7 @@ void dropCollations(TestDatabase& t) {
                 }
                 return schema::createIndexes(db);
             }).ok());
-    QVERIFY(!sql::scalar(db, "SELECT group_concat(sql) FROM sqlite_master")
+    QVERIFY(!scalarOf(db, "SELECT group_concat(sql) FROM sqlite_master")
                  .toString()
                  .contains("FOLDCASE"));
 }
@@ -96,10 +97,10 @@ void TestCaseFold::foldCaseFoldsNorwegianLetters() {
     QCOMPARE(foldCase(a) == foldCase(b), equal);
     // The collation agrees with the function, and orders as the folded texts do.
     TestDatabase t;
-    const int sign = sql::scalar(t.db(),
-                                 "SELECT CASE WHEN ? = ? COLLATE FOLDCASE THEN 0"
-                                 " WHEN ? < ? COLLATE FOLDCASE THEN -1 ELSE 1 END",
-                                 {a, b, a, b})
+    const int sign = scalarOf(t.db(),
+                              "SELECT CASE WHEN ? = ? COLLATE FOLDCASE THEN 0"
+                              " WHEN ? < ? COLLATE FOLDCASE THEN -1 ELSE 1 END",
+                              {a, b, a, b})
                          .toInt();
     const int folded = foldCase(a).toUtf8() == foldCase(b).toUtf8()
                            ? 0

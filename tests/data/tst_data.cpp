@@ -1,3 +1,4 @@
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "data/DataFolder.h"
 #include "data/DataVersion.h"
@@ -24,7 +25,7 @@ private slots:
     void newDatabaseHasWholeSchema();
     void openRefusesWhatIsNotOurs_data();
     void openRefusesWhatIsNotOurs();
-    void runStatementSwallowsFailure();
+    void failedReadsCarryTheirReason();
     void inTransactionCommitsOrRollsBack();
     void inTransactionRefusesWhenBeginFails();
     void forEachTextRowKeepsTextsAndNulls();
@@ -41,6 +42,7 @@ private slots:
     void findCounterNr();
     void upgradeOldLayout();
     void upgradeLeavesCurrentDatabaseUntouched();
+    void relinkRefusesWithoutCounters();
     void splitJobName_data();
     void splitJobName();
     void programFolder_data();
@@ -51,10 +53,10 @@ private slots:
 
 void TestData::newDatabaseHasWholeSchema() {
     TestDatabase t;
-    QVERIFY(schema::missingTables(t.db()).isEmpty());
-    QVERIFY(schema::hasColumn(t.db(), "Meta", "UpdatedJbRHField"));
-    QVERIFY(schema::hasColumn(t.db(), "Jobber", "Jobbdescr"));
-    QCOMPARE(schema::columnType(t.db(), "Gangtimer", "CompNr"), QString("TEXT"));
+    QVERIFY(schema::missingTables(t.db()).valueOr({"failed"}).isEmpty());
+    QVERIFY(schema::hasColumn(t.db(), "Meta", "UpdatedJbRHField").valueOr(false));
+    QVERIFY(schema::hasColumn(t.db(), "Jobber", "Jobbdescr").valueOr(false));
+    QCOMPARE(schema::columnType(t.db(), "Gangtimer", "CompNr").valueOr(QString()), QString("TEXT"));
     QCOMPARE(t.value("PRAGMA journal_mode").toString(), QString("wal"));
     QCOMPARE(t.value("PRAGMA synchronous").toInt(), 2); // FULL
     QVERIFY(t.value("SELECT count(*) FROM sqlite_master WHERE type='index'").toInt() >= 15);
@@ -83,8 +85,8 @@ void TestData::openRefusesWhatIsNotOurs() {
     } else {
         TDataForm maker;
         QVERIFY(maker.create(path).ok());
-        QVERIFY(maker.RunStatement("DROP TABLE " + dropTable));
-        QVERIFY(maker.RunStatement("PRAGMA journal_mode=DELETE"));
+        QVERIFY(RunStatement(maker, "DROP TABLE " + dropTable));
+        QVERIFY(RunStatement(maker, "PRAGMA journal_mode=DELETE"));
         maker.LukkDatabaser();
     }
     QFile before(path);
@@ -103,13 +105,22 @@ void TestData::openRefusesWhatIsNotOurs() {
     QCOMPARE(after.readAll(), bytes);
 }
 
-void TestData::runStatementSwallowsFailure() {
+// A read that fails is never an empty answer: an existence check decided on it would take
+// a failure for "none".
+void TestData::failedReadsCarryTheirReason() {
     TestDatabase t;
     t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "Main engine"});
-    QVERIFY(!t.data().RunStatement("UPDATE HovedComp SET NoSuchColumn = 1"));
-    QSqlQuery failed = t.data().RunQuery("SELECT NoSuchColumn FROM HovedComp");
-    QVERIFY(!failed.next());
-    QCOMPARE(t.value("SELECT Navnet FROM HovedComp").toString(), QString("Main engine"));
+    const QString failing = "SELECT count(*) FROM HovedComp WHERE NoSuchColumn = 1";
+    const Result<int> count = sql::count(t.db(), failing);
+    QVERIFY(!count);
+    QVERIFY2(count.message().contains("NoSuchColumn"), qPrintable(count.message()));
+    QVERIFY(!sql::exists(t.db(), failing));
+    QVERIFY(!sql::scalar(t.db(), failing));
+
+    const Result<QVariant> none = sql::scalar(t.db(), "SELECT Navnet FROM HovedComp WHERE 0");
+    QVERIFY(none);
+    QVERIFY(!none->isValid());
+    QCOMPARE(sql::exists(t.db(), "SELECT count(*) FROM HovedComp").valueOr(false), true);
 }
 
 void TestData::inTransactionCommitsOrRollsBack() {
@@ -359,8 +370,8 @@ void TestData::findCounterNr() {
     TestDatabase t;
     t.insert("Gangtimer", {"CompNr", "Idag"}, {"12", 100});
     t.insert("Gangtimer", {"CompNr", "Idag"}, {"12.3", 200});
-    QCOMPARE(TRunningHourFinder(t.db()).FindCounterNr(number), expected);
-    QCOMPARE(TRunningHourFinder::snapshotLookup(t.db())(number), expected);
+    QCOMPARE(TRunningHourFinder(t.db()).FindCounterNr(number).valueOr("failed"), expected);
+    QCOMPARE(TRunningHourFinder::snapshotLookup(t.db()).valueOr({})(number), expected);
 }
 
 namespace {
@@ -379,7 +390,7 @@ void makeOldLayout(TestDatabase& t) {
           "CREATE TABLE Gangtimer (Id INTEGER PRIMARY KEY AUTOINCREMENT, CompNr INTEGER,"
           " Idag INTEGER)",
           "CREATE TABLE Meta (Something INTEGER)"}) {
-        QVERIFY2(t.data().RunStatement(statement), statement);
+        QVERIFY2(RunStatement(t.data(), statement), statement);
     }
 }
 
@@ -394,17 +405,15 @@ void TestData::upgradeOldLayout() {
     t.insert("Jobber", {"ID", "UNDERCOMPN", "HListGTID", "Jobbordre"},
              {20, "700.1", 5, "  Inspect"});
     t.insert("Jobber", {"ID", "UNDERCOMPN", "HListGTID", "Jobbordre"}, {30, "601", 0, QVariant()});
-    QVERIFY(t.data().RunStatement("DELETE FROM Jobber WHERE ID = 30"));
+    QVERIFY(RunStatement(t.data(), "DELETE FROM Jobber WHERE ID = 30"));
 
-    auto upgrade = [&t] {
-        QVERIFY(TUpdateDBForm(t.data(), TRunningHourFinder::snapshotLookup(t.db())).Upgrade());
-    };
+    auto upgrade = [&t] { QVERIFY(TUpdateDBForm(t.data()).Upgrade()); };
     upgrade();
 
-    QCOMPARE(schema::columnType(t.db(), "Gangtimer", "CompNr"), QString("TEXT"));
-    QCOMPARE(schema::columnType(t.db(), "Jobber", "HListGTID"), QString("TEXT"));
-    QVERIFY(schema::hasColumn(t.db(), "Gangtimer", "SistEndret"));
-    QVERIFY(schema::hasColumn(t.db(), "Meta", "UpdatedJbRHField"));
+    QCOMPARE(schema::columnType(t.db(), "Gangtimer", "CompNr").valueOr(QString()), QString("TEXT"));
+    QCOMPARE(schema::columnType(t.db(), "Jobber", "HListGTID").valueOr(QString()), QString("TEXT"));
+    QVERIFY(schema::hasColumn(t.db(), "Gangtimer", "SistEndret").valueOr(false));
+    QVERIFY(schema::hasColumn(t.db(), "Meta", "UpdatedJbRHField").valueOr(false));
     QCOMPARE(
         t.value("SELECT typeof(CompNr) || ':' || CompNr || ':' || Id FROM Gangtimer").toString(),
         QString("text:601:7"));
@@ -421,8 +430,8 @@ void TestData::upgradeOldLayout() {
 
     // The migrations ran once: a second start leaves edited data alone, and a deleted
     // id is never handed out again.
-    QVERIFY(t.data().RunStatement(
-        "UPDATE Jobber SET Jobbordre = 'a\nb', HListGTID = 'x' WHERE ID = 10"));
+    QVERIFY(RunStatement(t.data(),
+                         "UPDATE Jobber SET Jobbordre = 'a\nb', HListGTID = 'x' WHERE ID = 10"));
     upgrade();
     QCOMPARE(t.value("SELECT Jobbordre || '|' || HListGTID FROM Jobber WHERE ID = 10").toString(),
              QString("a\nb|x"));
@@ -436,15 +445,22 @@ void TestData::upgradeLeavesCurrentDatabaseUntouched() {
     t.insert("Jobber", {"UNDERCOMPN", "HListGTID", "Jobbordre"}, {"601.1", "stale", "a\nb"});
     const QString schemaBefore =
         t.value("SELECT group_concat(sql, ';') FROM sqlite_master").toString();
-    int lookups = 0;
-    QVERIFY(TUpdateDBForm(t.data(), [&lookups](const QString&) {
-                ++lookups;
-                return QString("0");
-            }).Upgrade());
-    QCOMPARE(lookups, 0);
+    QVERIFY(TUpdateDBForm(t.data()).Upgrade());
     QCOMPARE(t.value("SELECT group_concat(sql, ';') FROM sqlite_master").toString(), schemaBefore);
     QCOMPARE(t.value("SELECT Jobbordre || '|' || HListGTID FROM Jobber").toString(),
              QString("a\nb|stale"));
+}
+
+// Counters that cannot be read are not "no counters": linking every job to "0" and marking
+// the relinking done would lose every link for good.
+void TestData::relinkRefusesWithoutCounters() {
+    TestDatabase t;
+    makeOldLayout(t);
+    t.insert("Jobber", {"ID", "UNDERCOMPN", "HListGTID"}, {10, "601.2", 601});
+    QVERIFY(RunStatement(t.data(), "DROP TABLE Gangtimer"));
+    TUpdateDBForm(t.data()).RelinkJobCounters();
+    QCOMPARE(t.value("SELECT HListGTID FROM Jobber WHERE ID = 10").toString(), QString("601"));
+    QCOMPARE(schema::hasColumn(t.db(), "Meta", "UpdatedJbRHField").valueOr(true), false);
 }
 
 void TestData::splitJobName_data() {
@@ -528,11 +544,11 @@ void TestData::readOnlyOpenRefusesWrites() {
     TDataForm reader;
     QVERIFY(reader.open(t.data().path(), TDataForm::Access::ReadOnly).ok());
     const QString insert = "INSERT INTO Leverandoer (NAVN) VALUES ('x')";
-    QVERIFY(!reader.RunStatement(insert));
+    QVERIFY(!RunStatement(reader, insert));
     reader.LukkDatabaser();
     QVERIFY(reader.AapneDB().ok());
-    QVERIFY(!reader.RunStatement(insert));
-    QCOMPARE(reader.RunQuery("SELECT count(*) FROM Leverandoer").next(), true);
+    QVERIFY(!RunStatement(reader, insert));
+    QCOMPARE(RunQuery(reader, "SELECT count(*) FROM Leverandoer").next(), true);
 }
 
 QTEST_MAIN(TestData)

@@ -1,6 +1,7 @@
 // Every register opened ends with the layout of a register made new: the crews' legacy
 // files and empty registers left at each earlier layout version, taken through the one
 // open function, hold the same tables, columns, types, collations, indexes and triggers.
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "data/Journal.h"
 #include "data/RegisterOpen.h"
@@ -124,9 +125,9 @@ QStringList journalLacks(const QSqlDatabase& db) {
     QStringList lacking;
     for (const QString& table : journal::journaledTables())
         for (const char* op : {"insert", "update", "delete"})
-            if (sql::count(db,
-                           "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name = ?",
-                           {QStringLiteral("Endringslogg_%1_%2").arg(table, op)}) != 1)
+            if (countOf(db,
+                        "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name = ?",
+                        {QStringLiteral("Endringslogg_%1_%2").arg(table, op)}) != 1)
                 lacking << QStringLiteral("no %1 trigger on %2").arg(op, table);
     return lacking + rows(db,
                           "SELECT t.name || '.' || c.name || ' ' || t.op FROM (SELECT tbl_name AS"
@@ -249,7 +250,7 @@ void TestLayout::everyRegisterEndsAsANewOne() {
         qWarning("%s", qPrintable(line));
     QVERIFY2(differences.isEmpty(), "the layouts differ in the lines above");
     // It gained the journal with a mark that says: from here, take the whole register.
-    QVERIFY(sql::count(data.db(), "SELECT count(*) FROM Endringslogg WHERE Op = 'mark'") > 0);
+    QVERIFY(countOf(data.db(), "SELECT count(*) FROM Endringslogg WHERE Op = 'mark'") > 0);
 }
 
 QTEST_MAIN(TestLayout)

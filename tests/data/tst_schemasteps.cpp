@@ -1,3 +1,4 @@
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "data/Schema.h"
 #include "data/SchemaSteps.h"
@@ -60,8 +61,8 @@ private slots:
                  qPrintable(first.message()));
         QCOMPARE(ran, QStringList({"first", "second", "third"}));
         QCOMPARE(schema::version(db), 2);
-        QCOMPARE(sql::count(db, "SELECT count(*) FROM sqlite_master WHERE name = 'StepThree'"), 0);
-        QCOMPARE(sql::count(db, "SELECT count(*) FROM sqlite_master WHERE name = 'StepTwo'"), 1);
+        QCOMPARE(countOf(db, "SELECT count(*) FROM sqlite_master WHERE name = 'StepThree'"), 0);
+        QCOMPARE(countOf(db, "SELECT count(*) FROM sqlite_master WHERE name = 'StepTwo'"), 1);
 
         failThird = false;
         ran.clear();
@@ -84,8 +85,8 @@ private slots:
         const Status status = schema::runSteps(db);
         QVERIFY2(status, qPrintable(status.message()));
         QCOMPARE(schema::version(db), schema::currentVersion());
-        QCOMPARE(sql::count(db, "SELECT count(*) FROM sqlite_master WHERE name = ?", {index}), 1);
-        QCOMPARE(sql::scalar(db, "PRAGMA integrity_check").toString(), QString("ok"));
+        QCOMPARE(countOf(db, "SELECT count(*) FROM sqlite_master WHERE name = ?", {index}), 1);
+        QCOMPARE(scalarOf(db, "PRAGMA integrity_check").toString(), QString("ok"));
     }
 };
 

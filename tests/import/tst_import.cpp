@@ -1,3 +1,4 @@
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "data/DataFolder.h"
 #include "data/LegacyImport.h"
@@ -76,7 +77,7 @@ struct Imported {
             status = data.open(dir.filePath("Quorvel.db"));
     }
     QVariant value(const QString& text, const QVariantList& params = {}) const {
-        return sql::scalar(data.db(), text, params);
+        return scalarOf(data.db(), text, params);
     }
 };
 
@@ -123,8 +124,7 @@ void TestImport::initTestCase() {
     QVERIFY(sql::exec(names, "SELECT ID, Jobbordre FROM Jobber"));
     while (names.next())
         m_oldStoredNames.insert(names.value(0).toInt(), names.value(1));
-    QVERIFY(
-        TUpdateDBForm(m_old->data, TRunningHourFinder::snapshotLookup(m_old->data.db())).Upgrade());
+    QVERIFY(TUpdateDBForm(m_old->data).Upgrade());
 
     // The .mdb files are only read, and no scratch file is left beside the result.
     for (const Imported* imported : {m_current.get(), m_old.get()}) {
@@ -397,10 +397,12 @@ void TestImport::oldReleaseCountersAndMarkers() {
                      " Idag) FROM Gangtimer")
                  .toString(),
              QString("1=text:601/11800,3=text:6021/20400,4=text:6022/19950"));
-    QCOMPARE(schema::columnType(t.data.db(), "Gangtimer", "CompNr"), QString("TEXT"));
-    QCOMPARE(schema::columnType(t.data.db(), "Jobber", "HListGTID"), QString("TEXT"));
-    QVERIFY(schema::hasColumn(t.data.db(), "Gangtimer", "SistEndret"));
-    QVERIFY(schema::hasColumn(t.data.db(), "Meta", "UpdatedJbRHField"));
+    QCOMPARE(schema::columnType(t.data.db(), "Gangtimer", "CompNr").valueOr(QString()),
+             QString("TEXT"));
+    QCOMPARE(schema::columnType(t.data.db(), "Jobber", "HListGTID").valueOr(QString()),
+             QString("TEXT"));
+    QVERIFY(schema::hasColumn(t.data.db(), "Gangtimer", "SistEndret").valueOr(false));
+    QVERIFY(schema::hasColumn(t.data.db(), "Meta", "UpdatedJbRHField").valueOr(false));
     QCOMPARE(t.value("SELECT quote(ID) || quote(Versjon) FROM Meta").toString(), QString("1'1.4'"));
     QCOMPARE(t.value("SELECT group_concat(ID) FROM (SELECT ID FROM Jobber WHERE GTimer = 1"
                      " AND AarMnd = 'Mnds' AND ForfDato IS NULL AND IntrvDato IS NULL"
@@ -417,7 +419,7 @@ void TestImport::oldReleaseCountersAndMarkers() {
 
     // A second start migrates nothing again.
     const QString before = dumpOf(t.data.db());
-    QVERIFY(TUpdateDBForm(m_old->data, TRunningHourFinder::snapshotLookup(t.data.db())).Upgrade());
+    QVERIFY(TUpdateDBForm(m_old->data).Upgrade());
     QCOMPARE(dumpOf(t.data.db()), before);
 }
 
@@ -434,6 +436,7 @@ void TestImport::startupImportsLegacyDatabase() {
         done << d;
         total = t;
         lastStep = what;
+        return true;
     };
     TDataForm data;
     StartupOutcome outcome;
@@ -444,7 +447,7 @@ void TestImport::startupImportsLegacyDatabase() {
              qPrintable(outcome.notice));
     QVERIFY(outcome.notice.contains("Quorvel.mdb"));
     QVERIFY(data.isOpen());
-    QCOMPARE(sql::count(data.db(), "SELECT count(*) FROM Jobber"), 22);
+    QCOMPARE(countOf(data.db(), "SELECT count(*) FROM Jobber"), 22);
     QCOMPARE(total, qint64(88));
     QVERIFY(!done.isEmpty());
     QCOMPARE(done.last(), total);
@@ -647,7 +650,7 @@ void TestImport::failedUpgradeLeavesNoTarget() {
     QCOMPARE(filesIn(folder.path()), (QStringList{"Quorvel.db", "Quorvel.mdb"}));
     TDataForm data;
     QVERIFY(data.open(target).ok());
-    QVERIFY(schema::hasColumn(data.db(), "Upgraded", "x"));
+    QVERIFY(schema::hasColumn(data.db(), "Upgraded", "x").valueOr(false));
 }
 
 void TestImport::commandLineTool() {
@@ -672,8 +675,8 @@ void TestImport::commandLineTool() {
         // The file is complete: the upgrade has run on it.
         TDataForm data;
         QVERIFY(data.open(target).ok());
-        QVERIFY(schema::hasColumn(data.db(), "Meta", "UpdatedJbRHField"));
-        QCOMPARE(sql::scalar(data.db(), "SELECT HListGTID FROM Jobber WHERE ID = 9").toString(),
+        QVERIFY(schema::hasColumn(data.db(), "Meta", "UpdatedJbRHField").valueOr(false));
+        QCOMPARE(scalarOf(data.db(), "SELECT HListGTID FROM Jobber WHERE ID = 9").toString(),
                  QString("6022"));
     }
     const QByteArray imported = bytesOf(target);

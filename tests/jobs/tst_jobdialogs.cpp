@@ -1,6 +1,7 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
 #include "RegisterBuilder.h"
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "data/Dates.h"
 #include "jobs/Job.h"
@@ -11,6 +12,7 @@
 #include "jobs/TJobInfoFrm.h"
 #include "jobs/TNyHistorikkFKomp.h"
 #include "jobs/TSertMerInfoFrm.h"
+#include "runhours/TRunningHourFinder.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -55,7 +57,9 @@ int rows(TestDatabase& t, const QString& table) {
 std::unique_ptr<TEditJobFrm> openJobDialog(TestDatabase& t, const QString& component,
                                            const QString& counter,
                                            std::optional<qint64> jobId = std::nullopt) {
-    auto dialog = std::make_unique<TEditJobFrm>(t.data(), component, counter, jobId);
+    const auto hours = TRunningHourFinder(t.db()).CounterHours(counter);
+    auto dialog = std::make_unique<TEditJobFrm>(t.data(), component, counter,
+                                                hours.valueOr(std::nullopt), jobId);
     dialog->show();
     return dialog;
 }
@@ -592,7 +596,7 @@ void TestJobDialogs::signOutCalendarJobCountsFromToday() {
 void TestJobDialogs::signOutWritesTheMainNumberOfTheComponent() {
     TestDatabase t;
     const qint64 id = calendarJob(t, "1001.2");
-    QVERIFY(t.data().RunStatement("UPDATE Jobber SET CompNr = '100'"));
+    QVERIFY(RunStatement(t.data(), "UPDATE Jobber SET CompNr = '100'"));
     MessageBoxRecorder boxes;
     auto dialog = openSignOut(t, id);
     dialog->PerformedBy->setText("Kari");
@@ -605,8 +609,8 @@ void TestJobDialogs::signOutWritesTheMainNumberOfTheComponent() {
 void TestJobDialogs::failedAdvanceWritesNoHistory() {
     TestDatabase t;
     const qint64 id = hoursJob(t, 4000);
-    QVERIFY(t.data().RunStatement("CREATE TRIGGER refuse BEFORE UPDATE ON Jobber"
-                                  " BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    QVERIFY(RunStatement(t.data(), "CREATE TRIGGER refuse BEFORE UPDATE ON Jobber"
+                                   " BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     MessageBoxRecorder boxes;
     auto dialog = openSignOut(t, id);
     dialog->RHPerformed->setText("4100");
@@ -619,7 +623,7 @@ void TestJobDialogs::failedAdvanceWritesNoHistory() {
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
 
     // Once the cause is gone, pressing OK again signs out exactly once.
-    QVERIFY(t.data().RunStatement("DROP TRIGGER refuse"));
+    QVERIFY(RunStatement(t.data(), "DROP TRIGGER refuse"));
     dialog->OKBtn->click();
     QCOMPARE(rows(t, "Historikk"), 1);
     QCOMPARE(t.value("SELECT GangTForfall FROM Jobber").toInt(), 4600);
@@ -631,7 +635,7 @@ void TestJobDialogs::failedAdvanceWritesNoHistory() {
 void TestJobDialogs::dueDatePastTheLastYearIsRefused() {
     TestDatabase t;
     const qint64 id = calendarJob(t, "601.2", "Years");
-    QVERIFY(t.data().RunStatement("UPDATE Jobber SET IntrvDato = 8000"));
+    QVERIFY(RunStatement(t.data(), "UPDATE Jobber SET IntrvDato = 8000"));
     const QString tooLate = "The expire date would fall after the year 9999, which cannot be "
                             "saved. Please use a shorter interval.";
     MessageBoxRecorder boxes;
@@ -744,7 +748,7 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
     QVERIFY(!expired());
 
     // The counter passes the due hours.
-    QVERIFY(t.data().RunStatement("UPDATE Gangtimer SET Idag = 1710"));
+    QVERIFY(RunStatement(t.data(), "UPDATE Gangtimer SET Idag = 1710"));
     QVERIFY(expired());
 
     // Signed out from the Jobs tab at 1 710 hours: due again at 2 210.

@@ -1,6 +1,7 @@
 // The change journal: every write path of the program leaves exactly the rows it changed,
 // in its own transaction, and nothing survives a write that did not.
 #include "RegisterBuilder.h"
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "components/ComponentStore.h"
 #include "components/DeleteCascade.h"
@@ -289,9 +290,9 @@ void TestJournal::updateCarriesOnlyWhatChanged() {
 void TestJournal::plainSqlIsJournaled() {
     TestDatabase t;
     const qint64 last = seed(t);
-    QVERIFY(t.data().RunStatement("UPDATE Jobber SET GTimer = ? WHERE ID = ?", {17, 1}));
-    QVERIFY(t.data().RunStatement("DELETE FROM Meta"));
-    QVERIFY(t.data().RunStatement("INSERT INTO Meta (UpdatedJbRHField) VALUES (1)"));
+    QVERIFY(RunStatement(t.data(), "UPDATE Jobber SET GTimer = ? WHERE ID = ?", {17, 1}));
+    QVERIFY(RunStatement(t.data(), "DELETE FROM Meta"));
+    QVERIFY(RunStatement(t.data(), "INSERT INTO Meta (UpdatedJbRHField) VALUES (1)"));
 
     const QList<JournalRow> rows = rowsAfter(t.db(), last);
     QCOMPARE(summaries(rows), QStringList({"Jobber 1 update GTimer", "Meta 1 insert"}));

@@ -1,5 +1,6 @@
 // Whole-register events: a restore keeps the register's identity and starts a new
 // generation with a mark; an import makes a new register with its own identity.
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "backup/CreateBackup.h"
 #include "backup/DatabaseSwap.h"
@@ -15,13 +16,13 @@
 namespace {
 
 QString lastEvent(const QSqlDatabase& db) {
-    return sql::scalar(db, "SELECT json_extract(After, '$.event') FROM Endringslogg"
-                           " WHERE Op = 'mark' ORDER BY Seq DESC LIMIT 1")
+    return scalarOf(db, "SELECT json_extract(After, '$.event') FROM Endringslogg"
+                        " WHERE Op = 'mark' ORDER BY Seq DESC LIMIT 1")
         .toString();
 }
 
 qint64 lastSeq(const QSqlDatabase& db) {
-    return sql::scalar(db, "SELECT max(Seq) FROM Endringslogg").toLongLong();
+    return scalarOf(db, "SELECT max(Seq) FROM Endringslogg").toLongLong();
 }
 
 } // namespace
@@ -63,7 +64,7 @@ void TestRegisterEvents::restoreStartsANewGenerationOfTheSameRegister() {
     }
     // The restored register is journaled as before.
     t.insert("HovedComp", {"CompNr", "Navnet"}, {604, "Crane"});
-    QCOMPARE(sql::scalar(t.db(), "SELECT RowKey FROM Endringslogg WHERE Seq = ?", {backedUp + 2})
+    QCOMPARE(scalarOf(t.db(), "SELECT RowKey FROM Endringslogg WHERE Seq = ?", {backedUp + 2})
                  .toString(),
              QString("604"));
 }
@@ -84,7 +85,7 @@ void TestRegisterEvents::importMakesANewRegister() {
         identities << identity.identity;
         QCOMPARE(lastEvent(data.db()), QString("import of Quorvel.mdb"));
         // The imported rows are the mark's "whole register", not rows of their own.
-        QCOMPARE(sql::count(data.db(), "SELECT count(*) FROM Endringslogg WHERE Op <> 'mark'"), 0);
+        QCOMPARE(countOf(data.db(), "SELECT count(*) FROM Endringslogg WHERE Op <> 'mark'"), 0);
     }
     QCOMPARE(identities.size(), 2);
     QVERIFY(!identities.first().isEmpty());

@@ -2,6 +2,7 @@
 // step on older databases, and kept when its counter goes.
 #include "MessageBoxRecorder.h"
 #include "RegisterBuilder.h"
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "data/Dates.h"
 #include "data/Journal.h"
@@ -29,14 +30,14 @@ const QDate kToday(2026, 3, 15);
 
 // "CompNr:Idag@Dato" for every log row in the order written.
 QString logOf(const QSqlDatabase& db) {
-    return sql::scalar(db, "SELECT group_concat(CompNr || ':' || Idag || '@' || Dato, ' ')"
-                           " FROM (SELECT * FROM GangtimerLogg ORDER BY Id)")
+    return scalarOf(db, "SELECT group_concat(CompNr || ':' || Idag || '@' || Dato, ' ')"
+                        " FROM (SELECT * FROM GangtimerLogg ORDER BY Id)")
         .toString();
 }
 
 int unenteredRows(const QSqlDatabase& db) {
-    return sql::count(db, "SELECT count(*) FROM GangtimerLogg WHERE Registrert IS NULL"
-                          " OR Registrert NOT GLOB '[0-9][0-9][0-9][0-9]-*'");
+    return countOf(db, "SELECT count(*) FROM GangtimerLogg WHERE Registrert IS NULL"
+                       " OR Registrert NOT GLOB '[0-9][0-9][0-9][0-9]-*'");
 }
 
 } // namespace
@@ -111,10 +112,10 @@ private slots:
         QCOMPARE(schema::version(db), schema::currentVersion());
         QCOMPARE(logOf(db), QString("601:1500@2026-01-10 12.3:40@2026-03-15"));
         QCOMPARE(unenteredRows(db), 0);
-        QCOMPARE(sql::count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"
-                                " AND name = 'ix_GangtimerLogg_CompNr_Dato'"),
+        QCOMPARE(countOf(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"
+                             " AND name = 'ix_GangtimerLogg_CompNr_Dato'"),
                  1);
-        QCOMPARE(sql::count(db, "SELECT count(*) FROM GangtimerLogg WHERE Feil = 0"), 2);
+        QCOMPARE(countOf(db, "SELECT count(*) FROM GangtimerLogg WHERE Feil = 0"), 2);
 
         QVERIFY(schema::runSteps(db));
         QVERIFY(schema::setVersion(db, 4)); // even run again, a log is never seeded twice
@@ -124,8 +125,8 @@ private slots:
 
     void newDatabaseHasAnEmptyLog() {
         TestDatabase t;
-        QVERIFY(schema::hasColumn(t.db(), "GangtimerLogg", "Registrert"));
-        QVERIFY(schema::hasColumn(t.db(), "GangtimerLogg", "Feil"));
+        QVERIFY(schema::hasColumn(t.db(), "GangtimerLogg", "Registrert").valueOr(false));
+        QVERIFY(schema::hasColumn(t.db(), "GangtimerLogg", "Feil").valueOr(false));
         QCOMPARE(t.value("SELECT count(*) FROM GangtimerLogg").toInt(), 0);
     }
 
@@ -145,9 +146,9 @@ private slots:
         QVERIFY2(status, qPrintable(status.message()));
         QCOMPARE(schema::version(db), schema::currentVersion());
         QCOMPARE(logOf(db), QString("601:1000@2026-03-15"));
-        QCOMPARE(sql::count(db, "SELECT count(*) FROM GangtimerLogg WHERE Feil = 0"), 1);
-        QCOMPARE(sql::count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"
-                                " AND name = 'ix_GangtimerLogg_Feil'"),
+        QCOMPARE(countOf(db, "SELECT count(*) FROM GangtimerLogg WHERE Feil = 0"), 1);
+        QCOMPARE(countOf(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"
+                             " AND name = 'ix_GangtimerLogg_Feil'"),
                  1);
     }
 
@@ -185,7 +186,7 @@ private slots:
         QVERIFY(importLegacyDatabase(source, target));
         TDataForm data;
         QVERIFY(data.open(target));
-        QVERIFY(TUpdateDBForm(data, TRunningHourFinder::snapshotLookup(data.db())).Upgrade());
+        QVERIFY(TUpdateDBForm(data).Upgrade());
         QCOMPARE(logOf(data.db()),
                  QString("601:11800@2026-03-15 6021:20400@2026-03-15 6022:19950@2026-03-15"));
         data.LukkDatabaser();

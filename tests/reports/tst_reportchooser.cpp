@@ -5,8 +5,8 @@
 #include "TestEnvironment.h"
 #include "reports/TJobbRprtFilterFrm.h"
 #include "reports/TRapporterFrm.h"
-#include "reports/WorkProgress.h"
 #include "search/TFilterHistoryFrm.h"
+#include "ui/ProgressWindow.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -186,12 +186,13 @@ private slots:
         };
         bool sentDuringWork = false;
         {
-            WorkProgress progress(&window, QStringLiteral("Preparing the report ..."));
+            ui::ProgressWindow progress(&window, QStringLiteral("Preparing the report ..."),
+                                        {QStringLiteral("Reports")});
             QTimer::singleShot(0, &window, [&] {
                 useTheWindow();
                 sentDuringWork = true;
             });
-            progress.callback()(1, 10); // the work pumps events here
+            progress.callback()(1, 10, {}); // the work pumps events here
         }
         QVERIFY(sentDuringWork);
         QCOMPARE(restores, 0);

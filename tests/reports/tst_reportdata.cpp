@@ -1,6 +1,7 @@
 // The data the reports print: selections, orders, look-ups and the empty messages, read
 // from a real database; and every report written as a PDF and read back.
 #include "PageQueries.h"
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "reports/ComponentNames.h"
 #include "reports/PdfOutput.h"
@@ -342,7 +343,7 @@ private slots:
 
     void failedReadIsNotEmpty() {
         TestDatabase t;
-        QVERIFY(t.data().RunStatement("DROP TABLE Leverandoer"));
+        QVERIFY(RunStatement(t.data(), "DROP TABLE Leverandoer"));
         ReportRequest request;
         request.kind = ReportKind::Suppliers;
         const ReportOutcome outcome = buildReport(t.db(), request, "15.03.2026");

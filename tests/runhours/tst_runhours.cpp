@@ -1,6 +1,7 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
 #include "RegisterBuilder.h"
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "data/Dates.h"
 #include "data/WholeNumber.h"
@@ -27,7 +28,7 @@ const QStringList kJobComponents = {"12",  "12.3",  "12.3.1", "12.30", "12.4",
 
 // One job per component, each linked as the lookup says.
 void addJobs(TestDatabase& t) {
-    const auto lookup = TRunningHourFinder::snapshotLookup(t.db());
+    const auto lookup = TRunningHourFinder::snapshotLookup(t.db()).valueOr({});
     for (const QString& number : kJobComponents)
         RegisterBuilder(t).job(number,
                                {{"HListGTID", lookup(number)}, {"Jobbordre", "job " + number}});
@@ -163,8 +164,8 @@ void TestRunHours::relinkRollsBackWithTheCounter() {
     RegisterBuilder(t).counter("12", 100);
     addJobs(t);
     const QString before = links(t);
-    QVERIFY(t.data().RunStatement("CREATE TRIGGER refuse BEFORE UPDATE ON Jobber"
-                                  " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QVERIFY(RunStatement(t.data(), "CREATE TRIGGER refuse BEFORE UPDATE ON Jobber"
+                                   " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     QVERIFY(!counters::add(t.db(), "12.3", 500).ok());
     QCOMPARE(counterCount(t), 1);
     QVERIFY(!counters::remove(t.db(), counterId(t, "12")).ok());
@@ -179,13 +180,13 @@ void TestRunHours::snapshotFindsWhatTheTableFinds() {
     RegisterBuilder(t).counter("12", 100);
     RegisterBuilder(t).counter("12.B", 100);
     RegisterBuilder(t).counter("12.b.7", 100);
-    const auto snapshot = TRunningHourFinder::snapshotLookup(t.db());
+    const auto snapshot = TRunningHourFinder::snapshotLookup(t.db()).valueOr({});
     const TRunningHourFinder finder(t.db());
     const QStringList numbers = {"12", "12.b", "12.B.1", "12.b.7", "12.B.7.1", "12.c", "13"};
     QStringList fromSnapshot, fromTable;
     for (const QString& number : numbers) {
         fromSnapshot << snapshot(number);
-        fromTable << finder.FindCounterNr(number);
+        fromTable << finder.FindCounterNr(number).valueOr("failed");
     }
     QCOMPARE(fromSnapshot, (QStringList{"12", "12.b", "12.B", "12.b.7", "12.B.7", "12", "0"}));
     QCOMPARE(fromSnapshot, fromTable);
@@ -354,7 +355,7 @@ void TestRunHours::deleteAndUpdateNeedASelection() {
              QStringList({"No items in the list!", "No items selected in the list!"}));
     boxes.clear();
     selectRow(list, "12");
-    QVERIFY(t.data().RunStatement("DELETE FROM Gangtimer"));
+    QVERIFY(RunStatement(t.data(), "DELETE FROM Gangtimer"));
     list.UpdateBtn->click();
     QCOMPARE(boxes.single().text, QString("No record found!"));
 }
@@ -450,7 +451,7 @@ void TestRunHours::updateOfAGoneCounterFails() {
     dialog.OKBtn->click();
     QCOMPARE(boxes.single().caption, QString("Error"));
     QCOMPARE(boxes.single().text,
-             QString("The running hours could not be saved.\nThe counter no longer exists."));
+             QString("The running hours could not be saved.\n\nThe counter no longer exists."));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(counterCount(t), 0);
 }

@@ -59,7 +59,9 @@ bool ruleSaysExpired(TestDatabase& t, qint64 id) {
         qFatal("job %lld not read", id);
     const JobDueState state{(*job)->isDateJob, (*job)->dueHours(),
                             dates::fromText((*job)->forfDato)};
-    return IsJobExpired(state, kToday, TRunningHourFinder(t.db()).CounterHours((*job)->hListGTID));
+    return IsJobExpired(
+        state, kToday,
+        TRunningHourFinder(t.db()).CounterHours((*job)->hListGTID).valueOr(std::nullopt));
 }
 
 } // namespace
@@ -268,7 +270,7 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: passes
         QTest::addColumn<int>("fix");
         using K = ExpiredFilterKind;
-        using Fix = ExpiredSearchProblem::Fix;
+        using Fix = FormProblem::Fix;
         QTest::newRow("date passes") << int(K::AllJobTypes) << true << " 20.03.2026 "
                                      << ""
                                      << "" << 0;
@@ -322,12 +324,11 @@ private slots:
                 QCOMPARE(search.dueOnOrBefore, QDate(2026, 3, 20));
             return;
         }
-        QVERIFY(std::holds_alternative<ExpiredSearchProblem>(checked));
-        const ExpiredSearchProblem& problem = std::get<ExpiredSearchProblem>(checked);
+        QVERIFY(std::holds_alternative<FormProblem>(checked));
+        const FormProblem& problem = std::get<FormProblem>(checked);
         QCOMPARE(problem.message, message);
         QCOMPARE(int(problem.fix), fix);
-        QCOMPARE(problem.field, dateShown ? ExpiredSearchProblem::Field::Date
-                                          : ExpiredSearchProblem::Field::Hours);
+        QCOMPARE(problem.field, QString(dateShown ? "DateEdit" : "RunningHoursEdit"));
     }
 
     void historyFilterChecks_data() {
@@ -335,49 +336,68 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("mainFrom");
         QTest::addColumn<QString>("mainTo");
-        QTest::addColumn<int>("failedField"); // -1: passes
-        QTest::addColumn<QString>("range");   // "from..to", "from..", or "all"
-        using F = HistoryFilterProblem::Field;
+        QTest::addColumn<QString>("failedField"); // empty: passes
+        QTest::addColumn<QString>("range");       // "from..to", "from..", or "all"
         QTest::newRow("dates only") << "01.01.2026"
                                     << "15.03.2026"
                                     << ""
-                                    << "" << -1 << "all";
+                                    << ""
+                                    << ""
+                                    << "all";
         QTest::newRow("one component") << "01.01.2026"
                                        << "15.03.2026"
                                        << "112"
-                                       << "112" << -1 << "112..112";
+                                       << "112"
+                                       << ""
+                                       << "112..112";
         QTest::newRow("blank to is from") << "01.01.2026"
                                           << "15.03.2026"
                                           << "112"
-                                          << " " << -1 << "112..112";
+                                          << " "
+                                          << ""
+                                          << "112..112";
         QTest::newRow("from 0 is every component") << "01.01.2026"
                                                    << "15.03.2026"
                                                    << "0"
-                                                   << "5" << -1 << "all";
+                                                   << "5"
+                                                   << ""
+                                                   << "all";
         QTest::newRow("blank from is every component") << "01.01.2026"
                                                        << "15.03.2026"
                                                        << ""
-                                                       << "601" << -1 << "all";
+                                                       << "601"
+                                                       << ""
+                                                       << "all";
         QTest::newRow("bad from date first") << "32.01.2026"
                                              << "x"
                                              << "a"
-                                             << "b" << int(F::FromDate) << "";
+                                             << "b"
+                                             << "FromDateEdit"
+                                             << "";
         QTest::newRow("empty to date") << "01.01.2026"
                                        << ""
                                        << ""
-                                       << "" << int(F::ToDate) << "";
+                                       << ""
+                                       << "ToDateEdit"
+                                       << "";
         QTest::newRow("sub component number") << "01.01.2026"
                                               << "15.03.2026"
                                               << "112.01"
-                                              << "" << int(F::MainFrom) << "";
+                                              << ""
+                                              << "MainCompFromEdit"
+                                              << "";
         QTest::newRow("to not a number") << "01.01.2026"
                                          << "15.03.2026"
                                          << "112"
-                                         << "11x" << int(F::MainTo) << "";
+                                         << "11x"
+                                         << "MainCompToEdit"
+                                         << "";
         QTest::newRow("beyond 32 bits") << "01.01.2026"
                                         << "15.03.2026"
                                         << "4294967296"
-                                        << "" << int(F::MainFrom) << "";
+                                        << ""
+                                        << "MainCompFromEdit"
+                                        << "";
     }
 
     void historyFilterChecks() {
@@ -385,16 +405,15 @@ private slots:
         QFETCH(QString, to);
         QFETCH(QString, mainFrom);
         QFETCH(QString, mainTo);
-        QFETCH(int, failedField);
+        QFETCH(QString, failedField);
         QFETCH(QString, range);
         const auto checked = CheckHistoryFilter({from, to, mainFrom, mainTo});
-        if (failedField >= 0) {
-            QVERIFY(std::holds_alternative<HistoryFilterProblem>(checked));
-            const HistoryFilterProblem& problem = std::get<HistoryFilterProblem>(checked);
-            QCOMPARE(int(problem.field), failedField);
-            QCOMPARE(problem.message, failedField <= int(HistoryFilterProblem::Field::ToDate)
-                                          ? kWrongHistoryDateFormat
-                                          : kWrongMainComponentFormat);
+        if (!failedField.isEmpty()) {
+            QVERIFY(std::holds_alternative<FormProblem>(checked));
+            const FormProblem& problem = std::get<FormProblem>(checked);
+            QCOMPARE(problem.field, failedField);
+            QCOMPARE(problem.message, failedField.endsWith("DateEdit") ? kWrongHistoryDateFormat
+                                                                       : kWrongMainComponentFormat);
             return;
         }
         QVERIFY(std::holds_alternative<HistoryFilter>(checked));

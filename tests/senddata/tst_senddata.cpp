@@ -1,4 +1,5 @@
 #include "RegisterBuilder.h"
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "backup/ArchiveFormat.h"
 #include "backup/TBackupFile.h"
@@ -136,7 +137,7 @@ void TestSendData::stoppedPackageIsRemovedAndTheDatabaseReopened() {
     SendDataReport report = recording(seen);
     bool partialWritten = false;
     // The write breaks off after its first chunk, as on a full disk.
-    report.hooks.progress = [&](int percent) {
+    report.hooks.progress = [&](qint64 percent, qint64, const QString&) {
         if (percent == 0)
             return true;
         partialWritten = QFileInfo(package).size() > 0;
@@ -170,7 +171,7 @@ void TestSendData::databaseHeldElsewhereIsNotPackaged() {
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name);
         other.setDatabaseName(t.folder() + "/Quorvel.db");
         QVERIFY(other.open());
-        QVERIFY(sql::scalar(other, "SELECT count(*) FROM HovedComp").isValid());
+        QVERIFY(scalarOf(other, "SELECT count(*) FROM HovedComp").isValid());
 
         Recorded seen;
         const Status status = sendData(t.data(), recording(seen));

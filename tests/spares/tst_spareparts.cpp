@@ -201,7 +201,8 @@ void TestSpareParts::failureHalfwayLeavesNothing() {
     newPlace(dialog.Fields->Places, "Store 3");
     dialog.AddBtn->click();
     QCOMPARE(boxes.single().caption, QString("Error"));
-    QCOMPARE(boxes.single().text, QString("The spare part could not be saved."));
+    QVERIFY2(boxes.single().text.startsWith("The spare part could not be saved.\n\ndisk"),
+             qPrintable(boxes.single().text));
     QVERIFY(dialog.isVisible());
     QCOMPARE(rows(t, "ResDeler"), 0);
     QCOMPARE(rows(t, "LagerPlasser"), 0);

@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "SqlChecks.h"
 #include "data/Dates.h"
 #include "data/Sql.h"
 
@@ -35,5 +36,5 @@ void TestDatabase::insert(const QString& table, const QStringList& columns,
 }
 
 QVariant TestDatabase::value(const QString& text, const QVariantList& params) const {
-    return sql::scalar(db(), text, params);
+    return scalarOf(db(), text, params);
 }

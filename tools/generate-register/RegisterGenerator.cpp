@@ -136,11 +136,13 @@ private:
     }
 
     Status jobs() {
-        const auto findCounter = TRunningHourFinder::snapshotLookup(m_db);
+        const Result<counters::Lookup> findCounter = TRunningHourFinder::snapshotLookup(m_db);
+        if (!findCounter)
+            return findCounter.status();
         QList<QVariantList> rows;
         for (int i = 0; i < m_size.jobs; ++i) {
             const auto& [number, main] = m_numbers.at(m_random.bounded(m_numbers.size()));
-            const QString counter = findCounter(number);
+            const QString counter = (*findCounter)(number);
             const QString mainNr = MainCompNrOf(number);
             const bool certificate = main == QLatin1String("112");
             const bool runningHours = counter != QLatin1String("0") && m_random.bounded(3) == 0;

@@ -14,7 +14,7 @@ namespace JobsTabCommands {
 namespace {
 
 using Select = ui::RowSelection::Kind;
-using ui::Tab;
+using ui::Data;
 
 QString counterOf(TDataForm& data, const QString& number) {
     return TRunningHourFinder(data.db()).FindCounterNr(number.trimmed()).trimmed();
@@ -34,9 +34,11 @@ ui::CommandResult AddJob(QWidget* parent, TDataForm& data,
     dialog.setWindowTitle(QStringLiteral("Add job"));
     dialog.SaveBtn->setText(QStringLiteral("Add"));
     ui::CommandResult result;
+    result.rows = Data::Jobs;
     result.focusList = true;
     if (dialog.exec() == QDialog::Accepted) {
-        result.refill = {Tab::Jobs};
+        result.changed = Data::Jobs;
+        result.component = *selectedNumber;
         result.select.kind = Select::LastRow;
     } else {
         result.select.kind = Select::RememberedRow;
@@ -59,10 +61,12 @@ ui::CommandResult EditJob(QWidget* parent, TDataForm& data,
     }
     TEditJobFrm dialog(data, *selectedNumber, counterOf(data, *selectedNumber), jobId, parent);
     ui::CommandResult result;
+    result.rows = Data::Jobs;
     result.focusList = true;
     result.select.kind = Select::RememberedRow;
     if (dialog.exec() == QDialog::Accepted) {
-        result.refill = {Tab::History, Tab::Jobs};
+        result.changed = Data::History | Data::Jobs;
+        result.component = *selectedNumber;
     }
     return result;
 }
@@ -73,6 +77,7 @@ ui::CommandResult DeleteJob(QWidget* parent, TDataForm& data, std::optional<qint
         return {};
     }
     ui::CommandResult result;
+    result.rows = Data::Jobs;
     if (!ui::question(parent, QStringLiteral("Deleting this job will have affects on history "
                                              "assosiated with the job! Are you sure you want to "
                                              "delete this job?"))) {
@@ -94,6 +99,7 @@ ui::CommandResult SignOutJob(QWidget* parent, TDataForm& data, std::optional<qin
         return {};
     }
     ui::CommandResult result;
+    result.rows = Data::Jobs;
     result.focusList = true;
     result.select.kind = Select::RememberedRow;
     const Result<std::optional<Job>> job = jobs::load(data.db(), *jobId);
@@ -103,12 +109,12 @@ ui::CommandResult SignOutJob(QWidget* parent, TDataForm& data, std::optional<qin
     }
     if (!*job) {
         // Deleted since the list was filled: show the list as it is now.
-        result.refill = {Tab::Jobs};
+        result.changed = Data::Jobs;
         return result;
     }
     TNyHistorikkFKomp dialog(data, **job, parent);
     if (dialog.exec() == QDialog::Accepted) {
-        result.refill = {Tab::History, Tab::Jobs};
+        result.changed = Data::History | Data::Jobs;
     }
     return result;
 }

@@ -237,17 +237,18 @@ private slots:
         PlanRegister reg;
         const Settings settings(reg.t.folder());
         TMainForm window(reg.t.data(), settings);
-        QAction* action = action(&window, "actJobsDueSoon");
-        QVERIFY(action->isEnabled());
-        QCOMPARE(action->text(), QString("View jobs due soon"));
-        QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+        QAction* dueSoon = action(&window, "actJobsDueSoon");
+        QVERIFY(dueSoon->isEnabled());
+        QCOMPARE(dueSoon->text(), QString("View jobs due soon"));
+        QCOMPARE(dueSoon->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
         QMenu* show = nullptr;
         for (QAction* menu : window.menuBar()->actions())
             if (menu->text() == "Show")
                 show = menu->menu();
         QVERIFY(show);
         const QList<QAction*> items = show->actions();
-        QCOMPARE(items.indexOf(action), items.indexOf(action(&window, "actTodaysExpiredJobs")) + 1);
+        QCOMPARE(items.indexOf(dueSoon),
+                 items.indexOf(action(&window, "actTodaysExpiredJobs")) + 1);
 
         QString caption, label;
         QStringList names, estimates, headers;
@@ -261,7 +262,7 @@ private slots:
             estimates = column(results->JobsListView, 6);
             results->CloseBtn->click();
         });
-        action->trigger();
+        dueSoon->trigger();
         QCOMPARE(caption, QString("Searchresult window"));
         QCOMPARE(label, QString("Jobs due soon:"));
         QCOMPARE(headers, (QStringList{"Comp. nr.", "Type", "Job name", "Dep.", "Due date",

@@ -153,7 +153,8 @@ void BM_BuildTree(benchmark::State& state) {
     int nodes = 0;
     for (auto _ : state) {
         QTreeWidget tree;
-        builder.fill(&tree);
+        if (!builder.fill(&tree))
+            qFatal("cannot read the tree");
         nodes = countNodes(tree);
         state.PauseTiming();
         tree.clear();
@@ -167,7 +168,8 @@ void BM_FillTreeFromMemory(benchmark::State& state) {
     std::vector<MemoryNode> tops;
     {
         QTreeWidget source;
-        builderFor(reg).fill(&source);
+        if (!builderFor(reg).fill(&source))
+            qFatal("cannot read the tree");
         for (int i = 0; i < source.topLevelItemCount(); ++i)
             tops.push_back(snapshot(source.topLevelItem(i)));
     }
@@ -194,8 +196,8 @@ void showSelectedComponent(benchmark::State& state, Register& reg) {
     window.SelectNodeByNumber(kBenchComponent, false);
     for (auto _ : state)
         window.ShowSelectedComponent();
-    state.counters["jobs"] = double(window.JobIds().size());
-    state.counters["history"] = double(window.HistoryIds().size());
+    state.counters["jobs"] = window.findChild<QTreeWidget*>("ListView1")->topLevelItemCount();
+    state.counters["history"] = window.findChild<QTreeWidget*>("ListView2")->topLevelItemCount();
 }
 
 void BM_ShowSelectedComponent_Large(benchmark::State& state) {

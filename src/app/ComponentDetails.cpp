@@ -1,7 +1,10 @@
 #include "app/ComponentDetails.h"
 
+#include "components/SpecificationStore.h"
 #include "data/Dates.h"
 #include "data/Sql.h"
+#include "search/ComponentHistory.h"
+#include "spares/SparePartStore.h"
 
 #include <QSqlQuery>
 #include <QTime>
@@ -12,8 +15,8 @@ namespace {
 
 const QString kNone = QStringLiteral("-");
 
-QString yesNo(const QVariant& flag) {
-    return flag.toInt() != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+QString yesNo(bool flag) {
+    return flag ? QStringLiteral("Yes") : QStringLiteral("No");
 }
 
 // Runs `text` for `number` and hands every row to `addRow`, which answers the row's cells.
@@ -46,18 +49,13 @@ QString storedDateText(const QVariant& stored) {
 }
 
 Result<Specification> loadSpecification(const QSqlDatabase& db, const QString& number) {
-    QSqlQuery query(db);
-    if (Status status = sql::exec(
-            query,
-            QStringLiteral("SELECT SerieNr, Fabrikat, KriftiskFSikkerhet, DivInfo"
-                           " FROM Spesifikasjoner WHERE UnderKompNr = ? ORDER BY rowid LIMIT 1"),
-            {number});
-        !status)
-        return status;
-    if (!query.next())
+    const Result<std::optional<StoredSpecification>> read = specifications::first(db, number);
+    if (!read)
+        return read.status();
+    if (!*read)
         return Specification{};
-    return Specification{query.value(0).toString(), query.value(1).toString(),
-                         yesNo(query.value(2)), query.value(3).toString()};
+    const SpecificationEntry& entry = (*read)->entry;
+    return Specification{entry.serieNr, entry.fabrikat, yesNo(entry.critical), entry.divInfo};
 }
 
 Result<JobRows> loadJobs(const QSqlDatabase& db, const QString& number) {
@@ -87,29 +85,33 @@ Result<JobRows> loadJobs(const QSqlDatabase& db, const QString& number) {
 }
 
 Result<Rows> loadHistory(const QSqlDatabase& db, const QString& number) {
-    return collect(db,
-                   QStringLiteral("SELECT h.ID, h.InfoHBleG, h.HvemGJ, h.DatoUFRT, h.GTUtfoert,"
-                                  " j.Jobbordre, j.JobbType FROM Historikk h"
-                                  " LEFT JOIN Jobber j ON j.ID = h.JobbID"
-                                  " WHERE h.UNDERCOMPN = ? ORDER BY h.DatoUFRT, h.ID"),
-                   number, [](const QSqlQuery& row) {
-                       const QString hours = row.value(4).toString();
-                       return QStringList{
-                           row.value(1).toString(),      row.value(2).toString(),
-                           storedDateText(row.value(3)), hours.trimmed().isEmpty() ? kNone : hours,
-                           row.value(5).toString(),      row.value(6).toString()};
-                   });
+    const Result<QList<history::ComponentEntry>> read = history::ofComponent(db, number);
+    if (!read)
+        return read.status();
+    Rows rows;
+    for (const history::ComponentEntry& entry : *read) {
+        rows.ids << QString::number(entry.id);
+        rows.cells << QStringList{entry.description,
+                                  entry.doneBy,
+                                  storedDateText(entry.doneOn),
+                                  entry.hoursDone.trimmed().isEmpty() ? kNone : entry.hoursDone,
+                                  entry.jobName,
+                                  entry.jobType};
+    }
+    return rows;
 }
 
 Result<Rows> loadSpareParts(const QSqlDatabase& db, const QString& number) {
-    return collect(db,
-                   QStringLiteral("SELECT ID, Navn, SerieNr, Type, Fabrikat, KFSikkerhet"
-                                  " FROM ResDeler WHERE UnderCompN = ? ORDER BY ID"),
-                   number, [](const QSqlQuery& row) {
-                       return QStringList{row.value(1).toString(), row.value(2).toString(),
-                                          row.value(3).toString(), row.value(4).toString(),
-                                          yesNo(row.value(5))};
-                   });
+    const Result<QList<SparePart>> read = spareparts::ofComponent(db, number);
+    if (!read)
+        return read.status();
+    Rows rows;
+    for (const SparePart& part : *read) {
+        rows.ids << QString::number(part.id);
+        rows.cells << QStringList{part.entry.navn, part.entry.serieNr, part.entry.type,
+                                  part.entry.fabrikat, yesNo(part.entry.critical)};
+    }
+    return rows;
 }
 
 } // namespace details

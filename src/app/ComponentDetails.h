@@ -8,8 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-// What the four detail tabs show for one component number, read with one indexed query
-// each. A read that fails answers the driver's reason, never an empty tab.
+// What the four detail tabs show for one component number, as rows of texts made from
+// what the cores read. A read that fails answers the driver's reason, never an empty tab.
 namespace details {
 
 struct Specification {

@@ -1,17 +1,9 @@
 #pragma once
 
+#include "components/TData.h"
+
 #include <QString>
 #include <QTreeWidgetItem>
-
-// What every tree node knows about its component.
-struct TData {
-    QString MainNr;   // the main component at the root of the branch
-    QString SubNr;    // empty for a main component
-    QString NodeName; // the component's name
-    QString ChildKey; // what the node's children hold in UnderComp.ParentNodeNr
-
-    bool isSub() const { return !SubNr.trimmed().isEmpty(); }
-};
 
 // A tree node carrying its TData directly, so building large trees needs no variants.
 class ComponentNode : public QTreeWidgetItem {

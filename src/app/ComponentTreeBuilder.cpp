@@ -1,10 +1,9 @@
 #include "app/ComponentTreeBuilder.h"
 
 #include "app/ComponentNode.h"
+#include "components/ComponentTreeRows.h"
 #include "data/CaseFold.h"
 #include "data/ComponentNumber.h"
-#include "data/MainComponents.h"
-#include "data/Sql.h"
 
 #include <QBrush>
 #include <QFont>
@@ -14,54 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct SubRow {
-    QString mainNr;
-    QString number;
-    QString name;
-    QString folded; // the number folded; shares its text when there is no letter to fold
-    QString parent; // ParentNodeNr as stored
-};
-
-// Every UnderComp row, grouped by the parent it names, each group in number order. Numbers
-// are matched and ordered folded, as their columns compare (collation FOLDCASE).
-// The rows are read in table order and each group is sorted here: ordering through the
-// number index would cost one random table lookup per row.
-class SubRows {
-public:
-    explicit SubRows(const QSqlDatabase& db) {
-        // A failed read shows the main components alone, as a tree without sub components.
-        sql::forEachTextRow(
-            db,
-            QStringLiteral("SELECT CompNr, UnderKompNr, Teksten, ParentNodeNr"
-                           " FROM UnderComp"),
-            4,
-            [this](const QString* values) {
-                m_byParent[foldCase(values[3])].append(static_cast<int>(m_rows.size()));
-                m_rows.push_back({values[0], values[1], values[2], foldCase(values[1]), values[3]});
-            })
-            .swallow();
-        // Text order of the numbers as the database compares them; equal numbers keep
-        // the order in which they were stored.
-        for (QList<int>& group : m_byParent) {
-            std::stable_sort(group.begin(), group.end(), [this](int a, int b) {
-                return m_rows[std::size_t(a)].folded < m_rows[std::size_t(b)].folded;
-            });
-        }
-    }
-
-    // The rows whose parent is `folded`, a number passed through foldCase.
-    const QList<int>* childrenOf(const QString& folded) const {
-        auto found = m_byParent.constFind(folded);
-        return found == m_byParent.cend() ? nullptr : &found.value();
-    }
-    const SubRow& row(int index) const { return m_rows[std::size_t(index)]; }
-    int size() const { return int(m_rows.size()); }
-
-private:
-    std::vector<SubRow> m_rows;
-    QHash<QString, QList<int>> m_byParent;
-};
 
 struct Frame {
     QList<QTreeWidgetItem*> children;
@@ -96,7 +47,7 @@ private:
 // The node that shows a component whose parent is missing: its nearest ancestor by
 // number (601.7 for 601.7.1.3, then 601), else its main component; null when none is
 // in the tree.
-QTreeWidgetItem* nearestAncestor(const NodesByKey& nodes, const SubRow& row) {
+QTreeWidgetItem* nearestAncestor(const NodesByKey& nodes, const component::SubComponent& row) {
     for (QString up = component::parentNr(row.number.trimmed()); !up.isEmpty();
          up = component::parentNr(up)) {
         if (QTreeWidgetItem* node = nodes.find(up))
@@ -131,21 +82,23 @@ ComponentTreeBuilder::ComponentTreeBuilder(QSqlDatabase db, QIcon mainPicture, Q
     : m_db(std::move(db)), m_mainPicture(std::move(mainPicture)),
       m_subPicture(std::move(subPicture)) {}
 
-void ComponentTreeBuilder::fill(QTreeWidget* tree) const {
+Status ComponentTreeBuilder::fill(QTreeWidget* tree) const {
     tree->setUpdatesEnabled(false);
     tree->clear();
+    const Result<component::ComponentTreeRows> read = component::ComponentTreeRows::read(m_db);
+    if (!read) {
+        tree->setUpdatesEnabled(true);
+        return read.status();
+    }
+    const component::ComponentTreeRows& stored = *read;
 
     QList<QTreeWidgetItem*> tops;
-    // A failed read shows an empty tree.
-    if (const Result<QList<component::MainComponent>> mains = component::mainComponents(m_db)) {
-        tops.reserve(mains->size());
-        for (const component::MainComponent& main : *mains)
-            tops.append(new ComponentNode({main.number, QString(), main.name, main.number},
-                                          mainNodeText(main.number, main.name), m_mainPicture));
-    }
+    tops.reserve(stored.mains().size());
+    for (const component::MainComponent& main : stored.mains())
+        tops.append(new ComponentNode({main.number, QString(), main.name, main.number},
+                                      mainNodeText(main.number, main.name), m_mainPicture));
 
-    const SubRows subs(m_db);
-    std::vector<bool> shown(std::size_t(subs.size()), false);
+    std::vector<bool> shown(std::size_t(stored.size()), false);
     // The nodes are linked while they are still detached from the tree, which is much
     // cheaper than inserting into a live model. The stack holds the open ancestors of a
     // node; a number that repeats one of theirs is not descended into again.
@@ -159,10 +112,10 @@ void ComponentTreeBuilder::fill(QTreeWidget* tree) const {
             return;
         Frame frame;
         frame.key = key;
-        if (const QList<int>* rows = subs.childrenOf(key)) {
+        if (const QList<int>* rows = stored.childrenOf(key)) {
             frame.children.reserve(rows->size());
             for (int index : *rows) {
-                const SubRow& row = subs.row(index);
+                const component::SubComponent& row = stored.row(index);
                 shown[std::size_t(index)] = true;
                 frame.children.append(
                     new ComponentNode({row.mainNr, row.number, row.name, row.number},
@@ -195,12 +148,12 @@ void ComponentTreeBuilder::fill(QTreeWidget* tree) const {
     // nearest existing ancestor, marked, or at the top when it has none. In number order,
     // so that a parent placed this way takes its own children along.
     QList<int> unplaced;
-    for (int index = 0; index < subs.size(); ++index)
+    for (int index = 0; index < stored.size(); ++index)
         if (!shown[std::size_t(index)])
             unplaced.append(index);
     if (!unplaced.isEmpty()) {
         std::stable_sort(unplaced.begin(), unplaced.end(),
-                         [&subs](int a, int b) { return subs.row(a).folded < subs.row(b).folded; });
+                         [&stored](int a, int b) { return stored.folded(a) < stored.folded(b); });
         NodesByKey nodes;
         for (QTreeWidgetItem* top : std::as_const(tops))
             nodes.add(top);
@@ -208,7 +161,7 @@ void ComponentTreeBuilder::fill(QTreeWidget* tree) const {
             if (shown[std::size_t(index)])
                 continue;
             shown[std::size_t(index)] = true;
-            const SubRow& row = subs.row(index);
+            const component::SubComponent& row = stored.row(index);
             auto* node = new ComponentNode({row.mainNr, row.number, row.name, row.number},
                                            subNodeText(row.number, row.name), m_subPicture);
             markOutOfPlace(node, row.parent);
@@ -228,4 +181,5 @@ void ComponentTreeBuilder::fill(QTreeWidget* tree) const {
 
     tree->addTopLevelItems(tops);
     tree->setUpdatesEnabled(true);
+    return Status::success();
 }

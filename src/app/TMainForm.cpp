@@ -1,44 +1,19 @@
 #include "app/TMainForm.h"
 
-#include "app/Pictures.h"
+#include "app/ComponentTree.h"
+#include "app/DetailTabs.h"
 #include "data/TDataForm.h"
 #include "planning/PlanSettings.h"
 #include "ui/DialogRules.h"
+#include "ui/MessageBox.h"
 
-#include <QApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPushButton>
+#include <QMenu>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
-#include <QVBoxLayout>
-
-namespace {
-
-QFrame* makeBevel(const QString& name, QWidget* parent) {
-    auto* bevel = new QFrame(parent);
-    bevel->setObjectName(name);
-    bevel->setFrameShape(QFrame::HLine);
-    bevel->setFrameShadow(QFrame::Raised);
-    bevel->setFixedHeight(3);
-    return bevel;
-}
-
-QPushButton* makeFlatButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setFlat(true);
-    return button;
-}
-
-} // namespace
 
 TMainForm::TMainForm(TDataForm& data, const Settings& settings, QWidget* parent)
     : QMainWindow(parent), m_data(data), m_settings(settings) {
@@ -50,31 +25,23 @@ TMainForm::TMainForm(TDataForm& data, const Settings& settings, QWidget* parent)
     createMenus();
     createToolBar();
 
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setHandleWidth(5);
-    Splitter1->setChildrenCollapsible(false);
-    Splitter1->addWidget(createLeftPane());
-    Splitter1->addWidget(createRightPane());
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({294, 700});
-    setCentralWidget(Splitter1);
-    connect(Splitter1, &QSplitter::splitterMoved, this, &TMainForm::Splitter1Moved);
+    m_tree = new ComponentTree(m_data, this);
+    m_tabs = new DetailTabs(m_data, this);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter->setHandleWidth(5);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(m_tree);
+    m_splitter->addWidget(m_tabs);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({294, 700});
+    setCentralWidget(m_splitter);
+    connect(m_splitter, &QSplitter::splitterMoved, this, &TMainForm::Splitter1Moved);
+    connectTree();
     connectJobCommands();
     connectHistoryCommands();
     connectSparePartCommands();
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusPanel1 = new QLabel(StatusBar1);
-    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
-    StatusPanel1->setMinimumWidth(250);
-    StatusPanel2 = new QLabel(StatusBar1);
-    StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
-    StatusPanel2->setFixedWidth(50);
-    StatusBar1->addWidget(StatusPanel1);
-    StatusBar1->addWidget(StatusPanel2);
-    setStatusBar(StatusBar1);
+    createStatusBar();
 
     // Moving over the window's or the tool bar's background clears the hover text.
     setMouseTracking(true);
@@ -94,89 +61,65 @@ TMainForm::TMainForm(TDataForm& data, const Settings& settings, QWidget* parent)
     BuildTree();
 }
 
-QWidget* TMainForm::createLeftPane() {
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
+void TMainForm::createStatusBar() {
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    m_notice = new QLabel(bar);
+    m_notice->setObjectName(QStringLiteral("StatusPanel1"));
+    m_notice->setMinimumWidth(250);
+    auto* second = new QLabel(bar);
+    second->setObjectName(QStringLiteral("StatusPanel2"));
+    second->setFixedWidth(50);
+    bar->addWidget(m_notice);
+    bar->addWidget(second);
+    setStatusBar(bar);
+}
 
-    Panel5 = new QFrame(Panel2);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    Panel5->setFixedHeight(19);
-    Panel5->setAutoFillBackground(true);
-    QPalette header = Panel5->palette();
-    header.setColor(QPalette::Window, QColor(244, 240, 234));
-    Panel5->setPalette(header);
-    auto* caption = new QLabel(QStringLiteral("Components"), Panel5);
-    caption->setObjectName(QStringLiteral("Label1"));
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    caption->setAlignment(Qt::AlignCenter);
-    auto* captionLayout = new QHBoxLayout(Panel5);
-    captionLayout->setContentsMargins(0, 0, 0, 0);
-    captionLayout->addWidget(caption);
-    Bevel10 = makeBevel(QStringLiteral("Bevel10"), Panel5);
-    Bevel11 = makeBevel(QStringLiteral("Bevel11"), Panel5);
-    Bevel12 = makeBevel(QStringLiteral("Bevel12"), Panel5);
-    Bevel13 = makeBevel(QStringLiteral("Bevel13"), Panel5);
-    Panel5->installEventFilter(this);
-
-    TreeView1 = new QTreeWidget(Panel2);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setColumnCount(1);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    TreeView1->setAllColumnsShowFocus(true);
-    TreeView1->setIndentation(19);
-    TreeView1->setFrameShape(QFrame::NoFrame);
-    TreeView1->setFocusPolicy(Qt::ClickFocus);
-    TreeView1->setUniformRowHeights(true);
-    // The selection stays visible while another control has the focus.
-    QPalette treeColours = TreeView1->palette();
-    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-        treeColours.setColor(QPalette::Inactive, role, treeColours.color(QPalette::Active, role));
-    TreeView1->setPalette(treeColours);
-    TreeView1->installEventFilter(this);
-    TreeView1->viewport()->installEventFilter(this);
-
-    Panel3 = new QWidget(Panel2);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setFixedHeight(32);
-    SpeedButton7 = makeFlatButton(QStringLiteral("SpeedButton7"), QStringLiteral("Add.."), Panel3);
-    SpeedButton8 = makeFlatButton(QStringLiteral("SpeedButton8"), QStringLiteral("Edit.."), Panel3);
-    SpeedButton9 = makeFlatButton(QStringLiteral("SpeedButton9"), QStringLiteral("Delete"), Panel3);
-    auto* buttons = new QHBoxLayout(Panel3);
-    buttons->setContentsMargins(4, 2, 4, 2);
-    buttons->addWidget(SpeedButton7);
-    buttons->addWidget(SpeedButton8);
-    buttons->addWidget(SpeedButton9);
-    buttons->addStretch();
-    connect(SpeedButton7, &QPushButton::clicked, this, &TMainForm::SpeedButton7Click);
-    connect(SpeedButton8, &QPushButton::clicked, this, &TMainForm::SpeedButton8Click);
-    connect(SpeedButton9, &QPushButton::clicked, this, &TMainForm::SpeedButton9Click);
-
-    auto* layout = new QVBoxLayout(Panel2);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel5);
-    layout->addWidget(TreeView1);
-    layout->addWidget(Panel3);
-    return Panel2;
+void TMainForm::connectTree() {
+    connect(m_tree, &ComponentTree::componentChosen, this, &TMainForm::ShowSelectedComponent);
+    connect(m_tree, &ComponentTree::menuRequested, PopupMenu2,
+            [this](const QPoint& at) { PopupMenu2->popup(at); });
+    connect(m_tree, &ComponentTree::addRequested, PopupMenu1,
+            [this](const QPoint& at) { PopupMenu1->popup(at); });
+    connect(m_tree, &ComponentTree::editRequested, this, &TMainForm::SpeedButton8Click);
+    connect(m_tree, &ComponentTree::deleteRequested, this, &TMainForm::SpeedButton9Click);
 }
 
 void TMainForm::Splitter1Moved() {
-    const int half = Panel5->width() / 2;
-    Bevel10->setGeometry(2, 6, half - 55, 3);
-    Bevel11->setGeometry(2, 10, half - 55, 3);
-    Bevel12->setGeometry(half + 50, 6, half - 56, 3);
-    Bevel13->setGeometry(half + 50, 10, half - 56, 3);
+    m_tree->layOutCaption();
+}
+
+void TMainForm::BuildTree() {
+    reportFailedReads({m_tree->BuildTree()});
+}
+
+QString TMainForm::SelectedNumber() const {
+    return m_tree->SelectedNumber();
+}
+
+void TMainForm::SelectNodeByNumber(const QString& number, bool subNumber) {
+    m_tree->SelectNodeByNumber(number, subNumber);
+}
+
+void TMainForm::ShowSelectedComponent() {
+    reportFailedReads(m_tabs->show(SelectedNumber(), ui::kAllData));
+}
+
+void TMainForm::reportFailedReads(const QList<Status>& reads) {
+    QStringList failures;
+    for (const Status& read : reads) {
+        if (!read)
+            failures << read.message();
+    }
+    if (!failures.isEmpty())
+        ui::error(this, failures.join(QStringLiteral("\n\n")));
 }
 
 void TMainForm::showNotice(const QString& text) {
     if (text.isEmpty())
         return;
-    const QString shown = StatusPanel1->text();
-    StatusPanel1->setText(shown.isEmpty() ? text : shown + QStringLiteral("  ") + text);
+    const QString shown = m_notice->text();
+    m_notice->setText(shown.isEmpty() ? text : shown + QStringLiteral("  ") + text);
 }
 
 void TMainForm::watchHover(QWidget* widget, const QString& text) {
@@ -191,8 +134,8 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    TreeView1->setFocus();
-    TreeView1Click();
+    m_tree->focusTree();
+    ShowSelectedComponent();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -205,38 +148,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         [[fallthrough]];
     case QEvent::MouseMove:
         if (auto hover = m_hoverTexts.constFind(watched); hover != m_hoverTexts.cend()) {
-            StatusPanel1->setText(hover.value());
+            m_notice->setText(hover.value());
             // An enabled button passes an unpressed move on to the tool bar, whose own
             // text would replace the button's.
             if (qobject_cast<QToolButton*>(watched) && event->type() == QEvent::MouseMove)
                 return true;
         }
-        break;
-    case QEvent::Resize:
-        if (watched == Panel5)
-            Splitter1Moved();
-        break;
-    case QEvent::KeyRelease:
-        if (watched == TreeView1) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right ||
-                key == Qt::Key_Down)
-                ShowSelectedComponent();
-        }
-        break;
-    case QEvent::MouseButtonPress:
-        if (watched == TreeView1->viewport()) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::RightButton) {
-                TreeView1MouseDown(mouse->position().toPoint());
-                return true;
-            }
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        if (watched == TreeView1->viewport() &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            TreeView1Click();
         break;
     default:
         break;

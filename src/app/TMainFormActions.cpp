@@ -18,7 +18,13 @@ enum : bool { Off = false, On = true };
 // not show belong to the window itself and still answer their shortcuts while enabled.
 enum class Place { Menu, Hidden, PopupOnly };
 
-struct ActionRow {
+QKeySequence ctrl(Qt::Key key) {
+    return QKeySequence(Qt::CTRL | key);
+}
+
+} // namespace
+
+struct TMainForm::ActionRow {
     QAction* TMainForm::*member;
     const char* name;
     const char* caption;
@@ -33,11 +39,7 @@ struct ActionRow {
     void (TMainForm::*handler)();
 };
 
-QKeySequence ctrl(Qt::Key key) {
-    return QKeySequence(Qt::CTRL | key);
-}
-
-const QList<ActionRow>& actionRows() {
+const QList<TMainForm::ActionRow>& TMainForm::actionRows() {
     using M = TMainForm;
     constexpr auto App = Qt::WindowShortcut;
     constexpr auto Own = Qt::WidgetShortcut;
@@ -257,7 +259,7 @@ const QList<ActionRow>& actionRows() {
     return rows;
 }
 
-struct ToolRow {
+struct TMainForm::ToolRow {
     QToolButton* TMainForm::*member;
     const char* name;
     const char* caption;
@@ -267,7 +269,7 @@ struct ToolRow {
     bool visible;
 };
 
-const QList<ToolRow>& toolRows() {
+const QList<TMainForm::ToolRow>& TMainForm::toolRows() {
     using M = TMainForm;
     using pictures::Tool;
     static const QList<ToolRow> rows = {
@@ -288,8 +290,6 @@ const QList<ToolRow>& toolRows() {
     };
     return rows;
 }
-
-} // namespace
 
 void TMainForm::createActions() {
     for (const ActionRow& row : actionRows()) {

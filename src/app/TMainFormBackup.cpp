@@ -1,9 +1,9 @@
+#include "app/ComponentTree.h"
 #include "app/TMainForm.h"
 #include "backup/BackupCommands.h"
 #include "data/Dates.h"
 
 #include <QScopeGuard>
-#include <QTreeWidget>
 
 void TMainForm::CreateBackup1Click() {
     backupcommands::createBackup(this, m_data, VesselName, dates::today());
@@ -16,16 +16,12 @@ void TMainForm::RestoreBackup1Click() {
     // afterwards, whatever the window manager activated last.
     const auto refocus = qScopeGuard([this] {
         activateWindow();
-        TreeView1->setFocus(Qt::ActiveWindowFocusReason);
+        m_tree->focusTree(Qt::ActiveWindowFocusReason);
     });
     if (!result)
         return;
     // The old nodes name the replaced database: one node says what is going on instead
     // until the tree is read again.
-    TreeView1->setUpdatesEnabled(false);
-    TreeView1->clear();
-    TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Building tree..")}));
-    TreeView1->setUpdatesEnabled(true);
-    TreeView1->repaint();
+    m_tree->showBuilding();
     apply(*result);
 }

@@ -1,4 +1,4 @@
-#include "app/ComponentNode.h"
+#include "app/ComponentTree.h"
 #include "app/TMainForm.h"
 #include "components/TComponentForm.h"
 #include "components/TKompEditFrm.h"
@@ -20,10 +20,10 @@ void TMainForm::applyComponentEdits(ui::CommandResult result) {
         return;
     // The rebuilt tree selects nothing; the component shown before is selected again while
     // it exists, and its tabs are read again either way.
-    if (const TData* node = selectedNode()) {
+    if (const TData* node = m_tree->selectedNode()) {
         result.selectSubNumber = node->isSub();
         result.selectNumber = result.selectSubNumber ? node->SubNr : node->MainNr;
-        result.refill.clear();
+        result.changed = {};
     }
     apply(result);
 }

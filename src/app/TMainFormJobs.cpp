@@ -1,23 +1,17 @@
+#include "app/DetailTabs.h"
 #include "app/TMainForm.h"
 #include "jobs/JobsTabCommands.h"
 #include "runhours/TGangTHovedListe.h"
 #include "ui/CommandResult.h"
-#include "ui/KeyedList.h"
-
-#include <QPushButton>
-#include <QTreeWidget>
 
 // The Jobs tab commands and the running-hour list. The dialogs and their rules live in
 // the jobs and running-hour libraries; the main window only refreshes and reselects.
 
 void TMainForm::connectJobCommands() {
-    for (QPushButton* button : {btnAddJob, btnEditJob, btnDeleteJob, btnSignOut})
-        button->setEnabled(true);
-    connect(btnAddJob, &QPushButton::clicked, this, &TMainForm::AddJobClick);
-    connect(btnEditJob, &QPushButton::clicked, this, [this] { EditJobClick(false); });
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { EditJobClick(true); });
-    connect(btnDeleteJob, &QPushButton::clicked, this, &TMainForm::DeleteJobClick);
-    connect(btnSignOut, &QPushButton::clicked, this, &TMainForm::SignOutClick);
+    connect(m_tabs, &DetailTabs::addJobRequested, this, &TMainForm::AddJobClick);
+    connect(m_tabs, &DetailTabs::editJobRequested, this, &TMainForm::EditJobClick);
+    connect(m_tabs, &DetailTabs::deleteJobRequested, this, &TMainForm::DeleteJobClick);
+    connect(m_tabs, &DetailTabs::signOutRequested, this, &TMainForm::SignOutClick);
 }
 
 std::optional<QString> TMainForm::selectedComponent() const {
@@ -31,15 +25,15 @@ void TMainForm::AddJobClick() {
 
 void TMainForm::EditJobClick(bool fromDoubleClick) {
     apply(JobsTabCommands::EditJob(this, m_data, selectedComponent(),
-                                   ui::selectedKeyNumber(ListView1), fromDoubleClick));
+                                   m_tabs->selectedKey(ui::Data::Jobs), fromDoubleClick));
 }
 
 void TMainForm::DeleteJobClick() {
-    apply(JobsTabCommands::DeleteJob(this, m_data, ui::selectedKeyNumber(ListView1)));
+    apply(JobsTabCommands::DeleteJob(this, m_data, m_tabs->selectedKey(ui::Data::Jobs)));
 }
 
 void TMainForm::SignOutClick() {
-    apply(JobsTabCommands::SignOutJob(this, m_data, ui::selectedKeyNumber(ListView1)));
+    apply(JobsTabCommands::SignOutJob(this, m_data, m_tabs->selectedKey(ui::Data::Jobs)));
 }
 
 void TMainForm::Nyttelementihovedlisteforgangtimer1Click() {

@@ -1,20 +1,14 @@
+#include "app/DetailTabs.h"
 #include "app/TMainForm.h"
 #include "search/HistoryTabCommands.h"
 #include "search/SearchCommands.h"
-#include "ui/KeyedList.h"
-
-#include <QPushButton>
-#include <QTreeWidget>
 
 // Expired jobs and the History tab commands. The windows and their rules live in the
 // search library; the main window only refreshes and reselects.
 
 void TMainForm::connectHistoryCommands() {
-    btnHistoryMoreInfo->setEnabled(true);
-    btnHistoryDelete->setEnabled(true); // hidden: reached only through SpeedButton16Click
-    connect(btnHistoryMoreInfo, &QPushButton::clicked, this, [this] { SpeedButton21Click(false); });
-    connect(ListView2, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButton21Click(true); });
-    connect(btnHistoryDelete, &QPushButton::clicked, this, &TMainForm::SpeedButton16Click);
+    connect(m_tabs, &DetailTabs::historyInfoRequested, this, &TMainForm::SpeedButton21Click);
+    connect(m_tabs, &DetailTabs::deleteHistoryRequested, this, &TMainForm::SpeedButton16Click);
 }
 
 void TMainForm::SpeedButton1Click() {
@@ -30,10 +24,11 @@ void TMainForm::ViewJobsDueSoonClick() {
 }
 
 void TMainForm::SpeedButton21Click(bool fromDoubleClick) {
-    apply(HistoryTabCommands::MoreInformation(this, m_data, ui::selectedKeyNumber(ListView2),
+    apply(HistoryTabCommands::MoreInformation(this, m_data, m_tabs->selectedKey(ui::Data::History),
                                               fromDoubleClick));
 }
 
 void TMainForm::SpeedButton16Click() {
-    apply(HistoryTabCommands::DeleteHistoryEntry(this, m_data, ui::selectedKeyNumber(ListView2)));
+    apply(HistoryTabCommands::DeleteHistoryEntry(this, m_data,
+                                                 m_tabs->selectedKey(ui::Data::History)));
 }

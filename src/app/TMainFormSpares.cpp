@@ -1,25 +1,18 @@
+#include "app/DetailTabs.h"
 #include "app/TMainForm.h"
 #include "components/SpecificationCommands.h"
 #include "spares/SparePartsTabCommands.h"
-#include "ui/KeyedList.h"
-
-#include <QPushButton>
-#include <QTreeWidget>
 
 // The Specification and Spare parts tab commands and the supplier list. The dialogs and
 // their rules live in the components and spares libraries; the main window only
 // refreshes and reselects.
 
 void TMainForm::connectSparePartCommands() {
-    for (QPushButton* button : {btnEditSpecification, btnAddSparePart, btnEditSparePart,
-                                btnDeleteSparePart, btnSparePartMoreInfo})
-        button->setEnabled(true);
-    connect(btnEditSpecification, &QPushButton::clicked, this, &TMainForm::SpeedButtn6Click);
-    connect(btnAddSparePart, &QPushButton::clicked, this, &TMainForm::SpeedButton18Click);
-    connect(btnEditSparePart, &QPushButton::clicked, this, [this] { SpeedButton19Click(false); });
-    connect(ListView3, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButton19Click(true); });
-    connect(btnDeleteSparePart, &QPushButton::clicked, this, &TMainForm::SpeedButton20Click);
-    connect(btnSparePartMoreInfo, &QPushButton::clicked, this, &TMainForm::SpeedButton17Click);
+    connect(m_tabs, &DetailTabs::editSpecificationRequested, this, &TMainForm::SpeedButtn6Click);
+    connect(m_tabs, &DetailTabs::addSparePartRequested, this, &TMainForm::SpeedButton18Click);
+    connect(m_tabs, &DetailTabs::editSparePartRequested, this, &TMainForm::SpeedButton19Click);
+    connect(m_tabs, &DetailTabs::deleteSparePartRequested, this, &TMainForm::SpeedButton20Click);
+    connect(m_tabs, &DetailTabs::sparePartInfoRequested, this, &TMainForm::SpeedButton17Click);
 }
 
 void TMainForm::SpeedButtn6Click() {
@@ -31,16 +24,18 @@ void TMainForm::SpeedButton18Click() {
 }
 
 void TMainForm::SpeedButton19Click(bool fromDoubleClick) {
-    apply(SparePartsTabCommands::EditSparePart(this, m_data, ui::selectedKeyNumber(ListView3),
-                                               fromDoubleClick));
+    apply(SparePartsTabCommands::EditSparePart(
+        this, m_data, m_tabs->selectedKey(ui::Data::SpareParts), fromDoubleClick));
 }
 
 void TMainForm::SpeedButton20Click() {
-    apply(SparePartsTabCommands::DeleteSparePart(this, m_data, ui::selectedKeyNumber(ListView3)));
+    apply(SparePartsTabCommands::DeleteSparePart(this, m_data,
+                                                 m_tabs->selectedKey(ui::Data::SpareParts)));
 }
 
 void TMainForm::SpeedButton17Click() {
-    apply(SparePartsTabCommands::SparePartMoreInfo(this, m_data, ui::selectedKeyNumber(ListView3)));
+    apply(SparePartsTabCommands::SparePartMoreInfo(this, m_data,
+                                                   m_tabs->selectedKey(ui::Data::SpareParts)));
 }
 
 void TMainForm::SpeedButton5Click() {

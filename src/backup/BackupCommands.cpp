@@ -123,7 +123,7 @@ std::optional<ui::CommandResult> restoreBackup(QWidget* parent, TDataForm& data)
         return std::nullopt;
     ui::CommandResult result;
     result.tree = {ui::TreeChange::Kind::Rebuild, {}, {}};
-    result.refill = {ui::Tab::Specification, ui::Tab::Jobs, ui::Tab::History, ui::Tab::SpareParts};
+    result.changed = ui::kAllData;
     return result;
 }
 

@@ -27,9 +27,10 @@ ui::CommandResult EditSpecification(QWidget* parent, TDataForm& data,
     if (*stored)
         dialog.editExisting(**stored);
     ui::CommandResult result;
-    result.list = ui::Tab::Specification;
-    if (dialog.exec() == QDialog::Accepted)
-        result.refill = {ui::Tab::Specification};
+    if (dialog.exec() == QDialog::Accepted) {
+        result.changed = ui::Data::Specification;
+        result.component = *selectedNumber;
+    }
     return result;
 }
 

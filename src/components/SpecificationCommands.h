@@ -11,7 +11,7 @@ class TDataForm;
 namespace SpecificationCommands {
 
 // The Specification tab's "Edit specification": adds or edits the selected component's
-// specification; the Specification tab is refilled when one was written.
+// specification; answers that the specification changed when one was written.
 ui::CommandResult EditSpecification(QWidget* parent, TDataForm& data,
                                     const std::optional<QString>& selectedNumber);
 

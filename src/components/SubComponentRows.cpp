@@ -7,21 +7,6 @@
 
 namespace component {
 
-Result<QList<SubComponentRow>> subComponentsOf(const QSqlDatabase& db, const QString& mainNr) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (Status status = sql::exec(query,
-                                  QStringLiteral("SELECT UnderKompNr, Teksten FROM UnderComp"
-                                                 " WHERE CompNr = ? ORDER BY rowid"),
-                                  {mainNr});
-        !status)
-        return status;
-    QList<SubComponentRow> rows;
-    while (query.next())
-        rows.append({query.value(0).toString(), query.value(1).toString()});
-    return rows;
-}
-
 Result<std::optional<QString>> mainOfSubComponent(const QSqlDatabase& db, const QString& number) {
     QSqlQuery query(db);
     // Rows written by older versions may carry blanks around the number.

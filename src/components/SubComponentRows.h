@@ -2,22 +2,12 @@
 
 #include "data/Result.h"
 
-#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
 
-// The sub components filed under one main component, as the editor and the component
-// list show them, and the editor's add.
+// The sub-component editor's look-up of a number's main component, and its add.
 namespace component {
-
-struct SubComponentRow {
-    QString number; // UnderKompNr
-    QString name;   // Teksten
-};
-
-// The rows whose CompNr is `mainNr`, in stored order.
-Result<QList<SubComponentRow>> subComponentsOf(const QSqlDatabase& db, const QString& mainNr);
 
 // The main number (CompNr) of the sub component numbered `number`, compared trimmed and
 // without regard to case over the whole table; nothing when no row has it.

@@ -1,11 +1,11 @@
 #include "components/TComponentForm.h"
 
 #include "components/MainComponentEntries.h"
-#include "components/SubComponentRows.h"
 #include "components/TKompEditFrm.h"
 #include "components/TSpesifikasjonFrm.h"
 #include "components/TViewJobsFrm.h"
 #include "data/ComponentNumber.h"
+#include "data/SubComponents.h"
 #include "data/TDataForm.h"
 #include "search/THistorikkFrm.h"
 #include "spares/TViewSparePartFrm.h"
@@ -138,7 +138,7 @@ void TComponentForm::ComboBox1Click() {
     const QString entry = ComboBox1->currentText();
     if (entry.isEmpty())
         return;
-    const Result<QList<component::SubComponentRow>> rows =
+    const Result<QList<component::SubComponent>> rows =
         component::subComponentsOf(m_data.db(), component::numberOfText(entry));
     DBGrid1->setRowCount(0);
     // The options belonged to a sub component of the main component chosen before.

@@ -7,6 +7,7 @@
 #include "components/TSlettHovedCompFrm.h"
 #include "data/ComponentNumber.h"
 #include "data/Sql.h"
+#include "data/SubComponents.h"
 #include "data/TDataForm.h"
 #include "runhours/TGangTHovedListe.h"
 #include "ui/DialogLayout.h"
@@ -127,7 +128,7 @@ void TKompEditFrm::forgetChoice() {
 }
 
 void TKompEditFrm::fillGrid() {
-    const Result<QList<component::SubComponentRow>> rows =
+    const Result<QList<component::SubComponent>> rows =
         component::subComponentsOf(m_data.db(), ReturnerKompNr());
     DBGrid1->setRowCount(0);
     if (!rows) {
@@ -266,6 +267,6 @@ ui::CommandResult EditComponents(QWidget* owner, TDataForm& data) {
     ui::CommandResult result;
     // Main components may be gone with their branches: the tree and the tabs are read anew.
     result.tree.kind = ui::TreeChange::Kind::Rebuild;
-    result.refill = {ui::Tab::Specification, ui::Tab::Jobs, ui::Tab::History, ui::Tab::SpareParts};
+    result.changed = ui::kAllData;
     return result;
 }

@@ -14,7 +14,7 @@ namespace JobsTabCommands {
 namespace {
 
 using Select = ui::RowSelection::Kind;
-using ui::Tab;
+using ui::Data;
 
 // The counter that serves the component `number`, and its reading.
 struct Counter {
@@ -54,9 +54,11 @@ ui::CommandResult AddJob(QWidget* parent, TDataForm& data,
     dialog.setWindowTitle(QStringLiteral("Add job"));
     dialog.SaveBtn->setText(QStringLiteral("Add"));
     ui::CommandResult result;
+    result.rows = Data::Jobs;
     result.focusList = true;
     if (dialog.exec() == QDialog::Accepted) {
-        result.refill = {Tab::Jobs};
+        result.changed = Data::Jobs;
+        result.component = *selectedNumber;
         result.select.kind = Select::LastRow;
     } else {
         result.select.kind = Select::RememberedRow;
@@ -84,10 +86,12 @@ ui::CommandResult EditJob(QWidget* parent, TDataForm& data,
     }
     TEditJobFrm dialog(data, *selectedNumber, counter->id, counter->hours, jobId, parent);
     ui::CommandResult result;
+    result.rows = Data::Jobs;
     result.focusList = true;
     result.select.kind = Select::RememberedRow;
     if (dialog.exec() == QDialog::Accepted) {
-        result.refill = {Tab::History, Tab::Jobs};
+        result.changed = Data::History | Data::Jobs;
+        result.component = *selectedNumber;
     }
     return result;
 }
@@ -98,6 +102,7 @@ ui::CommandResult DeleteJob(QWidget* parent, TDataForm& data, std::optional<qint
         return {};
     }
     ui::CommandResult result;
+    result.rows = Data::Jobs;
     if (!ui::question(parent, QStringLiteral("Deleting this job will have affects on history "
                                              "assosiated with the job! Are you sure you want to "
                                              "delete this job?"))) {
@@ -118,6 +123,7 @@ ui::CommandResult SignOutJob(QWidget* parent, TDataForm& data, std::optional<qin
         return {};
     }
     ui::CommandResult result;
+    result.rows = Data::Jobs;
     result.focusList = true;
     result.select.kind = Select::RememberedRow;
     const Result<std::optional<Job>> job = jobs::load(data.db(), *jobId);
@@ -127,12 +133,12 @@ ui::CommandResult SignOutJob(QWidget* parent, TDataForm& data, std::optional<qin
     }
     if (!*job) {
         // Deleted since the list was filled: show the list as it is now.
-        result.refill = {Tab::Jobs};
+        result.changed = Data::Jobs;
         return result;
     }
     TNyHistorikkFKomp dialog(data, **job, parent);
     if (dialog.exec() == QDialog::Accepted) {
-        result.refill = {Tab::History, Tab::Jobs};
+        result.changed = Data::History | Data::Jobs;
     }
     return result;
 }

@@ -9,7 +9,7 @@ class QWidget;
 class TDataForm;
 
 // The commands of the main window's Jobs tab. Each opens its dialog, shows its messages
-// and tells the main window what to refill and which job row to select afterwards.
+// and answers what changed and which job row to select afterwards.
 namespace JobsTabCommands {
 
 // `selectedNumber` is the tree's SelectedNumber, nothing when no node is selected;

@@ -3,7 +3,7 @@
 #include "data/CaseFold.h"
 #include "data/ComponentNumber.h"
 #include "data/MainComponents.h"
-#include "data/Sql.h"
+#include "data/SubComponents.h"
 
 namespace {
 
@@ -33,13 +33,15 @@ Status ComponentNames::load(const QSqlDatabase& db) {
     m_sub.clear();
     if (Status status = loadMains(db); !status)
         return status;
-    return sql::forEachTextRow(
-        db, QStringLiteral("SELECT UnderKompNr, Teksten FROM UnderComp ORDER BY rowid"), 2,
-        [this](const QString* row) {
-            const QString key = foldCase(row[0]);
-            if (!m_sub.contains(key))
-                m_sub.insert(key, row[1]);
-        });
+    const Result<QList<component::SubComponent>> subs = component::subComponents(db);
+    if (!subs)
+        return subs.status();
+    for (const component::SubComponent& sub : *subs) {
+        const QString key = foldCase(sub.number);
+        if (!m_sub.contains(key))
+            m_sub.insert(key, sub.name);
+    }
+    return Status::success();
 }
 
 QString ComponentNames::ComponentNameOf(const QString& number) const {

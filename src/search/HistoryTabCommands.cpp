@@ -11,7 +11,7 @@ namespace {
 
 ui::CommandResult onHistoryList() {
     ui::CommandResult result;
-    result.list = ui::Tab::History;
+    result.rows = ui::Data::History;
     return result;
 }
 
@@ -34,7 +34,7 @@ ui::CommandResult MoreInformation(QWidget* parent, TDataForm& data, std::optiona
     ui::CommandResult result = onHistoryList();
     if (!window.found()) {
         // Deleted since the list was filled: show the list as it is now.
-        result.refill = {ui::Tab::History};
+        result.changed = ui::Data::History;
         return result;
     }
     window.exec();

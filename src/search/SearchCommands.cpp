@@ -14,9 +14,9 @@ namespace SearchCommands {
 namespace {
 
 // Jobs may have been signed out in the results window.
-ui::CommandResult refillHistoryAndJobs() {
+ui::CommandResult historyAndJobsChanged() {
     ui::CommandResult result;
-    result.refill = {ui::Tab::History, ui::Tab::Jobs};
+    result.changed = ui::Data::History | ui::Data::Jobs;
     return result;
 }
 
@@ -37,7 +37,7 @@ ui::CommandResult OpenTodaysExpiredJobs(QWidget* parent, TDataForm& data) {
         results.FillFromQuery(*rows);
         results.exec();
     }
-    return refillHistoryAndJobs();
+    return historyAndJobsChanged();
 }
 
 ui::CommandResult OpenJobsDueSoon(QWidget* parent, TDataForm& data) {
@@ -57,13 +57,13 @@ ui::CommandResult OpenJobsDueSoon(QWidget* parent, TDataForm& data) {
         results.FillFromPlans(*jobs);
         results.exec();
     }
-    return refillHistoryAndJobs();
+    return historyAndJobsChanged();
 }
 
 ui::CommandResult OpenExpiredSearch(QWidget* parent, TDataForm& data) {
     TForfalltFrm dialog(data, parent);
     dialog.exec();
-    return dialog.resultsShown() ? refillHistoryAndJobs() : ui::CommandResult();
+    return dialog.resultsShown() ? historyAndJobsChanged() : ui::CommandResult();
 }
 
 } // namespace SearchCommands

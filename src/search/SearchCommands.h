@@ -6,7 +6,7 @@ class QWidget;
 class TDataForm;
 
 // The main window's commands for expired jobs. Each opens its windows, shows its messages
-// and tells the main window what to refill afterwards.
+// and answers what changed afterwards.
 namespace SearchCommands {
 
 // "View todays expired jobs": the results window on today's expired jobs, or a message

@@ -15,12 +15,12 @@ namespace {
 // Every result of this tab acts on the spare-part list.
 ui::CommandResult sparePartsResult() {
     ui::CommandResult result;
-    result.list = ui::Tab::SpareParts;
+    result.rows = ui::Data::SpareParts;
     return result;
 }
 
-// The part behind the selected row as stored now. When it is gone the list is refilled
-// instead; a failed read is reported and changes nothing.
+// The part behind the selected row as stored now. When it is gone the parts are read
+// again instead; a failed read is reported and changes nothing.
 std::optional<SparePart> storedPart(QWidget* parent, TDataForm& data, qint64 id,
                                     ui::CommandResult& result) {
     const Result<std::optional<SparePart>> part = spareparts::load(data.db(), id);
@@ -29,7 +29,7 @@ std::optional<SparePart> storedPart(QWidget* parent, TDataForm& data, qint64 id,
         return std::nullopt;
     }
     if (!*part)
-        result.refill = {ui::Tab::SpareParts};
+        result.changed = ui::Data::SpareParts;
     return *part;
 }
 
@@ -46,7 +46,8 @@ ui::CommandResult AddSparePart(QWidget* parent, TDataForm& data,
     ui::CommandResult result = sparePartsResult();
     result.focusList = true;
     if (dialog.exec() == QDialog::Accepted) {
-        result.refill = {ui::Tab::SpareParts};
+        result.changed = ui::Data::SpareParts;
+        result.component = *selectedNumber;
         result.select.kind = ui::RowSelection::Kind::LastRow;
     } else {
         result.select.kind = ui::RowSelection::Kind::RememberedRow;
@@ -69,7 +70,7 @@ ui::CommandResult EditSparePart(QWidget* parent, TDataForm& data, std::optional<
         return result;
     TEdtSparePartFrm dialog(data, *part, parent);
     if (dialog.exec() == QDialog::Accepted)
-        result.refill = {ui::Tab::SpareParts};
+        result.changed = ui::Data::SpareParts;
     return result;
 }
 

@@ -9,7 +9,7 @@ class QWidget;
 class TDataForm;
 
 // The commands of the main window's Spare parts tab. Each opens its dialog, shows its
-// messages and answers what the main window refills and which row it selects.
+// messages and answers what changed and which spare-part row to select.
 namespace SparePartsTabCommands {
 
 // `selectedNumber` is the tree's SelectedNumber, nothing when no node is selected;

@@ -1,16 +1,21 @@
 #pragma once
 
-#include <QList>
+#include <QFlags>
 #include <QString>
 #include <optional>
 
-// What a command asks of the main window once its dialogs are closed: how the component
-// tree changes, which tabs to refill in which order, which row to select in which list
-// and where the focus goes. Commands return one; TMainForm::apply carries it out in one
-// place, so no dialog reaches into the main window.
+// What a command answers once its dialogs are closed: how the component tree changed,
+// which component to show, what of which component changed, and which row of the rows it
+// acted on to select. Commands say what changed, never where it is shown; TMainForm::apply
+// maps the answer to its tree and tabs in one place, so no dialog reaches into the window.
 namespace ui {
 
-enum class Tab { Specification, Jobs, History, SpareParts };
+// What a command can change about a component besides its place in the tree.
+enum class Data { Specification = 0x1, Jobs = 0x2, History = 0x4, SpareParts = 0x8 };
+Q_DECLARE_FLAGS(DataSet, Data)
+Q_DECLARE_OPERATORS_FOR_FLAGS(DataSet)
+// All of it: after a command that may have changed anything.
+inline const DataSet kAllData = Data::Specification | Data::Jobs | Data::History | Data::SpareParts;
 
 struct TreeChange {
     enum class Kind {
@@ -45,12 +50,14 @@ struct CommandResult {
     std::optional<QString> selectNumber;
     bool selectSubNumber = false; // `selectNumber` names a sub component (SubNr), else MainNr
     bool expandSelected = false;  // expand the selected node's branch
-    // Tabs to refill, in this order.
-    QList<Tab> refill;
-    // The list the row selection and the focus apply to.
-    Tab list = Tab::Jobs;
+    // What changed and is to be read again, of `component`; without a component, of any
+    // component (a search across components, a restore), so the shown one is read again.
+    DataSet changed;
+    std::optional<QString> component;
+    // The rows the command acted on, to which the row selection and the focus apply.
+    std::optional<Data> rows;
     RowSelection select;
-    bool focusList = false;
+    bool focusList = false; // the focus goes to those rows
 };
 
 } // namespace ui

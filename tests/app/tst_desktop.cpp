@@ -6,6 +6,7 @@
 #include "ModalDriver.h"
 #include "RegisterBuilder.h"
 #include "TestEnvironment.h"
+#include "WindowControls.h"
 #include "app/TMainForm.h"
 #include "backup/CreateBackup.h"
 #include "backup/TRestoreBckFrm.h"
@@ -154,7 +155,7 @@ void TestDesktop::typingCompletesTheSubComponentNumber() {
         QTest::keyClicks(QApplication::focusWidget(), "Pump");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
-    QTest::keyClick(form.TreeView1, Qt::Key_J, Qt::ControlModifier);
+    QTest::keyClick(treeOf(&form), Qt::Key_J, Qt::ControlModifier);
 
     QCOMPARE(typedInto, QString("edtCompNr"));
     QCOMPARE(boxes.texts(), QStringList());
@@ -327,7 +328,7 @@ void TestDesktop::restoreGivesTheKeysBackToTheMainWindow() {
     TMainForm form(t.data(), Settings(t.folder()));
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.TreeView1->setFocus();
+    treeOf(&form)->setFocus();
 
     QStringList boxes;
     const auto answer = [&boxes](QMessageBox* box, QMessageBox::StandardButton button) {
@@ -347,11 +348,11 @@ void TestDesktop::restoreGivesTheKeysBackToTheMainWindow() {
         });
         QTest::keyClick(dialog->OKBtn, Qt::Key_Space);
     });
-    QTest::keyClick(form.TreeView1, Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(treeOf(&form), Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes.last().startsWith("Restore done."), sound);
     QTRY_COMPARE(QApplication::activeWindow(), &form);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.TreeView1));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(treeOf(&form)));
 }
 
 QTEST_MAIN(TestDesktop)

@@ -1,16 +1,19 @@
 #include "MessageBoxRecorder.h"
 #include "RegisterBuilder.h"
 #include "TestEnvironment.h"
+#include "WindowControls.h"
 #include "app/TMainForm.h"
 #include "data/Sql.h"
 #include "ui/CommandResult.h"
+#include "ui/KeyedList.h"
 
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 
-// The detail tabs when their reads fail: the user is told, and no tab passes for empty
-// or keeps the rows of the component shown before.
+// The detail tabs and the tree when their reads fail: the user is told, and nothing passes
+// for empty or keeps the rows shown before. And what a command changed reaches the tabs
+// only when it is the shown component's.
 class TestDetailTabs : public QObject {
     Q_OBJECT
 
@@ -20,6 +23,10 @@ private slots:
     void aFailedReadIsShownAndEmptiesOnlyItsTab();
     void aRefillReportsItsFailedReads();
     void aClosedConnectionIsOneErrorForAllTabs();
+    void aFailedTreeReadIsShownAndEmptiesTheTree_data();
+    void aFailedTreeReadIsShownAndEmptiesTheTree();
+    void changesAreShownForTheShownComponent_data();
+    void changesAreShownForTheShownComponent();
 };
 
 // The main window showing component 601.2, which has a row on every tab.
@@ -46,7 +53,7 @@ struct TurboShown {
 void TestDetailTabs::aFailedReadIsShownAndEmptiesOnlyItsTab() {
     TurboShown s;
     QVERIFY(s.boxes.calls().isEmpty());
-    QCOMPARE(s.form.SparePartIds().size(), 1);
+    QCOMPARE(ui::keys(sparePartsOf(&s.form)).size(), 1);
 
     QVERIFY(sql::run(s.t.db(), "DROP TABLE ResDeler"));
     s.show();
@@ -55,22 +62,22 @@ void TestDetailTabs::aFailedReadIsShownAndEmptiesOnlyItsTab() {
     QCOMPARE(box.icon, QMessageBox::Critical);
     QVERIFY2(box.text.startsWith("The spare parts could not be read.\n"), qPrintable(box.text));
     QVERIFY2(box.text.contains("ResDeler"), qPrintable(box.text));
-    QCOMPARE(s.form.ListView3->topLevelItemCount(), 0);
-    QCOMPARE(s.form.JobIds().size(), 1);
-    QCOMPARE(s.form.HistoryIds().size(), 1);
-    QCOMPARE(s.form.SpecSerial->text(), QString("S-1"));
+    QCOMPARE(sparePartsOf(&s.form)->topLevelItemCount(), 0);
+    QCOMPARE(ui::keys(jobsOf(&s.form)).size(), 1);
+    QCOMPARE(ui::keys(historyOf(&s.form)).size(), 1);
+    QCOMPARE(child<QLabel>(&s.form, "SpecSerial")->text(), QString("S-1"));
 }
 
 void TestDetailTabs::aRefillReportsItsFailedReads() {
     TurboShown s;
     QVERIFY(sql::run(s.t.db(), "DROP TABLE Historikk"));
     ui::CommandResult result;
-    result.refill = {ui::Tab::Jobs, ui::Tab::History};
+    result.changed = ui::Data::Jobs | ui::Data::History;
     s.form.apply(result);
     QVERIFY2(s.boxes.single().text.startsWith("The history could not be read.\n"),
              qPrintable(s.boxes.texts().join(" | ")));
-    QCOMPARE(s.form.ListView2->topLevelItemCount(), 0);
-    QCOMPARE(s.form.JobIds().size(), 1);
+    QCOMPARE(historyOf(&s.form)->topLevelItemCount(), 0);
+    QCOMPARE(ui::keys(jobsOf(&s.form)).size(), 1);
 }
 
 void TestDetailTabs::aClosedConnectionIsOneErrorForAllTabs() {
@@ -81,9 +88,52 @@ void TestDetailTabs::aClosedConnectionIsOneErrorForAllTabs() {
     const QString text = s.boxes.single().text;
     for (const char* what : {"The specification", "The jobs", "The history", "The spare parts"})
         QVERIFY2(text.contains(QString(what) + " could not be read."), qPrintable(text));
-    for (QTreeWidget* list : {s.form.ListView1, s.form.ListView2, s.form.ListView3})
+    for (QTreeWidget* list : {jobsOf(&s.form), historyOf(&s.form), sparePartsOf(&s.form)})
         QCOMPARE(list->topLevelItemCount(), 0);
-    QCOMPARE(s.form.SpecSerial->text(), QString());
+    QCOMPARE(child<QLabel>(&s.form, "SpecSerial")->text(), QString());
+}
+
+void TestDetailTabs::aFailedTreeReadIsShownAndEmptiesTheTree_data() {
+    QTest::addColumn<QString>("dropped");
+    QTest::newRow("main components") << "HovedComp";
+    QTest::newRow("sub components") << "UnderComp";
+}
+
+void TestDetailTabs::aFailedTreeReadIsShownAndEmptiesTheTree() {
+    QFETCH(QString, dropped);
+    TurboShown s;
+    QVERIFY(sql::run(s.t.db(), "DROP TABLE " + dropped));
+    // As after a restore or the sub-component editor: the tree is read anew.
+    ui::CommandResult result;
+    result.tree.kind = ui::TreeChange::Kind::Rebuild;
+    s.form.apply(result);
+    const QString text = s.boxes.single().text;
+    QVERIFY2(text.startsWith("The components could not be read.\n"), qPrintable(text));
+    QVERIFY2(text.contains(dropped), qPrintable(text));
+    QCOMPARE(treeOf(&s.form)->topLevelItemCount(), 0);
+}
+
+// A job is added to 601.2 behind the window's back; a command then answers that the jobs
+// of `component` changed.
+void TestDetailTabs::changesAreShownForTheShownComponent_data() {
+    QTest::addColumn<std::optional<QString>>("component");
+    QTest::addColumn<int>("jobsShown");
+    QTest::newRow("the shown component") << std::optional<QString>("601.2") << 2;
+    QTest::newRow("another component") << std::optional<QString>("601") << 1;
+    QTest::newRow("any component") << std::optional<QString>() << 2;
+}
+
+void TestDetailTabs::changesAreShownForTheShownComponent() {
+    QFETCH(std::optional<QString>, component);
+    QFETCH(int, jobsShown);
+    TurboShown s;
+    RegisterBuilder(s.t).calendarJob("601.2", "Belt", "2026-05-01", 6, "Mnds");
+    ui::CommandResult result;
+    result.changed = ui::Data::Jobs;
+    result.component = component;
+    s.form.apply(result);
+    QCOMPARE(jobsOf(&s.form)->topLevelItemCount(), jobsShown);
+    QVERIFY(s.boxes.calls().isEmpty());
 }
 
 QTEST_MAIN(TestDetailTabs)

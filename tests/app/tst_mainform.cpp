@@ -2,11 +2,13 @@
 #include "ModalDriver.h"
 #include "RegisterBuilder.h"
 #include "TestEnvironment.h"
-#include "app/ComponentCommands.h"
+#include "WindowControls.h"
 #include "app/ComponentNode.h"
 #include "app/TAbout.h"
 #include "app/TMainForm.h"
+#include "components/ComponentCommands.h"
 #include "components/TfrmAddComponent.h"
+#include "ui/KeyedList.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -125,27 +127,27 @@ void TestMainForm::clickAndArrowKeysFillTheTabs() {
     Register r;
     TMainForm form(r.t.data(), Settings(r.t.folder()));
     form.show();
-    form.TreeView1->expandAll();
+    treeOf(&form)->expandAll();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    QTreeWidgetItem* turbo = form.TreeView1->topLevelItem(2)->child(1);
-    QTest::mouseClick(form.TreeView1->viewport(), Qt::LeftButton, {},
-                      form.TreeView1->visualItemRect(turbo).center());
+    QTreeWidgetItem* turbo = treeOf(&form)->topLevelItem(2)->child(1);
+    QTest::mouseClick(treeOf(&form)->viewport(), Qt::LeftButton, {},
+                      treeOf(&form)->visualItemRect(turbo).center());
     QCOMPARE(form.SelectedNumber(), QString("601.2"));
-    QCOMPARE(form.ListView1->topLevelItemCount(), 1);
-    QCOMPARE(form.ListView1->topLevelItem(0)->text(1), QString("Turbo job"));
-    QCOMPARE(form.JobIds(), QStringList{"1"});
+    QCOMPARE(jobsOf(&form)->topLevelItemCount(), 1);
+    QCOMPARE(jobsOf(&form)->topLevelItem(0)->text(1), QString("Turbo job"));
+    QCOMPARE(ui::keys(jobsOf(&form)), QStringList{"1"});
 
     // Up moves to 601.1, which has no jobs; only the arrow keys refresh the tabs.
-    QTest::keyClick(form.TreeView1, Qt::Key_Up);
+    QTest::keyClick(treeOf(&form), Qt::Key_Up);
     QCOMPARE(form.SelectedNumber(), QString("601.1"));
-    QCOMPARE(form.ListView1->topLevelItemCount(), 0);
-    QTest::keyClick(form.TreeView1, Qt::Key_Up);
+    QCOMPARE(jobsOf(&form)->topLevelItemCount(), 0);
+    QTest::keyClick(treeOf(&form), Qt::Key_Up);
     QCOMPARE(form.SelectedNumber(), QString("601"));
-    QCOMPARE(form.JobIds(), QStringList{"2"});
-    QTest::keyClick(form.TreeView1, Qt::Key_Home);
+    QCOMPARE(ui::keys(jobsOf(&form)), QStringList{"2"});
+    QTest::keyClick(treeOf(&form), Qt::Key_Home);
     QCOMPARE(form.SelectedNumber(), QString("3"));
-    QCOMPARE(form.JobIds(), QStringList{"2"});
+    QCOMPARE(ui::keys(jobsOf(&form)), QStringList{"2"});
 }
 
 void TestMainForm::rightClickSelectsAndOpensPopup() {
@@ -156,23 +158,25 @@ void TestMainForm::rightClickSelectsAndOpensPopup() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.SelectNodeByNumber("3", false);
 
-    const QPoint onTen = form.TreeView1->visualItemRect(form.TreeView1->topLevelItem(1)).center();
-    QTest::mousePress(form.TreeView1->viewport(), Qt::RightButton, {}, onTen);
+    const QPoint onTen = treeOf(&form)->visualItemRect(treeOf(&form)->topLevelItem(1)).center();
+    QTest::mousePress(treeOf(&form)->viewport(), Qt::RightButton, {}, onTen);
     QCOMPARE(form.SelectedNumber(), QString("10"));
-    QTRY_VERIFY(form.PopupMenu2->isVisible());
-    QCOMPARE(form.PopupMenu2->pos(), form.TreeView1->viewport()->mapToGlobal(onTen));
-    form.PopupMenu2->close();
+    QTRY_VERIFY(child<QMenu>(&form, "PopupMenu2")->isVisible());
+    QCOMPARE(child<QMenu>(&form, "PopupMenu2")->pos(),
+             treeOf(&form)->viewport()->mapToGlobal(onTen));
+    child<QMenu>(&form, "PopupMenu2")->close();
 
-    const QPoint empty(5, form.TreeView1->viewport()->height() - 5);
-    QTest::mousePress(form.TreeView1->viewport(), Qt::RightButton, {}, empty);
+    const QPoint empty(5, treeOf(&form)->viewport()->height() - 5);
+    QTest::mousePress(treeOf(&form)->viewport(), Qt::RightButton, {}, empty);
     QCOMPARE(form.SelectedNumber(), QString("10"));
-    QTRY_VERIFY(form.PopupMenu2->isVisible());
-    form.PopupMenu2->close();
+    QTRY_VERIFY(child<QMenu>(&form, "PopupMenu2")->isVisible());
+    child<QMenu>(&form, "PopupMenu2")->close();
 
-    form.SpeedButton7->click();
-    QTRY_VERIFY(form.PopupMenu1->isVisible());
-    QCOMPARE(form.PopupMenu1->pos(), form.SpeedButton7->mapToGlobal(QPoint(-10, -40)));
-    form.PopupMenu1->close();
+    child<QPushButton>(&form, "SpeedButton7")->click();
+    QTRY_VERIFY(child<QMenu>(&form, "PopupMenu1")->isVisible());
+    QCOMPARE(child<QMenu>(&form, "PopupMenu1")->pos(),
+             child<QPushButton>(&form, "SpeedButton7")->mapToGlobal(QPoint(-10, -40)));
+    child<QMenu>(&form, "PopupMenu1")->close();
 }
 
 void TestMainForm::addMainComponentPlacesByNumber_data() {
@@ -198,8 +202,8 @@ void TestMainForm::addMainComponentPlacesByNumber() {
     MessageBoxRecorder boxes;
 
     answerDialog(typed, " New ");
-    form.actNewMainComponent->trigger();
-    QCOMPARE(topTexts(form.TreeView1), tops);
+    action(&form, "actNewMainComponent")->trigger();
+    QCOMPARE(topTexts(treeOf(&form)), tops);
     QVERIFY(boxes.calls().isEmpty());
     const int number = typed.trimmed().toInt();
     QCOMPARE(t.value("SELECT Navnet FROM HovedComp WHERE CompNr = ?", {number}).toString(),
@@ -214,13 +218,13 @@ void TestMainForm::addExistingMainComponentHighlightsIt() {
     MessageBoxRecorder boxes;
 
     answerDialog("0601", "Another engine");
-    form.actAddMainComponent->trigger();
-    QCOMPARE(boxes.single().text, ComponentCommands::kMainExists);
+    action(&form, "actAddMainComponent")->trigger();
+    QCOMPARE(boxes.single().text, components::kMainExists);
     QCOMPARE(boxes.single().caption, QString("Information"));
     QCOMPARE(r.t.value("SELECT count(*) FROM HovedComp").toInt(), 3);
     QCOMPARE(form.SelectedNumber(), QString("601"));
-    QVERIFY(form.TreeView1->currentItem()->isExpanded());
-    QCOMPARE(form.JobIds(), QStringList{"2"});
+    QVERIFY(treeOf(&form)->currentItem()->isExpanded());
+    QCOMPARE(ui::keys(jobsOf(&form)), QStringList{"2"});
 }
 
 void TestMainForm::addSubComponent() {
@@ -231,10 +235,10 @@ void TestMainForm::addSubComponent() {
 
     QString prefilled;
     answerDialog("601.2.5", " Blade ", &prefilled);
-    form.actNewSubComponent->trigger();
+    action(&form, "actNewSubComponent")->trigger();
     QCOMPARE(prefilled, QString("601.2."));
     QVERIFY(boxes.calls().isEmpty());
-    QTreeWidgetItem* parent = form.TreeView1->topLevelItem(2)->child(1);
+    QTreeWidgetItem* parent = treeOf(&form)->topLevelItem(2)->child(1);
     QCOMPARE(parent->childCount(), 2);
     QCOMPARE(parent->child(1)->text(0), QString("601.2.5  Blade"));
     QVERIFY(parent->isExpanded());
@@ -245,8 +249,8 @@ void TestMainForm::addSubComponent() {
              QString("601| Blade |601.2"));
 
     // With nothing selected the command does nothing at all.
-    form.TreeView1->setCurrentItem(nullptr);
-    form.actNewSubComponent->trigger();
+    treeOf(&form)->setCurrentItem(nullptr);
+    action(&form, "actNewSubComponent")->trigger();
     QCOMPARE(r.t.value("SELECT count(*) FROM UnderComp").toInt(), 4);
 }
 
@@ -257,12 +261,12 @@ void TestMainForm::addExistingSubComponentWritesNothing() {
     MessageBoxRecorder boxes;
 
     answerDialog("601.2", "Again");
-    form.actNewSubComponent->trigger();
-    QCOMPARE(boxes.single().text, ComponentCommands::kSubExists);
+    action(&form, "actNewSubComponent")->trigger();
+    QCOMPARE(boxes.single().text, components::kSubExists);
     QCOMPARE(r.t.value("SELECT count(*) FROM UnderComp").toInt(), 3);
-    QCOMPARE(form.TreeView1->topLevelItem(0)->childCount(), 0);
+    QCOMPARE(treeOf(&form)->topLevelItem(0)->childCount(), 0);
     QCOMPARE(form.SelectedNumber(), QString("601.2"));
-    QCOMPARE(form.JobIds(), QStringList{"1"});
+    QCOMPARE(ui::keys(jobsOf(&form)), QStringList{"1"});
 }
 
 void TestMainForm::editRenamesNodeAndRow_data() {
@@ -292,10 +296,10 @@ void TestMainForm::editRenamesNodeAndRow() {
         dialog->edtCompName->setText(" Renamed ");
         dialog->btnAdd->click();
     });
-    form.actEditComponent->trigger();
+    action(&form, "actEditComponent")->trigger();
     QCOMPARE(prefilled, number);
-    QCOMPARE(form.TreeView1->currentItem()->text(0), number + "  Renamed");
-    QCOMPARE(nodeData(form.TreeView1->currentItem())->NodeName, QString(" Renamed "));
+    QCOMPARE(treeOf(&form)->currentItem()->text(0), number + "  Renamed");
+    QCOMPARE(nodeData(treeOf(&form)->currentItem())->NodeName, QString(" Renamed "));
     QCOMPARE(r.t.value(query).toString(), QString(" Renamed "));
 }
 
@@ -306,19 +310,19 @@ void TestMainForm::deleteAsksThenRemovesBranch() {
     MessageBoxRecorder boxes;
 
     boxes.expectAnswer(QMessageBox::No);
-    form.SpeedButton9->click();
-    QCOMPARE(boxes.single().text, ComponentCommands::kConfirmDelete);
+    child<QPushButton>(&form, "SpeedButton9")->click();
+    QCOMPARE(boxes.single().text, components::kConfirmDelete);
     QCOMPARE(boxes.single().caption, QString("Question"));
     QCOMPARE(r.t.value("SELECT count(*) FROM UnderComp").toInt(), 3);
-    QCOMPARE(form.TreeView1->topLevelItem(2)->childCount(), 2);
+    QCOMPARE(treeOf(&form)->topLevelItem(2)->childCount(), 2);
 
     boxes.clear();
     boxes.expectAnswer(QMessageBox::Yes);
-    form.actDeleteComponent->trigger();
+    action(&form, "actDeleteComponent")->trigger();
     QCOMPARE(r.t.value("SELECT group_concat(UnderKompNr) FROM UnderComp").toString(),
              QString("601.1"));
     QCOMPARE(r.t.value("SELECT group_concat(UNDERCOMPN) FROM Jobber").toString(), QString("601"));
-    QCOMPARE(form.TreeView1->topLevelItem(2)->childCount(), 1);
+    QCOMPARE(treeOf(&form)->topLevelItem(2)->childCount(), 1);
 }
 
 void TestMainForm::expandAndCollapseTheSelectedBranch() {
@@ -328,27 +332,27 @@ void TestMainForm::expandAndCollapseTheSelectedBranch() {
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTreeWidgetItem* three = form.TreeView1->topLevelItem(0);
-    QTreeWidgetItem* engine = form.TreeView1->topLevelItem(2);
+    QTreeWidgetItem* three = treeOf(&form)->topLevelItem(0);
+    QTreeWidgetItem* engine = treeOf(&form)->topLevelItem(2);
     QTreeWidgetItem* turbo = engine->child(1);
 
     // Nothing selected: nothing happens, not even to the node that took the current mark
     // when the tree got the focus.
-    form.TreeView1->setFocus();
-    QCOMPARE(form.TreeView1->currentItem(), three);
-    form.actExpandAll->trigger();
+    treeOf(&form)->setFocus();
+    QCOMPARE(treeOf(&form)->currentItem(), three);
+    action(&form, "actExpandAll")->trigger();
     QVERIFY(!three->isExpanded() && !engine->isExpanded());
     three->setExpanded(true);
-    form.actCollapseAll->trigger();
+    action(&form, "actCollapseAll")->trigger();
     QVERIFY(three->isExpanded());
     three->setExpanded(false);
     form.SelectNodeByNumber("601", false);
-    form.actExpandAll->trigger();
+    action(&form, "actExpandAll")->trigger();
     QVERIFY(engine->isExpanded() && turbo->isExpanded());
-    form.TreeView1->topLevelItem(0)->setExpanded(true);
-    form.actCollapseAll->trigger();
+    treeOf(&form)->topLevelItem(0)->setExpanded(true);
+    action(&form, "actCollapseAll")->trigger();
     QVERIFY(!engine->isExpanded() && !turbo->isExpanded());
-    QVERIFY(form.TreeView1->topLevelItem(0)->isExpanded());
+    QVERIFY(treeOf(&form)->topLevelItem(0)->isExpanded());
 }
 
 void TestMainForm::shortcutsReachTheFirstItemIncludingHidden() {
@@ -359,8 +363,9 @@ void TestMainForm::shortcutsReachTheFirstItemIncludingHidden() {
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
     // Only which action a shortcut reaches is seen here: the windows stay closed.
-    const QList<QAction*> later{form.actRestoreBackup, form.actReports, form.actSupplierList,
-                                form.actNewSupplier, form.actComponentList};
+    const QList<QAction*> later{action(&form, "actRestoreBackup"), action(&form, "actReports"),
+                                action(&form, "actSupplierList"), action(&form, "actNewSupplier"),
+                                action(&form, "actComponentList")};
     QList<QSharedPointer<QSignalSpy>> spies;
     for (QAction* action : later) {
         QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
@@ -376,10 +381,10 @@ void TestMainForm::shortcutsReachTheFirstItemIncludingHidden() {
     QCOMPARE(spies[3]->count(), 0);
     QCOMPARE(spies[4]->count(), 1); // Ctrl+L although its item is hidden
     for (QAction* menu : form.menuBar()->actions())
-        QVERIFY(!menu->menu()->actions().contains(form.actComponentList));
+        QVERIFY(!menu->menu()->actions().contains(action(&form, "actComponentList")));
 
     // A hidden item that is disabled does not answer.
-    form.actComponentList->setEnabled(false);
+    action(&form, "actComponentList")->setEnabled(false);
     QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(spies[4]->count(), 1);
 
@@ -395,17 +400,18 @@ void TestMainForm::laterCommandsArePresentButDisabled() {
     TestDatabase t;
     TMainForm form(t.data(), Settings(t.folder()));
     // The tool button follows its command.
-    QVERIFY(form.SpeedButton6->isEnabled());
-    const QList<QAction*> built{form.actCreateBackup,      form.actRestoreBackup,
-                                form.actSendData,          form.actComponentList,
-                                form.actReports,           form.actExpiredSearch,
-                                form.actTodaysExpiredJobs, form.actSubComponentInfo};
+    QVERIFY(child<QToolButton>(&form, "SpeedButton6")->isEnabled());
+    const QList<QAction*> built{
+        action(&form, "actCreateBackup"),      action(&form, "actRestoreBackup"),
+        action(&form, "actSendData"),          action(&form, "actComponentList"),
+        action(&form, "actReports"),           action(&form, "actExpiredSearch"),
+        action(&form, "actTodaysExpiredJobs"), action(&form, "actSubComponentInfo")};
     for (QAction* action : built)
         QVERIFY2(action->isEnabled(), qPrintable(action->text()));
-    QVERIFY(form.btnHistoryMoreInfo->isEnabled());
-    QVERIFY(form.SpeedButton4->isEnabled());
-    QVERIFY(form.SpeedButton3->isEnabled());
-    QCOMPARE(form.actRunningHourMainList->shortcut(), QKeySequence("Ctrl+H"));
+    QVERIFY(child<QPushButton>(&form, "btnHistoryMoreInfo")->isEnabled());
+    QVERIFY(child<QToolButton>(&form, "SpeedButton4")->isEnabled());
+    QVERIFY(child<QToolButton>(&form, "SpeedButton3")->isEnabled());
+    QCOMPARE(action(&form, "actRunningHourMainList")->shortcut(), QKeySequence("Ctrl+H"));
 }
 
 void TestMainForm::jobCommandsRefreshTheJobsTab() {
@@ -414,19 +420,19 @@ void TestMainForm::jobCommandsRefreshTheJobsTab() {
     TMainForm form(r.t.data(), Settings(r.t.folder()));
     form.SelectNodeByNumber("601.2", true);
     form.ShowSelectedComponent();
-    QCOMPARE(form.JobIds().size(), 1);
+    QCOMPARE(ui::keys(jobsOf(&form)).size(), 1);
 
     // Without a selected row each job command refuses with its own message.
-    form.btnDeleteJob->click();
+    child<QPushButton>(&form, "btnDeleteJob")->click();
     QCOMPARE(boxes.single().text, QString("Please select a job to delete!"));
 
     // Delete drops the row and its key; the database agrees.
-    form.ListView1->setCurrentItem(form.ListView1->topLevelItem(0));
+    jobsOf(&form)->setCurrentItem(jobsOf(&form)->topLevelItem(0));
     boxes.clear();
     boxes.expectAnswer(QMessageBox::Yes);
-    form.btnDeleteJob->click();
-    QCOMPARE(form.ListView1->topLevelItemCount(), 0);
-    QVERIFY(form.JobIds().isEmpty());
+    child<QPushButton>(&form, "btnDeleteJob")->click();
+    QCOMPARE(jobsOf(&form)->topLevelItemCount(), 0);
+    QVERIFY(ui::keys(jobsOf(&form)).isEmpty());
     QCOMPARE(r.t.value("SELECT count(*) FROM Jobber WHERE UNDERCOMPN = '601.2'").toInt(), 0);
 
     // Ctrl+H opens the running-hour list over the main window.
@@ -449,14 +455,18 @@ void TestMainForm::statusBarHoverTexts() {
         QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &move);
-        return form.StatusPanel1->text();
+        return child<QLabel>(&form, "StatusPanel1")->text();
     };
-    QCOMPARE(moveOver(form.SpeedButton2), QString("Print and view reports."));
-    QCOMPARE(moveOver(form.SpeedButton3), QString("Print and view reports."));
-    QCOMPARE(moveOver(form.SpeedButton1), QString("Search for expired jobs."));
-    QCOMPARE(moveOver(form.SpeedButton4), QString("Component list view."));
-    QCOMPARE(moveOver(form.SpeedButton5), QString("Show supplier adress list."));
-    QCOMPARE(moveOver(form.Panel1), QString(" "));
+    QCOMPARE(moveOver(child<QToolButton>(&form, "SpeedButton2")),
+             QString("Print and view reports."));
+    QCOMPARE(moveOver(child<QToolButton>(&form, "SpeedButton3")),
+             QString("Print and view reports."));
+    QCOMPARE(moveOver(child<QToolButton>(&form, "SpeedButton1")),
+             QString("Search for expired jobs."));
+    QCOMPARE(moveOver(child<QToolButton>(&form, "SpeedButton4")), QString("Component list view."));
+    QCOMPARE(moveOver(child<QToolButton>(&form, "SpeedButton5")),
+             QString("Show supplier adress list."));
+    QCOMPARE(moveOver(child<QToolBar>(&form, "Panel1")), QString(" "));
 }
 
 void TestMainForm::splitterLaysOutHeaderLines() {
@@ -464,13 +474,13 @@ void TestMainForm::splitterLaysOutHeaderLines() {
     TMainForm form(t.data(), Settings(t.folder()));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.Splitter1->setSizes({400, 600});
+    child<QSplitter>(&form, "Splitter1")->setSizes({400, 600});
     form.Splitter1Moved();
-    const int half = form.Panel5->width() / 2;
-    QCOMPARE(form.Bevel10->width(), half - 55);
-    QCOMPARE(form.Bevel11->width(), half - 55);
-    QCOMPARE(form.Bevel12->width(), half - 56);
-    QCOMPARE(form.Bevel13->x(), half + 50);
+    const int half = child<QFrame>(&form, "Panel5")->width() / 2;
+    QCOMPARE(child<QFrame>(&form, "Bevel10")->width(), half - 55);
+    QCOMPARE(child<QFrame>(&form, "Bevel11")->width(), half - 55);
+    QCOMPARE(child<QFrame>(&form, "Bevel12")->width(), half - 56);
+    QCOMPARE(child<QFrame>(&form, "Bevel13")->x(), half + 50);
 }
 
 void TestMainForm::aboutBoxAndLinks() {
@@ -480,13 +490,13 @@ void TestMainForm::aboutBoxAndLinks() {
     form.VesselName = QStringLiteral("MV Nordlys");
     UrlCatcher catcher;
 
-    form.actAboutProgram->trigger();
+    action(&form, "actAboutProgram")->trigger();
     auto* about = form.findChild<TAbout*>();
     QVERIFY(about && about->isVisible() && !about->isModal());
     QCOMPARE(about->Label7->text(), QString("Vessel name: MV Nordlys"));
     QTest::mouseClick(about->Label4, Qt::LeftButton);
     QTest::mouseClick(about->Label11, Qt::LeftButton);
-    form.actPdfManual->trigger();
+    action(&form, "actPdfManual")->trigger();
     QCOMPARE(catcher.urls.size(), 3);
     QCOMPARE(catcher.urls[0], QUrl(settings.homePage()));
     QCOMPARE(catcher.urls[1].toString(), "mailto:" + settings.supportEmail());

@@ -46,10 +46,11 @@ private slots:
     void storedDateText();
 };
 
+// The tree as built, or the reason it could not be, which no expected outline holds.
 static QStringList build(TestDatabase& t) {
     QTreeWidget tree;
-    ComponentTreeBuilder(t.db(), QIcon(), QIcon()).fill(&tree);
-    return outline(tree);
+    const Status built = ComponentTreeBuilder(t.db(), QIcon(), QIcon()).fill(&tree);
+    return built ? outline(tree) : QStringList{"failed: " + built.message()};
 }
 
 void TestTree::buildsLevelsInTextOrder() {
@@ -72,7 +73,7 @@ void TestTree::buildsLevelsInTextOrder() {
                           "    601.2.1 Rotor", "  601.7.1 Lost child *", "999.1 Orphan *"}));
     // The mark names the parent that is missing.
     QTreeWidget tree;
-    ComponentTreeBuilder(t.db(), QIcon(), QIcon()).fill(&tree);
+    QVERIFY(ComponentTreeBuilder(t.db(), QIcon(), QIcon()).fill(&tree));
     QTreeWidgetItem* lost = tree.topLevelItem(3)->child(2);
     QCOMPARE(nodeData(lost)->SubNr, QString("601.7.1"));
     QVERIFY(lost->toolTip(0).contains("601.7 "));
@@ -157,7 +158,7 @@ void TestTree::nodeDataTellsMainFromSub() {
     TestDatabase t;
     RegisterBuilder(t).main(12, "Steering").sub("12.3", "12", "Pump");
     QTreeWidget tree;
-    ComponentTreeBuilder(t.db(), QIcon(), QIcon()).fill(&tree);
+    QVERIFY(ComponentTreeBuilder(t.db(), QIcon(), QIcon()).fill(&tree));
     const TData* main = nodeData(tree.topLevelItem(0));
     const TData* sub = nodeData(tree.topLevelItem(0)->child(0));
     QVERIFY(main && sub);

@@ -4,6 +4,7 @@
 #include "RestoreArchives.h"
 #include "SqlChecks.h"
 #include "TestEnvironment.h"
+#include "WindowControls.h"
 #include "app/TMainForm.h"
 #include "backup/BackupCommands.h"
 #include "backup/CreateBackup.h"
@@ -183,8 +184,7 @@ void TestBackupDialogs::restoreBackupCommand() {
     QCOMPARE(boxes.texts().last(), QString("Restore done."));
     QVERIFY(result);
     QCOMPARE(result->tree.kind, ui::TreeChange::Kind::Rebuild);
-    QCOMPARE(result->refill, (QList<ui::Tab>{ui::Tab::Specification, ui::Tab::Jobs,
-                                             ui::Tab::History, ui::Tab::SpareParts}));
+    QCOMPARE(result->changed, ui::kAllData);
     QCOMPARE(t.value("SELECT count(*) FROM HovedComp").toInt(), 1);
     // What the question named is where the replaced register is.
     const QString kept = boxes.texts().first().section("kept as ", 1).chopped(1);
@@ -298,25 +298,25 @@ void TestBackupDialogs::mainWindowRebuildsTheTreeAfterARestore() {
     QVERIFY(createBackup(t.data(), work.path(), "Vessel", QDate(2024, 3, 5), {}, &made).ok());
     QVERIFY(sql::run(t.db(), "DELETE FROM HovedComp WHERE CompNr = 602").ok());
     TMainForm form(t.data(), Settings(t.folder()));
-    QCOMPARE(form.TreeView1->topLevelItemCount(), 1);
+    QCOMPARE(treeOf(&form)->topLevelItemCount(), 1);
 
     // The top-level nodes in the order they appear.
     QStringList shown;
-    connect(form.TreeView1->model(), &QAbstractItemModel::rowsInserted, &form,
+    connect(treeOf(&form)->model(), &QAbstractItemModel::rowsInserted, &form,
             [&](const QModelIndex& parent, int first, int last) {
                 for (int row = first; !parent.isValid() && row <= last; ++row)
-                    shown << form.TreeView1->topLevelItem(row)->text(0);
+                    shown << treeOf(&form)->topLevelItem(row)->text(0);
             });
     boxes.expectAnswer(QMessageBox::Yes);
     onNextModal(
         [&](QWidget* modal) { pickArchive(modal, work.path(), "Vessel_5-3-2024_Quorvel.bak"); });
-    form.actRestoreBackup->trigger();
+    action(&form, "actRestoreBackup")->trigger();
 
     QCOMPARE(boxes.texts().size(), 2);
     QCOMPARE(boxes.texts().last(), QString("Restore done."));
     QCOMPARE(shown.value(0), QString("Building tree.."));
-    QCOMPARE(form.TreeView1->topLevelItemCount(), 2);
-    QVERIFY(form.TreeView1->topLevelItem(1)->text(0).startsWith("602"));
+    QCOMPARE(treeOf(&form)->topLevelItemCount(), 2);
+    QVERIFY(treeOf(&form)->topLevelItem(1)->text(0).startsWith("602"));
 }
 
 QTEST_MAIN(TestBackupDialogs)

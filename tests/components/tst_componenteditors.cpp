@@ -2,6 +2,7 @@
 #include "ModalDriver.h"
 #include "RegisterBuilder.h"
 #include "TestEnvironment.h"
+#include "WindowControls.h"
 #include "app/ComponentNode.h"
 #include "app/TMainForm.h"
 #include "components/ComponentInput.h"
@@ -381,7 +382,7 @@ void TestComponentEditors::rowAddedInEditorShowsInTree() {
     TMainForm form(t.data(), Settings(t.folder()));
     form.BuildTree();
     form.SelectNodeByNumber("7.1", true);
-    QVERIFY(!nodeOf(form.TreeView1, "1001.3"));
+    QVERIFY(!nodeOf(treeOf(&form), "1001.3"));
 
     onNextModal([](QWidget* modal) {
         auto* editor = qobject_cast<TKompEditFrm*>(modal);
@@ -393,9 +394,9 @@ void TestComponentEditors::rowAddedInEditorShowsInTree() {
         editor->Button2->click();
         editor->Button3->click();
     });
-    form.actSubComponentInfo->trigger();
+    action(&form, "actSubComponentInfo")->trigger();
 
-    QTreeWidgetItem* node = nodeOf(form.TreeView1, "1001.3");
+    QTreeWidgetItem* node = nodeOf(treeOf(&form), "1001.3");
     QVERIFY(node);
     QCOMPARE(node->text(0), QString("1001.3 Radar"));
     QVERIFY(node->parent());
@@ -662,14 +663,14 @@ void TestComponentEditors::ctrlLOpensANewListEachTime() {
     TMainForm form(t.data(), Settings(t.folder()));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(form.actComponentList->isEnabled());
+    QVERIFY(action(&form, "actComponentList")->isEnabled());
 
     QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(openWindows<TComponentForm>(&form).size(), 1);
     form.activateWindow();
-    form.actComponentList->trigger(); // the hidden "Comp. List" button's command
+    action(&form, "actComponentList")->trigger(); // the hidden "Comp. List" button's command
     QCOMPARE(openWindows<TComponentForm>(&form).size(), 2);
-    QVERIFY(!form.SpeedButton4->isVisible());
+    QVERIFY(!child<QToolButton>(&form, "SpeedButton4")->isVisible());
 
     // The list's editor reaches the main window's tree.
     TComponentForm* list = openWindows<TComponentForm>(&form).at(0);
@@ -683,7 +684,7 @@ void TestComponentEditors::ctrlLOpensANewListEachTime() {
         editor->Button3->click();
     });
     list->Button3->click();
-    QVERIFY(nodeOf(form.TreeView1, "601.9"));
+    QVERIFY(nodeOf(treeOf(&form), "601.9"));
     QVERIFY(boxes.calls().isEmpty());
 }
 

@@ -52,7 +52,7 @@ void TestSpecifications::editWithoutSelectionAsks() {
     QCOMPARE(boxes.single().caption, QString("Information"));
     QCOMPARE(boxes.single().text, QString("Please select the component on the left side of the "
                                           "user interface to add specification to."));
-    QVERIFY(result.refill.isEmpty());
+    QVERIFY(!result.changed);
     QCOMPARE(specificationRows(t), 0);
 }
 
@@ -92,7 +92,7 @@ void TestSpecifications::addThenEditTheSameRow() {
         d->Critical->setChecked(true);
         d->OKBtn->click();
     });
-    QCOMPARE(added.refill, QList<ui::Tab>{ui::Tab::Specification});
+    QCOMPARE(added.changed, ui::DataSet(ui::Data::Specification));
     QCOMPARE(specificationRows(t), 1);
     // Texts as typed; the number trimmed.
     QCOMPARE(t.value("SELECT SerieNr || '|' || Fabrikat || '|' || DivInfo || '|' ||"
@@ -142,7 +142,7 @@ void TestSpecifications::cancelWritesNothing() {
         d->SerieNr->setText("SN-9");
         d->CancelBtn->click();
     });
-    QVERIFY(result.refill.isEmpty());
+    QVERIFY(!result.changed);
     QCOMPARE(specificationRows(t), 0);
 }
 

@@ -681,7 +681,7 @@ void TestJobDialogs::jobsTabCommandsWithoutSelection() {
     TestDatabase t;
     MessageBoxRecorder boxes;
     using namespace JobsTabCommands;
-    QVERIFY(AddJob(nullptr, t.data(), std::nullopt).refill.isEmpty());
+    QVERIFY(!AddJob(nullptr, t.data(), std::nullopt).changed);
     EditJob(nullptr, t.data(), std::nullopt, 1);
     EditJob(nullptr, t.data(), QString("601.2"), std::nullopt);
     EditJob(nullptr, t.data(), QString("601.2"), std::nullopt, true); // double click: silent
@@ -733,7 +733,9 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
         dialog->SaveBtn->click();
     });
     const ui::CommandResult added = JobsTabCommands::AddJob(nullptr, t.data(), QString("601.2"));
-    QCOMPARE(added.refill, QList<ui::Tab>{ui::Tab::Jobs});
+    QCOMPARE(added.changed, ui::DataSet(ui::Data::Jobs));
+    QCOMPARE(added.component, std::optional<QString>("601.2"));
+    QCOMPARE(added.rows, ui::Data::Jobs);
     QCOMPARE(added.select.kind, ui::RowSelection::Kind::LastRow);
     const qint64 id = t.value("SELECT ID FROM Jobber").toLongLong();
     const auto expired = [&] {
@@ -760,7 +762,7 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
         dialog->OKBtn->click();
     });
     const ui::CommandResult signedOut = JobsTabCommands::SignOutJob(nullptr, t.data(), id);
-    QCOMPARE(signedOut.refill, (QList<ui::Tab>{ui::Tab::History, ui::Tab::Jobs}));
+    QCOMPARE(signedOut.changed, ui::Data::History | ui::Data::Jobs);
     QCOMPARE(signedOut.select.kind, ui::RowSelection::Kind::RememberedRow);
     QCOMPARE(rows(t, "Historikk"), 1);
     QCOMPARE(storedJob(t, id).gangTForfall, QString("2210"));
@@ -775,7 +777,7 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
     });
     const ui::CommandResult edited =
         JobsTabCommands::EditJob(nullptr, t.data(), QString("601.2"), id);
-    QVERIFY(edited.refill.isEmpty());
+    QVERIFY(!edited.changed);
     QCOMPARE(edited.select.kind, ui::RowSelection::Kind::RememberedRow);
     QVERIFY(boxes.calls().isEmpty());
 }

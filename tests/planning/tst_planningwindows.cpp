@@ -5,6 +5,7 @@
 #include "ModalDriver.h"
 #include "PlanRegister.h"
 #include "RegisterBuilder.h"
+#include "WindowControls.h"
 #include "app/TMainForm.h"
 #include "data/Dates.h"
 #include "data/Settings.h"
@@ -123,9 +124,10 @@ private slots:
         PlanRegister reg;
         const Settings settings(reg.t.folder());
         TMainForm window(reg.t.data(), settings);
+        MessageBoxRecorder boxes; // a failed read would show one
         window.SelectNodeByNumber("601.1", true);
-        QVERIFY(window.ShowJobs());
-        const QTreeWidget* list = window.ListView1;
+        window.ShowSelectedComponent();
+        const QTreeWidget* list = jobsOf(&window);
         QCOMPARE(list->headerItem()->text(6), QString("Estimated"));
         const QPalette palette = list->palette();
         const QList<std::tuple<const char*, QString, DueStatus>> expected = {
@@ -141,9 +143,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
             for (int page = 0; page < tabs->count(); ++page)
-                if (tabs->widget(page)->isAncestorOf(window.ListView1))
+                if (tabs->widget(page)->isAncestorOf(jobsOf(&window)))
                     tabs->setCurrentIndex(page);
-        window.ListView1->clearSelection();
+        jobsOf(&window)->clearSelection();
         for (const auto& [name, estimated, status] : expected) {
             const QTreeWidgetItem* row = rowNamed(list, 1, name);
             QVERIFY2(row, name);
@@ -151,20 +153,20 @@ private slots:
             QCOMPARE(planning::shownStatus(row), status);
             for (int c : {0, 3}) {
                 if (status == DueStatus::NotDue) {
-                    QCOMPARE(paintedBehind(window.ListView1, row, c),
-                             palette.color(QPalette::Base));
-                    QCOMPARE(hoverText(window.ListView1, row, c), QString());
+                    QCOMPARE(paintedBehind(jobsOf(&window), row, c), palette.color(QPalette::Base));
+                    QCOMPARE(hoverText(jobsOf(&window), row, c), QString());
                 } else {
-                    QCOMPARE(paintedBehind(window.ListView1, row, c),
+                    QCOMPARE(paintedBehind(jobsOf(&window), row, c),
                              planning::tintOf(status, palette));
-                    QCOMPARE(hoverText(window.ListView1, row, c), planning::statusText(status));
+                    QCOMPARE(hoverText(jobsOf(&window), row, c), planning::statusText(status));
                 }
             }
         }
         // Another component: a job without a rate says so, a job without a counter too.
         window.SelectNodeByNumber("601", false);
-        QVERIFY(window.ShowJobs());
+        window.ShowSelectedComponent();
         QCOMPARE(list->topLevelItemCount(), 0);
+        QVERIFY(boxes.calls().isEmpty());
     }
 
     // A calendar job signed out three days before it falls due again, on 17.12.2026 with
@@ -190,24 +192,24 @@ private slots:
         window.ShowSelectedComponent();
         for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
             for (int page = 0; page < tabs->count(); ++page)
-                if (tabs->widget(page)->isAncestorOf(window.ListView1))
+                if (tabs->widget(page)->isAncestorOf(jobsOf(&window)))
                     tabs->setCurrentIndex(page);
-        QVERIFY(ui::selectRow(window.ListView1, 0));
+        QVERIFY(ui::selectRow(jobsOf(&window), 0));
         answerSignOut();
-        window.btnSignOut->click();
+        child<QPushButton>(&window, "btnSignOut")->click();
 
         QCOMPARE(t.value("SELECT ForfDato FROM Jobber WHERE ID = ?", {job}).toString(),
                  QString("2026-12-20"));
-        const QTreeWidgetItem* row = window.ListView1->topLevelItem(0);
+        const QTreeWidgetItem* row = jobsOf(&window)->topLevelItem(0);
         QVERIFY(row);
         QCOMPARE(row->text(2), QString("20.12.2026"));
-        QCOMPARE(ui::selectedRow(window.ListView1), 0);
+        QCOMPARE(ui::selectedRow(jobsOf(&window)), 0);
         QCOMPARE(planning::shownStatus(row), DueStatus::DueSoon);
-        const QPalette palette = window.ListView1->palette();
+        const QPalette palette = jobsOf(&window)->palette();
         for (int c : {0, 2}) {
-            QCOMPARE(paintedBehind(window.ListView1, row, c),
+            QCOMPARE(paintedBehind(jobsOf(&window), row, c),
                      planning::tintOf(DueStatus::DueSoon, palette));
-            QCOMPARE(paintedAtTop(window.ListView1, row, c),
+            QCOMPARE(paintedAtTop(jobsOf(&window), row, c),
                      palette.color(QPalette::Active, QPalette::Highlight));
         }
     }
@@ -235,17 +237,18 @@ private slots:
         PlanRegister reg;
         const Settings settings(reg.t.folder());
         TMainForm window(reg.t.data(), settings);
-        QAction* action = window.actJobsDueSoon;
-        QVERIFY(action->isEnabled());
-        QCOMPARE(action->text(), QString("View jobs due soon"));
-        QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+        QAction* dueSoon = action(&window, "actJobsDueSoon");
+        QVERIFY(dueSoon->isEnabled());
+        QCOMPARE(dueSoon->text(), QString("View jobs due soon"));
+        QCOMPARE(dueSoon->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
         QMenu* show = nullptr;
         for (QAction* menu : window.menuBar()->actions())
             if (menu->text() == "Show")
                 show = menu->menu();
         QVERIFY(show);
         const QList<QAction*> items = show->actions();
-        QCOMPARE(items.indexOf(action), items.indexOf(window.actTodaysExpiredJobs) + 1);
+        QCOMPARE(items.indexOf(dueSoon),
+                 items.indexOf(action(&window, "actTodaysExpiredJobs")) + 1);
 
         QString caption, label;
         QStringList names, estimates, headers;
@@ -259,7 +262,7 @@ private slots:
             estimates = column(results->JobsListView, 6);
             results->CloseBtn->click();
         });
-        action->trigger();
+        dueSoon->trigger();
         QCOMPARE(caption, QString("Searchresult window"));
         QCOMPARE(label, QString("Jobs due soon:"));
         QCOMPARE(headers, (QStringList{"Comp. nr.", "Type", "Job name", "Dep.", "Due date",
@@ -415,12 +418,14 @@ private slots:
         ini.close();
         const Settings settings(t.folder());
         TMainForm window(t.data(), settings);
-        QVERIFY(window.StatusPanel1->text().contains("RateDays"));
-        QVERIFY(!window.StatusPanel1->text().contains("DueSoonDays"));
+        QVERIFY(child<QLabel>(&window, "StatusPanel1")->text().contains("RateDays"));
+        QVERIFY(!child<QLabel>(&window, "StatusPanel1")->text().contains("DueSoonDays"));
         // What start-up says next comes after it, not in its place.
         window.showNotice("The layout was brought up to date.");
-        QVERIFY(window.StatusPanel1->text().contains("RateDays"));
-        QVERIFY(window.StatusPanel1->text().endsWith("The layout was brought up to date."));
+        QVERIFY(child<QLabel>(&window, "StatusPanel1")->text().contains("RateDays"));
+        QVERIFY(child<QLabel>(&window, "StatusPanel1")
+                    ->text()
+                    .endsWith("The layout was brought up to date."));
         QCOMPARE(planning::settings().rateDays, 90);
         QCOMPARE(planning::settings().dueSoonDays, 7);
     }

@@ -99,14 +99,14 @@ private slots:
         boxes.expectAnswer(QMessageBox::No);
         ui::CommandResult result = HistoryTabCommands::DeleteHistoryEntry(nullptr, t.data(), id);
         QCOMPARE(boxes.single().caption, QString("Question"));
-        QVERIFY(result.focusList && result.list == ui::Tab::History);
+        QVERIFY(result.focusList && result.rows == ui::Data::History);
         QCOMPARE(t.value("SELECT count(*) FROM Historikk").toInt(), 1);
 
         boxes.expectAnswer(QMessageBox::Yes);
         result = HistoryTabCommands::DeleteHistoryEntry(nullptr, t.data(), id);
         QCOMPARE(t.value("SELECT count(*) FROM Historikk").toInt(), 0);
         QCOMPARE(result.select.kind, ui::RowSelection::Kind::RemoveSelectedRow);
-        QCOMPARE(result.list, ui::Tab::History);
+        QCOMPARE(result.rows, ui::Data::History);
     }
 
     void filterStartsWithTheLast180Days() {

@@ -194,7 +194,7 @@ private slots:
             const ui::CommandResult result =
                 SearchCommands::OpenTodaysExpiredJobs(nullptr, t.data());
             QCOMPARE(boxes.single().text, QString("No expired jobs today!"));
-            QVERIFY(result.refill.isEmpty());
+            QVERIFY(!result.changed);
         }
         calendarJob(t, "Due today", "2026-03-15");
         QStringList shown;
@@ -206,7 +206,7 @@ private slots:
         });
         const ui::CommandResult result = SearchCommands::OpenTodaysExpiredJobs(nullptr, t.data());
         QCOMPARE(shown, QStringList({"Due today"}));
-        QCOMPARE(result.refill, QList<ui::Tab>({ui::Tab::History, ui::Tab::Jobs}));
+        QCOMPARE(result.changed, ui::Data::History | ui::Data::Jobs);
     }
 
     void resultsWindowShowsTheRows() {

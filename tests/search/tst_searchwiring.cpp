@@ -2,6 +2,7 @@
 // and Ctrl+E are live, and "View todays expired jobs" says so when nothing is due.
 #include "MessageBoxRecorder.h"
 #include "TestEnvironment.h"
+#include "WindowControls.h"
 #include "app/TMainForm.h"
 #include "data/Settings.h"
 
@@ -19,13 +20,14 @@ private slots:
         TestDatabase t;
         const Settings settings(t.folder());
         TMainForm window(t.data(), settings);
-        QVERIFY(window.actExpiredSearch->isEnabled());
-        QCOMPARE(window.actExpiredSearch->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
-        QVERIFY(window.SpeedButton1->isEnabled());
-        QVERIFY(window.actTodaysExpiredJobs->isEnabled());
+        QVERIFY(action(&window, "actExpiredSearch")->isEnabled());
+        QCOMPARE(action(&window, "actExpiredSearch")->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_E));
+        QVERIFY(child<QToolButton>(&window, "SpeedButton1")->isEnabled());
+        QVERIFY(action(&window, "actTodaysExpiredJobs")->isEnabled());
 
         MessageBoxRecorder boxes;
-        window.actTodaysExpiredJobs->trigger();
+        action(&window, "actTodaysExpiredJobs")->trigger();
         QCOMPARE(boxes.single().text, QString("No expired jobs today!"));
     }
 };

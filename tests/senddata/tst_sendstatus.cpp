@@ -1,5 +1,6 @@
 #include "RegisterBuilder.h"
 #include "TestEnvironment.h"
+#include "WindowControls.h"
 #include "app/TMainForm.h"
 #include "senddata/SendDataRun.h"
 #include "senddata/TSendStatusFrm.h"
@@ -23,9 +24,9 @@ QList<TSendStatusFrm*> statusWindows(const TMainForm& form) {
 }
 
 void clickNode(TMainForm& form, int row) {
-    QTreeWidgetItem* node = form.TreeView1->topLevelItem(row);
-    QTest::mouseClick(form.TreeView1->viewport(), Qt::LeftButton, {},
-                      form.TreeView1->visualItemRect(node).center());
+    QTreeWidgetItem* node = treeOf(&form)->topLevelItem(row);
+    QTest::mouseClick(treeOf(&form)->viewport(), Qt::LeftButton, {},
+                      treeOf(&form)->visualItemRect(node).center());
 }
 
 } // namespace

@@ -220,7 +220,7 @@ void TestSpareParts::cancelWritesNothing() {
     });
     const ui::CommandResult result =
         SparePartsTabCommands::AddSparePart(nullptr, t.data(), QString("601.2"));
-    QVERIFY(result.refill.isEmpty());
+    QVERIFY(!result.changed);
     QCOMPARE(result.select.kind, ui::RowSelection::Kind::RememberedRow);
     QCOMPARE(rows(t, "ResDeler"), 0);
     QCOMPARE(rows(t, "LagerPlasser"), 0);
@@ -414,7 +414,7 @@ void TestSpareParts::tabCommandsWithoutSelection() {
     }
     QCOMPARE(boxes.single().caption, QString("Information"));
     QCOMPARE(boxes.single().text, message);
-    QVERIFY(result.refill.isEmpty());
+    QVERIFY(!result.changed);
     QCOMPARE(result.select.kind, ui::RowSelection::Kind::Unchanged);
     // A double click on no row says nothing.
     boxes.clear();
@@ -433,8 +433,8 @@ void TestSpareParts::tabCommandsRefreshAndSelect() {
     });
     ui::CommandResult added =
         SparePartsTabCommands::AddSparePart(nullptr, t.data(), QString("601.2"));
-    QCOMPARE(added.refill, QList<ui::Tab>{ui::Tab::SpareParts});
-    QCOMPARE(added.list, ui::Tab::SpareParts);
+    QCOMPARE(added.changed, ui::DataSet(ui::Data::SpareParts));
+    QCOMPARE(added.rows, ui::Data::SpareParts);
     QCOMPARE(added.select.kind, ui::RowSelection::Kind::LastRow);
     QVERIFY(added.focusList);
 
@@ -446,7 +446,7 @@ void TestSpareParts::tabCommandsRefreshAndSelect() {
         });
         const ui::CommandResult edited =
             SparePartsTabCommands::EditSparePart(nullptr, t.data(), id, true);
-        QCOMPARE(edited.refill.isEmpty(), !ok);
+        QCOMPARE(!edited.changed, !ok);
         QCOMPARE(edited.select.kind, ui::RowSelection::Kind::RememberedRow);
         QVERIFY(edited.focusList);
     }
@@ -456,7 +456,7 @@ void TestSpareParts::tabCommandsRefreshAndSelect() {
     // A part deleted meanwhile: the list is read again, no dialog opens.
     const ui::CommandResult gone =
         SparePartsTabCommands::EditSparePart(nullptr, t.data(), id + 100);
-    QCOMPARE(gone.refill, QList<ui::Tab>{ui::Tab::SpareParts});
+    QCOMPARE(gone.changed, ui::DataSet(ui::Data::SpareParts));
     QVERIFY(boxes.calls().isEmpty());
 }
 
@@ -474,7 +474,7 @@ void TestSpareParts::deleteKeepsThePlaces() {
     boxes.expectAnswer(QMessageBox::Yes);
     const ui::CommandResult deleted = SparePartsTabCommands::DeleteSparePart(nullptr, t.data(), id);
     QCOMPARE(deleted.select.kind, ui::RowSelection::Kind::RemoveSelectedRow);
-    QCOMPARE(deleted.list, ui::Tab::SpareParts);
+    QCOMPARE(deleted.rows, ui::Data::SpareParts);
     QCOMPARE(rows(t, "ResDeler"), 0);
     QCOMPARE(rows(t, "LagerPlasser"), 1);
 }

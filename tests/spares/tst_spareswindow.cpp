@@ -1,6 +1,7 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
+#include "WindowControls.h"
 #include "app/TMainForm.h"
 #include "components/TNySpeifikasjonsF.h"
 #include "spares/SparePartFields.h"
@@ -59,7 +60,7 @@ private slots:
         Register r;
         MessageBoxRecorder boxes;
         TMainForm form(r.t.data(), Settings(r.t.folder()));
-        form.btnEditSpecification->click();
+        child<QPushButton>(&form, "btnEditSpecification")->click();
         QCOMPARE(boxes.single().text, QString("Please select the component on the left side of "
                                               "the user interface to add specification to."));
 
@@ -75,11 +76,11 @@ private slots:
                 dialog->Make->setText("Maker");
                 dialog->OKBtn->click();
             });
-            form.btnEditSpecification->click();
+            child<QPushButton>(&form, "btnEditSpecification")->click();
             QCOMPARE(editing, serial == "SN-2"); // the second time edits the first row
-            QCOMPARE(form.SpecSerial->text(), serial);
+            QCOMPARE(child<QLabel>(&form, "SpecSerial")->text(), serial);
         }
-        QCOMPARE(form.SpecMake->text(), QString("Maker"));
+        QCOMPARE(child<QLabel>(&form, "SpecMake")->text(), QString("Maker"));
         QCOMPARE(r.t.value("SELECT count(*) FROM Spesifikasjoner").toInt(), 1);
     }
 
@@ -89,7 +90,7 @@ private slots:
         TMainForm form(r.t.data(), Settings(r.t.folder()));
         form.SelectNodeByNumber("601.2", true);
         form.ShowSelectedComponent();
-        QCOMPARE(column(form.ListView3, 0), QStringList{"Filter"});
+        QCOMPARE(column(sparePartsOf(&form), 0), QStringList{"Filter"});
 
         // Add: the new part is listed last and selected.
         onNextModal([](QWidget* modal) {
@@ -98,15 +99,15 @@ private slots:
             dialog->Fields->PartName->setText("Gasket");
             dialog->AddBtn->click();
         });
-        form.btnAddSparePart->click();
-        QCOMPARE(column(form.ListView3, 0), (QStringList{"Filter", "Gasket"}));
-        QCOMPARE(form.ListView3->currentItem(), form.ListView3->topLevelItem(1));
+        child<QPushButton>(&form, "btnAddSparePart")->click();
+        QCOMPARE(column(sparePartsOf(&form), 0), (QStringList{"Filter", "Gasket"}));
+        QCOMPARE(sparePartsOf(&form)->currentItem(), sparePartsOf(&form)->topLevelItem(1));
         QCOMPARE(r.t.value("SELECT UnderCompN FROM ResDeler WHERE Navn = 'Gasket'").toString(),
                  QString("601.2"));
 
         // A double click edits the row under it; the row stays selected after the refill.
-        QTreeWidgetItem* filter = form.ListView3->topLevelItem(0);
-        form.ListView3->setCurrentItem(filter);
+        QTreeWidgetItem* filter = sparePartsOf(&form)->topLevelItem(0);
+        sparePartsOf(&form)->setCurrentItem(filter);
         QString editedId;
         onNextModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<TEdtSparePartFrm*>(modal);
@@ -115,10 +116,10 @@ private slots:
             dialog->Fields->PartName->setText("Oil filter");
             dialog->EditBtn->click();
         });
-        emit form.ListView3->itemDoubleClicked(filter, 0);
-        QCOMPARE(editedId, form.SparePartIds().first());
-        QCOMPARE(column(form.ListView3, 0), (QStringList{"Oil filter", "Gasket"}));
-        QCOMPARE(ui::selectedRow(form.ListView3), 0);
+        emit sparePartsOf(&form)->itemDoubleClicked(filter, 0);
+        QCOMPARE(editedId, ui::keys(sparePartsOf(&form)).first());
+        QCOMPARE(column(sparePartsOf(&form), 0), (QStringList{"Oil filter", "Gasket"}));
+        QCOMPARE(ui::selectedRow(sparePartsOf(&form)), 0);
 
         // More info shows the selected part.
         QString shown;
@@ -128,23 +129,25 @@ private slots:
             shown = info->PartName->text();
             info->close();
         });
-        form.btnSparePartMoreInfo->click();
+        child<QPushButton>(&form, "btnSparePartMoreInfo")->click();
         QCOMPARE(shown, QString("Oil filter"));
 
         // Delete asks, then drops the row and the part.
         boxes.expectAnswer(QMessageBox::Yes);
-        form.btnDeleteSparePart->click();
+        child<QPushButton>(&form, "btnDeleteSparePart")->click();
         QCOMPARE(boxes.single().text, QString("Are you sure you want to delete this spare part?"));
-        QCOMPARE(column(form.ListView3, 0), QStringList{"Gasket"});
+        QCOMPARE(column(sparePartsOf(&form), 0), QStringList{"Gasket"});
         QCOMPARE(r.t.value("SELECT count(*) FROM ResDeler WHERE Navn = 'Oil filter'").toInt(), 0);
 
         // Without a selected row each command refuses with its own message.
-        form.ListView3->clearSelection();
-        form.ListView3->setCurrentItem(nullptr);
+        sparePartsOf(&form)->clearSelection();
+        sparePartsOf(&form)->setCurrentItem(nullptr);
         const QList<std::pair<QPushButton*, QString>> refusals = {
-            {form.btnEditSparePart, "Please select a spare part to edit!"},
-            {form.btnDeleteSparePart, "Please select a spare part to delete!"},
-            {form.btnSparePartMoreInfo, "Please select a spare part to display more info about!"}};
+            {child<QPushButton>(&form, "btnEditSparePart"), "Please select a spare part to edit!"},
+            {child<QPushButton>(&form, "btnDeleteSparePart"),
+             "Please select a spare part to delete!"},
+            {child<QPushButton>(&form, "btnSparePartMoreInfo"),
+             "Please select a spare part to display more info about!"}};
         for (const auto& [button, text] : refusals) {
             boxes.clear();
             button->click();
@@ -157,13 +160,13 @@ private slots:
         TMainForm form(r.t.data(), Settings(r.t.folder()));
         showActive(form);
         // The hidden item carries no shortcut of its own, so Ctrl+A is not ambiguous.
-        QVERIFY(form.actNewSupplier->shortcut().isEmpty());
-        QCOMPARE(form.actSupplierList->shortcut(), QKeySequence("Ctrl+A"));
+        QVERIFY(action(&form, "actNewSupplier")->shortcut().isEmpty());
+        QCOMPARE(action(&form, "actSupplierList")->shortcut(), QKeySequence("Ctrl+A"));
 
         const QList<std::pair<const char*, std::function<void()>>> entries = {
             {"Ctrl+A", [&] { QTest::keyClick(&form, Qt::Key_A, Qt::ControlModifier); }},
-            {"tool button Address", [&] { form.SpeedButton5->click(); }},
-            {"hidden item", [&] { form.actNewSupplier->trigger(); }},
+            {"tool button Address", [&] { child<QToolButton>(&form, "SpeedButton5")->click(); }},
+            {"hidden item", [&] { action(&form, "actNewSupplier")->trigger(); }},
         };
         for (const auto& [entry, enter] : entries) {
             bool opened = false;

@@ -1,6 +1,5 @@
-#include "app/ComponentCommands.h"
+#include "components/ComponentCommands.h"
 
-#include "app/ComponentNode.h"
 #include "components/ComponentInput.h"
 #include "components/ComponentStore.h"
 #include "components/DeleteCascade.h"
@@ -10,7 +9,7 @@
 
 #include <QLineEdit>
 
-namespace ComponentCommands {
+namespace components {
 
 namespace {
 
@@ -35,7 +34,7 @@ ui::CommandResult added(Kind kind, const QString& number, const QString& name) {
 
 } // namespace
 
-ui::CommandResult AddMain(QWidget* parent, TDataForm& data) {
+ui::CommandResult addMain(QWidget* parent, TDataForm& data) {
     TfrmAddComponent dialog(parent);
     dialog.setWindowTitle(component::kAddMainCaption);
     if (dialog.exec() != QDialog::Accepted)
@@ -58,7 +57,7 @@ ui::CommandResult AddMain(QWidget* parent, TDataForm& data) {
     return added(Kind::AddMain, number, name);
 }
 
-ui::CommandResult AddSub(QWidget* parent, TDataForm& data, const TData& selected) {
+ui::CommandResult addSub(QWidget* parent, TDataForm& data, const TData& selected) {
     const QString parentKey = selected.isSub() ? selected.SubNr : selected.MainNr;
     TfrmAddComponent dialog(parent);
     dialog.setWindowTitle(component::kAddSubCaption);
@@ -80,7 +79,7 @@ ui::CommandResult AddSub(QWidget* parent, TDataForm& data, const TData& selected
     return added(Kind::AddSub, number, name);
 }
 
-ui::CommandResult Rename(QWidget* parent, TDataForm& data, const TData& selected) {
+ui::CommandResult rename(QWidget* parent, TDataForm& data, const TData& selected) {
     const bool sub = selected.isSub();
     const QString number = sub ? selected.SubNr : selected.MainNr;
     TfrmAddComponent dialog(parent);
@@ -99,7 +98,7 @@ ui::CommandResult Rename(QWidget* parent, TDataForm& data, const TData& selected
     return result;
 }
 
-ui::CommandResult Delete(QWidget* parent, TDataForm& data, const TData& selected) {
+ui::CommandResult remove(QWidget* parent, TDataForm& data, const TData& selected) {
     if (!ui::question(parent, kConfirmDelete))
         return {};
     const Status deleted = selected.isSub()
@@ -112,4 +111,4 @@ ui::CommandResult Delete(QWidget* parent, TDataForm& data, const TData& selected
     return result;
 }
 
-} // namespace ComponentCommands
+} // namespace components

@@ -1,8 +1,8 @@
 #include "app/TMainForm.h"
 
 #include "app/Pictures.h"
+#include "data/PlanSettings.h"
 #include "data/TDataForm.h"
-#include "planning/PlanSettings.h"
 #include "ui/DialogRules.h"
 
 #include <QApplication>

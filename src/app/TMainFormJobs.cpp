@@ -1,6 +1,6 @@
 #include "app/TMainForm.h"
-#include "jobs/JobsTabCommands.h"
-#include "runhours/TGangTHovedListe.h"
+#include "jobs/JobCommands.h"
+#include "runhours/RunningHourCommands.h"
 #include "ui/CommandResult.h"
 #include "ui/KeyedList.h"
 
@@ -26,22 +26,22 @@ std::optional<QString> TMainForm::selectedComponent() const {
 }
 
 void TMainForm::AddJobClick() {
-    apply(JobsTabCommands::AddJob(this, m_data, selectedComponent()));
+    apply(jobs::addJob(this, m_data, selectedComponent()));
 }
 
 void TMainForm::EditJobClick(bool fromDoubleClick) {
-    apply(JobsTabCommands::EditJob(this, m_data, selectedComponent(),
-                                   ui::selectedKeyNumber(ListView1), fromDoubleClick));
+    apply(jobs::editJob(this, m_data, selectedComponent(), ui::selectedKeyNumber(ListView1),
+                        fromDoubleClick));
 }
 
 void TMainForm::DeleteJobClick() {
-    apply(JobsTabCommands::DeleteJob(this, m_data, ui::selectedKeyNumber(ListView1)));
+    apply(jobs::deleteJob(this, m_data, ui::selectedKeyNumber(ListView1)));
 }
 
 void TMainForm::SignOutClick() {
-    apply(JobsTabCommands::SignOutJob(this, m_data, ui::selectedKeyNumber(ListView1)));
+    apply(jobs::signOutJob(this, m_data, ui::selectedKeyNumber(ListView1)));
 }
 
 void TMainForm::Nyttelementihovedlisteforgangtimer1Click() {
-    ShowRunningHourList(this, m_data);
+    runhours::showRunningHourList(this, m_data);
 }

@@ -1,5 +1,4 @@
 #include "app/TMainForm.h"
-#include "search/HistoryTabCommands.h"
 #include "search/SearchCommands.h"
 #include "ui/KeyedList.h"
 
@@ -18,22 +17,22 @@ void TMainForm::connectHistoryCommands() {
 }
 
 void TMainForm::SpeedButton1Click() {
-    apply(SearchCommands::OpenExpiredSearch(this, m_data));
+    apply(search::openExpiredSearch(this, m_data));
 }
 
 void TMainForm::SpeedButton3Click() {
-    apply(SearchCommands::OpenTodaysExpiredJobs(this, m_data));
+    apply(search::openTodaysExpiredJobs(this, m_data));
 }
 
 void TMainForm::ViewJobsDueSoonClick() {
-    apply(SearchCommands::OpenJobsDueSoon(this, m_data));
+    apply(search::openJobsDueSoon(this, m_data));
 }
 
 void TMainForm::SpeedButton21Click(bool fromDoubleClick) {
-    apply(HistoryTabCommands::MoreInformation(this, m_data, ui::selectedKeyNumber(ListView2),
-                                              fromDoubleClick));
+    apply(
+        search::showHistoryEntry(this, m_data, ui::selectedKeyNumber(ListView2), fromDoubleClick));
 }
 
 void TMainForm::SpeedButton16Click() {
-    apply(HistoryTabCommands::DeleteHistoryEntry(this, m_data, ui::selectedKeyNumber(ListView2)));
+    apply(search::deleteHistoryEntry(this, m_data, ui::selectedKeyNumber(ListView2)));
 }

@@ -1,6 +1,6 @@
 #include "app/TMainForm.h"
 #include "components/SpecificationCommands.h"
-#include "spares/SparePartsTabCommands.h"
+#include "spares/SparePartCommands.h"
 #include "ui/KeyedList.h"
 
 #include <QPushButton>
@@ -23,30 +23,29 @@ void TMainForm::connectSparePartCommands() {
 }
 
 void TMainForm::SpeedButtn6Click() {
-    apply(SpecificationCommands::EditSpecification(this, m_data, selectedComponent()));
+    apply(components::editSpecification(this, m_data, selectedComponent()));
 }
 
 void TMainForm::SpeedButton18Click() {
-    apply(SparePartsTabCommands::AddSparePart(this, m_data, selectedComponent()));
+    apply(spares::addSparePart(this, m_data, selectedComponent()));
 }
 
 void TMainForm::SpeedButton19Click(bool fromDoubleClick) {
-    apply(SparePartsTabCommands::EditSparePart(this, m_data, ui::selectedKeyNumber(ListView3),
-                                               fromDoubleClick));
+    apply(spares::editSparePart(this, m_data, ui::selectedKeyNumber(ListView3), fromDoubleClick));
 }
 
 void TMainForm::SpeedButton20Click() {
-    apply(SparePartsTabCommands::DeleteSparePart(this, m_data, ui::selectedKeyNumber(ListView3)));
+    apply(spares::deleteSparePart(this, m_data, ui::selectedKeyNumber(ListView3)));
 }
 
 void TMainForm::SpeedButton17Click() {
-    apply(SparePartsTabCommands::SparePartMoreInfo(this, m_data, ui::selectedKeyNumber(ListView3)));
+    apply(spares::sparePartMoreInfo(this, m_data, ui::selectedKeyNumber(ListView3)));
 }
 
 void TMainForm::SpeedButton5Click() {
-    SparePartsTabCommands::ShowSupplierList(this, m_data);
+    spares::showSupplierList(this, m_data);
 }
 
 void TMainForm::Nyadresseiadresselisten1Click() {
-    SparePartsTabCommands::ShowSupplierList(this, m_data);
+    spares::showSupplierList(this, m_data);
 }

@@ -1,7 +1,7 @@
 #include "app/ComponentDetails.h"
 #include "app/TMainForm.h"
 #include "data/TDataForm.h"
-#include "planning/PlanTint.h"
+#include "search/PlanTint.h"
 #include "ui/KeyedList.h"
 #include "ui/MessageBox.h"
 
@@ -194,8 +194,8 @@ Status TMainForm::ShowJobs() {
     const Result<details::JobRows> read = details::loadJobs(m_data.db(), SelectedNumber());
     const Status shown = fillList(ListView1, read ? Result<details::Rows>(*read) : read.status(),
                                   QStringLiteral("The jobs"));
-    planning::showPlans(ListView1, kJobsEstimatedColumn, m_data.db(),
-                        read ? read->jobs : QList<planning::ListedJob>());
+    search::showPlans(ListView1, kJobsEstimatedColumn, m_data.db(),
+                      read ? read->jobs : QList<ListedJob>());
     return shown;
 }
 

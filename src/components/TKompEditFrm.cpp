@@ -8,7 +8,7 @@
 #include "data/ComponentNumber.h"
 #include "data/Sql.h"
 #include "data/TDataForm.h"
-#include "runhours/TGangTHovedListe.h"
+#include "runhours/RunningHourCommands.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
@@ -250,7 +250,7 @@ void TKompEditFrm::Button8Click() {
 }
 
 void TKompEditFrm::Button9Click() {
-    ShowRunningHourList(this, m_data);
+    runhours::showRunningHourList(this, m_data);
 }
 
 void TKompEditFrm::showFailure(const QString& what, const Status& status) {

@@ -9,7 +9,7 @@
 #include "search/TSoekResFrm.h"
 #include "ui/MessageBox.h"
 
-namespace SearchCommands {
+namespace search {
 
 namespace {
 
@@ -22,8 +22,8 @@ ui::CommandResult refillHistoryAndJobs() {
 
 } // namespace
 
-ui::CommandResult OpenTodaysExpiredJobs(QWidget* parent, TDataForm& data) {
-    const Result<ExpiredJobRows> rows = RunTodaysExpiredQuery(data.db(), dates::today());
+ui::CommandResult openTodaysExpiredJobs(QWidget* parent, TDataForm& data) {
+    const Result<ListedJobs> rows = RunTodaysExpiredQuery(data.db(), dates::today());
     if (!rows) {
         ui::error(parent, QStringLiteral("The expired jobs could not be read."));
         return {};
@@ -40,7 +40,7 @@ ui::CommandResult OpenTodaysExpiredJobs(QWidget* parent, TDataForm& data) {
     return refillHistoryAndJobs();
 }
 
-ui::CommandResult OpenJobsDueSoon(QWidget* parent, TDataForm& data) {
+ui::CommandResult openJobsDueSoon(QWidget* parent, TDataForm& data) {
     const Result<QList<planning::PlannedJob>> jobs =
         planning::jobsDueSoon(data.db(), dates::today());
     if (!jobs) {
@@ -61,10 +61,10 @@ ui::CommandResult OpenJobsDueSoon(QWidget* parent, TDataForm& data) {
     return refillHistoryAndJobs();
 }
 
-ui::CommandResult OpenExpiredSearch(QWidget* parent, TDataForm& data) {
+ui::CommandResult openExpiredSearch(QWidget* parent, TDataForm& data) {
     TForfalltFrm dialog(data, parent);
     dialog.exec();
     return dialog.resultsShown() ? refillHistoryAndJobs() : ui::CommandResult();
 }
 
-} // namespace SearchCommands
+} // namespace search

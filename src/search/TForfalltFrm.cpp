@@ -176,7 +176,7 @@ void TForfalltFrm::SearchBtnClick() {
         field->setFocus();
         return;
     }
-    const Result<ExpiredJobRows> rows =
+    const Result<ListedJobs> rows =
         RunExpiredSearch(m_data.db(), std::get<ExpiredSearch>(checked), dates::today());
     if (!rows) {
         ui::error(this, QStringLiteral("The search could not be run."));
@@ -189,7 +189,7 @@ void TForfalltFrm::SearchBtnClick() {
     ShowResults(*rows);
 }
 
-void TForfalltFrm::ShowResults(const ExpiredJobRows& rows) {
+void TForfalltFrm::ShowResults(const ListedJobs& rows) {
     hide();
     {
         TSoekResFrm results(m_data, this);

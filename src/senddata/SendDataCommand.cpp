@@ -9,7 +9,7 @@
 
 namespace senddata {
 
-TSendStatusFrm* sendData(QWidget* owner, TDataForm& data) {
+ui::CommandResult sendData(QWidget* owner, TDataForm& data) {
     auto* window = new TSendStatusFrm(owner);
     window->show();
     SendDataReport report;
@@ -29,7 +29,7 @@ TSendStatusFrm* sendData(QWidget* owner, TDataForm& data) {
         sendData(data, report).swallow();
         window->setRunning(false);
     }
-    return window;
+    return {};
 }
 
 } // namespace senddata

@@ -4,9 +4,9 @@
 #include "TestEnvironment.h"
 #include "data/Dates.h"
 #include "jobs/Job.h"
+#include "jobs/JobCommands.h"
 #include "jobs/JobRules.h"
 #include "jobs/JobStore.h"
-#include "jobs/JobsTabCommands.h"
 #include "jobs/TEditJobFrm.h"
 #include "jobs/TJobInfoFrm.h"
 #include "jobs/TNyHistorikkFKomp.h"
@@ -676,13 +676,12 @@ void TestJobDialogs::dueDatePastTheLastYearIsRefused() {
 void TestJobDialogs::jobsTabCommandsWithoutSelection() {
     TestDatabase t;
     MessageBoxRecorder boxes;
-    using namespace JobsTabCommands;
-    QVERIFY(AddJob(nullptr, t.data(), std::nullopt).refill.isEmpty());
-    EditJob(nullptr, t.data(), std::nullopt, 1);
-    EditJob(nullptr, t.data(), QString("601.2"), std::nullopt);
-    EditJob(nullptr, t.data(), QString("601.2"), std::nullopt, true); // double click: silent
-    DeleteJob(nullptr, t.data(), std::nullopt);
-    SignOutJob(nullptr, t.data(), std::nullopt);
+    QVERIFY(jobs::addJob(nullptr, t.data(), std::nullopt).refill.isEmpty());
+    jobs::editJob(nullptr, t.data(), std::nullopt, 1);
+    jobs::editJob(nullptr, t.data(), QString("601.2"), std::nullopt);
+    jobs::editJob(nullptr, t.data(), QString("601.2"), std::nullopt, true); // double click: silent
+    jobs::deleteJob(nullptr, t.data(), std::nullopt);
+    jobs::signOutJob(nullptr, t.data(), std::nullopt);
     QCOMPARE(boxes.texts(),
              QStringList({"Please select the component on the left side of the user interface "
                           "to add jobs to.",
@@ -698,7 +697,7 @@ void TestJobDialogs::deleteAsksFirst() {
     RegisterBuilder(t).history("601.2", {{"JobbID", id}});
     MessageBoxRecorder boxes;
     boxes.expectAnswer(QMessageBox::No);
-    const ui::CommandResult kept = JobsTabCommands::DeleteJob(nullptr, t.data(), id);
+    const ui::CommandResult kept = jobs::deleteJob(nullptr, t.data(), id);
     QCOMPARE(boxes.single().text,
              QString("Deleting this job will have affects on history assosiated with the job! "
                      "Are you sure you want to delete this job?"));
@@ -707,7 +706,7 @@ void TestJobDialogs::deleteAsksFirst() {
     QCOMPARE(rows(t, "Jobber"), 1);
 
     boxes.expectAnswer(QMessageBox::Yes);
-    const ui::CommandResult gone = JobsTabCommands::DeleteJob(nullptr, t.data(), id);
+    const ui::CommandResult gone = jobs::deleteJob(nullptr, t.data(), id);
     QCOMPARE(gone.select.kind, ui::RowSelection::Kind::RemoveSelectedRow);
     QCOMPARE(rows(t, "Jobber"), 0);
     QCOMPARE(rows(t, "Historikk"), 1);
@@ -728,7 +727,7 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
         dialog->RHoursInterval->setText("500");
         dialog->SaveBtn->click();
     });
-    const ui::CommandResult added = JobsTabCommands::AddJob(nullptr, t.data(), QString("601.2"));
+    const ui::CommandResult added = jobs::addJob(nullptr, t.data(), QString("601.2"));
     QCOMPARE(added.refill, QList<ui::Tab>{ui::Tab::Jobs});
     QCOMPARE(added.select.kind, ui::RowSelection::Kind::LastRow);
     const qint64 id = t.value("SELECT ID FROM Jobber").toLongLong();
@@ -755,7 +754,7 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
         dialog->Description->setPlainText("Oil changed");
         dialog->OKBtn->click();
     });
-    const ui::CommandResult signedOut = JobsTabCommands::SignOutJob(nullptr, t.data(), id);
+    const ui::CommandResult signedOut = jobs::signOutJob(nullptr, t.data(), id);
     QCOMPARE(signedOut.refill, (QList<ui::Tab>{ui::Tab::History, ui::Tab::Jobs}));
     QCOMPARE(signedOut.select.kind, ui::RowSelection::Kind::RememberedRow);
     QCOMPARE(rows(t, "Historikk"), 1);
@@ -769,8 +768,7 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
         QCOMPARE(dialog->ExpiredRHours->text(), QString("2210"));
         dialog->CancelBtn->click();
     });
-    const ui::CommandResult edited =
-        JobsTabCommands::EditJob(nullptr, t.data(), QString("601.2"), id);
+    const ui::CommandResult edited = jobs::editJob(nullptr, t.data(), QString("601.2"), id);
     QVERIFY(edited.refill.isEmpty());
     QCOMPARE(edited.select.kind, ui::RowSelection::Kind::RememberedRow);
     QVERIFY(boxes.calls().isEmpty());

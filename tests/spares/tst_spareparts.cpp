@@ -1,9 +1,9 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
+#include "spares/SparePartCommands.h"
 #include "spares/SparePartFields.h"
 #include "spares/SparePartStore.h"
-#include "spares/SparePartsTabCommands.h"
 #include "spares/StoragePlacesBox.h"
 #include "spares/SupplierFields.h"
 #include "spares/TEdtSparePartFrm.h"
@@ -217,8 +217,7 @@ void TestSpareParts::cancelWritesNothing() {
         QCOMPARE(dialog->Fields->Places->places(), QStringList({"Store 1"}));
         dialog->CancelBtn->click();
     });
-    const ui::CommandResult result =
-        SparePartsTabCommands::AddSparePart(nullptr, t.data(), QString("601.2"));
+    const ui::CommandResult result = spares::addSparePart(nullptr, t.data(), QString("601.2"));
     QVERIFY(result.refill.isEmpty());
     QCOMPARE(result.select.kind, ui::RowSelection::Kind::RememberedRow);
     QCOMPARE(rows(t, "ResDeler"), 0);
@@ -400,16 +399,16 @@ void TestSpareParts::tabCommandsWithoutSelection() {
     ui::CommandResult result;
     switch (command) {
     case 0:
-        result = SparePartsTabCommands::AddSparePart(nullptr, t.data(), std::nullopt);
+        result = spares::addSparePart(nullptr, t.data(), std::nullopt);
         break;
     case 1:
-        result = SparePartsTabCommands::EditSparePart(nullptr, t.data(), std::nullopt);
+        result = spares::editSparePart(nullptr, t.data(), std::nullopt);
         break;
     case 2:
-        result = SparePartsTabCommands::DeleteSparePart(nullptr, t.data(), std::nullopt);
+        result = spares::deleteSparePart(nullptr, t.data(), std::nullopt);
         break;
     default:
-        result = SparePartsTabCommands::SparePartMoreInfo(nullptr, t.data(), std::nullopt);
+        result = spares::sparePartMoreInfo(nullptr, t.data(), std::nullopt);
     }
     QCOMPARE(boxes.single().caption, QString("Information"));
     QCOMPARE(boxes.single().text, message);
@@ -417,7 +416,7 @@ void TestSpareParts::tabCommandsWithoutSelection() {
     QCOMPARE(result.select.kind, ui::RowSelection::Kind::Unchanged);
     // A double click on no row says nothing.
     boxes.clear();
-    SparePartsTabCommands::EditSparePart(nullptr, t.data(), std::nullopt, true);
+    spares::editSparePart(nullptr, t.data(), std::nullopt, true);
     QVERIFY(boxes.calls().isEmpty());
 }
 
@@ -430,8 +429,7 @@ void TestSpareParts::tabCommandsRefreshAndSelect() {
         dialog->Fields->PartName->setText("Seal");
         dialog->AddBtn->click();
     });
-    ui::CommandResult added =
-        SparePartsTabCommands::AddSparePart(nullptr, t.data(), QString("601.2"));
+    ui::CommandResult added = spares::addSparePart(nullptr, t.data(), QString("601.2"));
     QCOMPARE(added.refill, QList<ui::Tab>{ui::Tab::SpareParts});
     QCOMPARE(added.list, ui::Tab::SpareParts);
     QCOMPARE(added.select.kind, ui::RowSelection::Kind::LastRow);
@@ -443,8 +441,7 @@ void TestSpareParts::tabCommandsRefreshAndSelect() {
             dialog->Fields->Make->setText(ok ? "Saved" : "Dropped");
             (ok ? dialog->EditBtn : dialog->CancelBtn)->click();
         });
-        const ui::CommandResult edited =
-            SparePartsTabCommands::EditSparePart(nullptr, t.data(), id, true);
+        const ui::CommandResult edited = spares::editSparePart(nullptr, t.data(), id, true);
         QCOMPARE(edited.refill.isEmpty(), !ok);
         QCOMPARE(edited.select.kind, ui::RowSelection::Kind::RememberedRow);
         QVERIFY(edited.focusList);
@@ -453,8 +450,7 @@ void TestSpareParts::tabCommandsRefreshAndSelect() {
              QString("Saved"));
 
     // A part deleted meanwhile: the list is read again, no dialog opens.
-    const ui::CommandResult gone =
-        SparePartsTabCommands::EditSparePart(nullptr, t.data(), id + 100);
+    const ui::CommandResult gone = spares::editSparePart(nullptr, t.data(), id + 100);
     QCOMPARE(gone.refill, QList<ui::Tab>{ui::Tab::SpareParts});
     QVERIFY(boxes.calls().isEmpty());
 }
@@ -465,13 +461,13 @@ void TestSpareParts::deleteKeepsThePlaces() {
     t.insert("LagerPlasser", {"NAVN", "LagerHvor"}, {QString::number(id), "Store 1"});
     MessageBoxRecorder boxes;
     boxes.expectAnswer(QMessageBox::No);
-    ui::CommandResult kept = SparePartsTabCommands::DeleteSparePart(nullptr, t.data(), id);
+    ui::CommandResult kept = spares::deleteSparePart(nullptr, t.data(), id);
     QCOMPARE(boxes.single().caption, QString("Question"));
     QCOMPARE(boxes.single().text, QString("Are you sure you want to delete this spare part?"));
     QVERIFY(kept.focusList);
     QCOMPARE(rows(t, "ResDeler"), 1);
     boxes.expectAnswer(QMessageBox::Yes);
-    const ui::CommandResult deleted = SparePartsTabCommands::DeleteSparePart(nullptr, t.data(), id);
+    const ui::CommandResult deleted = spares::deleteSparePart(nullptr, t.data(), id);
     QCOMPARE(deleted.select.kind, ui::RowSelection::Kind::RemoveSelectedRow);
     QCOMPARE(deleted.list, ui::Tab::SpareParts);
     QCOMPARE(rows(t, "ResDeler"), 0);

@@ -1,15 +1,16 @@
-#include "jobs/JobsTabCommands.h"
+#include "jobs/JobCommands.h"
 
 #include "data/TDataForm.h"
 #include "jobs/JobStore.h"
 #include "jobs/TEditJobFrm.h"
+#include "jobs/TJobInfoFrm.h"
 #include "jobs/TNyHistorikkFKomp.h"
 #include "runhours/TRunningHourFinder.h"
 #include "ui/MessageBox.h"
 
 #include <QPushButton>
 
-namespace JobsTabCommands {
+namespace jobs {
 
 namespace {
 
@@ -20,9 +21,23 @@ QString counterOf(TDataForm& data, const QString& number) {
     return TRunningHourFinder(data.db()).FindCounterNr(number.trimmed()).trimmed();
 }
 
+// The job as stored now. A job deleted since its list was filled leaves `result` asking for
+// the jobs to be refilled.
+std::optional<Job> reread(QWidget* parent, TDataForm& data, qint64 jobId,
+                          ui::CommandResult& result) {
+    const Result<std::optional<Job>> job = jobs::load(data.db(), jobId);
+    if (!job) {
+        ui::error(parent, QStringLiteral("The job could not be read.\n%1").arg(job.message()));
+        return std::nullopt;
+    }
+    if (!*job)
+        result.refill = {Tab::Jobs};
+    return *job;
+}
+
 } // namespace
 
-ui::CommandResult AddJob(QWidget* parent, TDataForm& data,
+ui::CommandResult addJob(QWidget* parent, TDataForm& data,
                          const std::optional<QString>& selectedNumber) {
     if (!selectedNumber) {
         ui::information(parent, QStringLiteral("Please select the component on the left side of "
@@ -44,7 +59,7 @@ ui::CommandResult AddJob(QWidget* parent, TDataForm& data,
     return result;
 }
 
-ui::CommandResult EditJob(QWidget* parent, TDataForm& data,
+ui::CommandResult editJob(QWidget* parent, TDataForm& data,
                           const std::optional<QString>& selectedNumber, std::optional<qint64> jobId,
                           bool fromDoubleClick) {
     if (!selectedNumber) {
@@ -67,7 +82,7 @@ ui::CommandResult EditJob(QWidget* parent, TDataForm& data,
     return result;
 }
 
-ui::CommandResult DeleteJob(QWidget* parent, TDataForm& data, std::optional<qint64> jobId) {
+ui::CommandResult deleteJob(QWidget* parent, TDataForm& data, std::optional<qint64> jobId) {
     if (!jobId) {
         ui::information(parent, QStringLiteral("Please select a job to delete!"));
         return {};
@@ -88,7 +103,7 @@ ui::CommandResult DeleteJob(QWidget* parent, TDataForm& data, std::optional<qint
     return result;
 }
 
-ui::CommandResult SignOutJob(QWidget* parent, TDataForm& data, std::optional<qint64> jobId) {
+ui::CommandResult signOutJob(QWidget* parent, TDataForm& data, std::optional<qint64> jobId) {
     if (!jobId) {
         ui::information(parent, QStringLiteral("Please select a job to sign out!"));
         return {};
@@ -96,21 +111,21 @@ ui::CommandResult SignOutJob(QWidget* parent, TDataForm& data, std::optional<qin
     ui::CommandResult result;
     result.focusList = true;
     result.select.kind = Select::RememberedRow;
-    const Result<std::optional<Job>> job = jobs::load(data.db(), *jobId);
-    if (!job) {
-        ui::error(parent, QStringLiteral("The job could not be read.\n%1").arg(job.message()));
-        return result;
-    }
-    if (!*job) {
-        // Deleted since the list was filled: show the list as it is now.
-        result.refill = {Tab::Jobs};
-        return result;
-    }
-    TNyHistorikkFKomp dialog(data, **job, parent);
-    if (dialog.exec() == QDialog::Accepted) {
-        result.refill = {Tab::History, Tab::Jobs};
+    if (const std::optional<Job> job = reread(parent, data, *jobId, result)) {
+        TNyHistorikkFKomp dialog(data, *job, parent);
+        if (dialog.exec() == QDialog::Accepted)
+            result.refill = {Tab::History, Tab::Jobs};
     }
     return result;
 }
 
-} // namespace JobsTabCommands
+ui::CommandResult showJobInfo(QWidget* parent, TDataForm& data, qint64 jobId) {
+    ui::CommandResult result;
+    if (const std::optional<Job> job = reread(parent, data, jobId, result)) {
+        TJobInfoFrm view(*job, parent);
+        view.exec();
+    }
+    return result;
+}
+
+} // namespace jobs

@@ -7,8 +7,8 @@
 #include "data/Sql.h"
 #include "data/TDataForm.h"
 #include "planning/JobPlans.h"
-#include "planning/PlanTint.h"
 #include "search/ExpiredJobs.h"
+#include "search/PlanTint.h"
 #include "search/TSoekResFrm.h"
 #include "ui/KeyedList.h"
 
@@ -140,12 +140,12 @@ void BM_TodaysExpired_ListWithoutPlans(benchmark::State& state) {
     Register& reg = bigRegister();
     TSoekResFrm window(reg.data);
     for (auto _ : state) {
-        const Result<ExpiredJobRows> expired = RunTodaysExpiredQuery(reg.data.db(), dates::today());
+        const Result<ListedJobs> expired = RunTodaysExpiredQuery(reg.data.db(), dates::today());
         QList<ui::KeyedRow> rows;
-        for (const ExpiredJobRow& row : *expired)
+        for (const ListedJob& row : *expired)
             rows.append({QString::number(row.id),
-                         {row.underCompN, row.jobbType, row.jobbordre, row.department, row.forfDato,
-                          row.gangTForfall, QString()}});
+                         {row.component, row.type, row.order, row.department, row.dueDateText,
+                          row.dueHoursText, QString()}});
         ui::fillKeyedList(window.JobsListView, rows);
     }
     state.counters["rows"] = window.JobsListView->topLevelItemCount();
@@ -176,7 +176,7 @@ void jobsTab(benchmark::State& state, bool withPlans) {
                 keyed.append({jobs->ids.at(row), jobs->cells.at(row)});
             ui::fillKeyedList(list, keyed);
             if (withPlans)
-                planning::showPlans(list, 6, reg.data.db(), jobs->jobs);
+                search::showPlans(list, 6, reg.data.db(), jobs->jobs);
             rows += list->topLevelItemCount();
         }
     }

@@ -6,8 +6,8 @@
 #include "data/Sql.h"
 #include "data/TDataForm.h"
 #include "planning/JobPlans.h"
-#include "planning/PlanTint.h"
 #include "search/ExpiredJobs.h"
+#include "search/PlanTint.h"
 #include "search/TSoekResFrm.h"
 #include "ui/KeyedList.h"
 
@@ -123,7 +123,7 @@ void printPlan(Register& reg) {
 void todaysQuery(benchmark::State& state, Register& reg) {
     qsizetype rows = 0;
     for (auto _ : state) {
-        const Result<ExpiredJobRows> result = RunTodaysExpiredQuery(reg.data.db(), dates::today());
+        const Result<ListedJobs> result = RunTodaysExpiredQuery(reg.data.db(), dates::today());
         rows = result ? result->size() : -1;
     }
     state.counters["rows"] = double(rows);
@@ -151,7 +151,7 @@ template <typename Fill> void fillNewWindows(benchmark::State& state, Register& 
 // Reading the rows and filling the window with them, as "View todays expired jobs" does.
 void todaysWindow(benchmark::State& state, Register& reg) {
     fillNewWindows(state, reg, [&reg](TSoekResFrm& window) {
-        Result<ExpiredJobRows> result = RunTodaysExpiredQuery(reg.data.db(), dates::today());
+        Result<ListedJobs> result = RunTodaysExpiredQuery(reg.data.db(), dates::today());
         window.FillFromQuery(*result);
         return result;
     });
@@ -186,17 +186,17 @@ void BM_FillResults10000_FromQuery(benchmark::State& state) {
 // The same list widget with the same rows, their estimates and tints, filled from memory.
 void BM_FillResults10000_FromMemory(benchmark::State& state) {
     Register& reg = manyExpiredRegister();
-    const Result<ExpiredJobRows> expired = RunTodaysExpiredQuery(reg.data.db(), dates::today());
+    const Result<ListedJobs> expired = RunTodaysExpiredQuery(reg.data.db(), dates::today());
     const Result<QList<planning::JobPlan>> plans =
-        planning::planListedJobs(reg.data.db(), *expired, dates::today());
+        planning::planJobs(reg.data.db(), *expired, dates::today());
     QList<ui::KeyedRow> rows;
-    for (const ExpiredJobRow& row : *expired)
+    for (const ListedJob& row : *expired)
         rows.append({row.id,
-                     {row.underCompN, row.jobbType, row.jobbordre, row.department, row.forfDato,
-                      row.gangTForfall}});
+                     {row.component, row.type, row.order, row.department, row.dueDateText,
+                      row.dueHoursText}});
     fillNewWindows(state, reg, [&](TSoekResFrm& window) {
         ui::fillKeyedList(window.JobsListView, rows);
-        planning::showPlans(window.JobsListView, window.JobsListView->columnCount() - 1, *plans);
+        search::showPlans(window.JobsListView, window.JobsListView->columnCount() - 1, *plans);
         return 0;
     });
 }

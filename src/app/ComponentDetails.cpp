@@ -59,15 +59,15 @@ Result<Specification> loadSpecification(const QSqlDatabase& db, const QString& n
 }
 
 Result<JobRows> loadJobs(const QSqlDatabase& db, const QString& number) {
-    QList<planning::ListedJob> jobs;
+    QList<ListedJob> jobs;
     const Result<Rows> rows = collect(
         db,
         QStringLiteral("SELECT ID, JobbType, Jobbordre, GangTForfall, IntrvGangTimer,"
                        " ForfDato, IntrvDato, AarMnd, IsDateJob, HListGTID FROM Jobber"
                        " WHERE UNDERCOMPN = ? ORDER BY ID"),
         number, [&jobs](const QSqlQuery& row) {
-            jobs << planning::listedJob(row.value(0).toLongLong(), row.value(8), row.value(3),
-                                        row.value(5), row.value(9).toString());
+            jobs << listedJob(row.value(0).toLongLong(), row.value(8), row.value(3), row.value(5),
+                              row.value(9).toString());
             const QString type = row.value(1).toString();
             const QString name = row.value(2).toString();
             const int dueHours = row.value(3).toInt();

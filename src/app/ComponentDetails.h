@@ -29,7 +29,7 @@ struct Rows {
 Result<Specification> loadSpecification(const QSqlDatabase& db, const QString& number);
 // The Jobs tab's rows, with what each row's plan needs, in the same order.
 struct JobRows : Rows {
-    QList<planning::ListedJob> jobs;
+    QList<ListedJob> jobs;
 };
 
 // Jobs in stored order; a job with due hours is a running-hour job, whatever else it says.

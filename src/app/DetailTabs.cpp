@@ -3,7 +3,7 @@
 #include "app/ComponentDetails.h"
 #include "app/ReadFailure.h"
 #include "data/TDataForm.h"
-#include "planning/PlanTint.h"
+#include "search/PlanTint.h"
 #include "ui/KeyedList.h"
 
 #include <QGridLayout>
@@ -210,8 +210,8 @@ Status DetailTabs::showJobs(const QString& number) {
     const Result<details::JobRows> read = details::loadJobs(m_data.db(), number);
     const Status shown = fillList(m_jobs, read ? Result<details::Rows>(*read) : read.status(),
                                   QStringLiteral("The jobs"));
-    planning::showPlans(m_jobs, kJobsEstimatedColumn, m_data.db(),
-                        read ? read->jobs : QList<planning::ListedJob>());
+    search::showPlans(m_jobs, kJobsEstimatedColumn, m_data.db(),
+                      read ? read->jobs : QList<ListedJob>());
     return shown;
 }
 

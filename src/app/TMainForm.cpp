@@ -2,8 +2,8 @@
 
 #include "app/ComponentTree.h"
 #include "app/DetailTabs.h"
+#include "data/PlanSettings.h"
 #include "data/TDataForm.h"
-#include "planning/PlanSettings.h"
 #include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
 

@@ -1,7 +1,7 @@
 #include "app/DetailTabs.h"
 #include "app/TMainForm.h"
-#include "jobs/JobsTabCommands.h"
-#include "runhours/TGangTHovedListe.h"
+#include "jobs/JobCommands.h"
+#include "runhours/RunningHourCommands.h"
 #include "ui/CommandResult.h"
 
 // The Jobs tab commands and the running-hour list. The dialogs and their rules live in
@@ -20,22 +20,22 @@ std::optional<QString> TMainForm::selectedComponent() const {
 }
 
 void TMainForm::AddJobClick() {
-    apply(JobsTabCommands::AddJob(this, m_data, selectedComponent()));
+    apply(jobs::addJob(this, m_data, selectedComponent()));
 }
 
 void TMainForm::EditJobClick(bool fromDoubleClick) {
-    apply(JobsTabCommands::EditJob(this, m_data, selectedComponent(),
-                                   m_tabs->selectedKey(ui::Data::Jobs), fromDoubleClick));
+    apply(jobs::editJob(this, m_data, selectedComponent(), m_tabs->selectedKey(ui::Data::Jobs),
+                        fromDoubleClick));
 }
 
 void TMainForm::DeleteJobClick() {
-    apply(JobsTabCommands::DeleteJob(this, m_data, m_tabs->selectedKey(ui::Data::Jobs)));
+    apply(jobs::deleteJob(this, m_data, m_tabs->selectedKey(ui::Data::Jobs)));
 }
 
 void TMainForm::SignOutClick() {
-    apply(JobsTabCommands::SignOutJob(this, m_data, m_tabs->selectedKey(ui::Data::Jobs)));
+    apply(jobs::signOutJob(this, m_data, m_tabs->selectedKey(ui::Data::Jobs)));
 }
 
 void TMainForm::Nyttelementihovedlisteforgangtimer1Click() {
-    ShowRunningHourList(this, m_data);
+    runhours::showRunningHourList(this, m_data);
 }

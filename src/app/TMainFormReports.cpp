@@ -2,5 +2,5 @@
 #include "reports/ReportCommands.h"
 
 void TMainForm::SpeedButton2Click() {
-    apply(ShowReports(this, m_data));
+    apply(reports::showReports(this, m_data));
 }

@@ -1,6 +1,5 @@
 #include "app/DetailTabs.h"
 #include "app/TMainForm.h"
-#include "search/HistoryTabCommands.h"
 #include "search/SearchCommands.h"
 
 // Expired jobs and the History tab commands. The windows and their rules live in the
@@ -12,23 +11,22 @@ void TMainForm::connectHistoryCommands() {
 }
 
 void TMainForm::SpeedButton1Click() {
-    apply(SearchCommands::OpenExpiredSearch(this, m_data));
+    apply(search::openExpiredSearch(this, m_data));
 }
 
 void TMainForm::SpeedButton3Click() {
-    apply(SearchCommands::OpenTodaysExpiredJobs(this, m_data));
+    apply(search::openTodaysExpiredJobs(this, m_data));
 }
 
 void TMainForm::ViewJobsDueSoonClick() {
-    apply(SearchCommands::OpenJobsDueSoon(this, m_data));
+    apply(search::openJobsDueSoon(this, m_data));
 }
 
 void TMainForm::SpeedButton21Click(bool fromDoubleClick) {
-    apply(HistoryTabCommands::MoreInformation(this, m_data, m_tabs->selectedKey(ui::Data::History),
-                                              fromDoubleClick));
+    apply(search::showHistoryEntry(this, m_data, m_tabs->selectedKey(ui::Data::History),
+                                   fromDoubleClick));
 }
 
 void TMainForm::SpeedButton16Click() {
-    apply(HistoryTabCommands::DeleteHistoryEntry(this, m_data,
-                                                 m_tabs->selectedKey(ui::Data::History)));
+    apply(search::deleteHistoryEntry(this, m_data, m_tabs->selectedKey(ui::Data::History)));
 }

@@ -1,7 +1,7 @@
 #include "app/DetailTabs.h"
 #include "app/TMainForm.h"
 #include "components/SpecificationCommands.h"
-#include "spares/SparePartsTabCommands.h"
+#include "spares/SparePartCommands.h"
 
 // The Specification and Spare parts tab commands and the supplier list. The dialogs and
 // their rules live in the components and spares libraries; the main window only
@@ -16,32 +16,30 @@ void TMainForm::connectSparePartCommands() {
 }
 
 void TMainForm::SpeedButtn6Click() {
-    apply(SpecificationCommands::EditSpecification(this, m_data, selectedComponent()));
+    apply(components::editSpecification(this, m_data, selectedComponent()));
 }
 
 void TMainForm::SpeedButton18Click() {
-    apply(SparePartsTabCommands::AddSparePart(this, m_data, selectedComponent()));
+    apply(spares::addSparePart(this, m_data, selectedComponent()));
 }
 
 void TMainForm::SpeedButton19Click(bool fromDoubleClick) {
-    apply(SparePartsTabCommands::EditSparePart(
-        this, m_data, m_tabs->selectedKey(ui::Data::SpareParts), fromDoubleClick));
+    apply(spares::editSparePart(this, m_data, m_tabs->selectedKey(ui::Data::SpareParts),
+                                fromDoubleClick));
 }
 
 void TMainForm::SpeedButton20Click() {
-    apply(SparePartsTabCommands::DeleteSparePart(this, m_data,
-                                                 m_tabs->selectedKey(ui::Data::SpareParts)));
+    apply(spares::deleteSparePart(this, m_data, m_tabs->selectedKey(ui::Data::SpareParts)));
 }
 
 void TMainForm::SpeedButton17Click() {
-    apply(SparePartsTabCommands::SparePartMoreInfo(this, m_data,
-                                                   m_tabs->selectedKey(ui::Data::SpareParts)));
+    apply(spares::sparePartMoreInfo(this, m_data, m_tabs->selectedKey(ui::Data::SpareParts)));
 }
 
 void TMainForm::SpeedButton5Click() {
-    SparePartsTabCommands::ShowSupplierList(this, m_data);
+    spares::showSupplierList(this, m_data);
 }
 
 void TMainForm::Nyadresseiadresselisten1Click() {
-    SparePartsTabCommands::ShowSupplierList(this, m_data);
+    spares::showSupplierList(this, m_data);
 }

@@ -17,11 +17,11 @@
 
 namespace backupcommands {
 
-void createBackup(QWidget* parent, const TDataForm& data, const QString& vesselName,
-                  const QDate& today) {
+ui::CommandResult createBackup(QWidget* parent, const TDataForm& data, const QString& vesselName,
+                               const QDate& today) {
     TBackupDirSelectFrm folders(parent);
     if (folders.exec() != QDialog::Accepted)
-        return;
+        return {};
     const QString destination = folders.folder();
     BackupOutcome outcome;
     Status status = Status::success();
@@ -30,18 +30,19 @@ void createBackup(QWidget* parent, const TDataForm& data, const QString& vesselN
         status = ::createBackup(data, destination, vesselName, today, progress.hooks(), &outcome);
     }
     if (outcome.cancelled)
-        return;
+        return {};
     if (!status) {
         ui::failure(parent, {}, status);
         ui::information(parent, QStringLiteral("An error accured in creating the file! Please make "
                                                "sure that you have enough space on you hard drive "
                                                "to create the backup file."));
-        return;
+        return {};
     }
     ui::information(parent, QStringLiteral("Backup done. No problems found. The file %1 was "
                                            "placed under \"%2\".")
                                 .arg(QFileInfo(outcome.archivePath).fileName(),
                                      QDir::toNativeSeparators(destination)));
+    return {};
 }
 
 namespace {
@@ -106,7 +107,7 @@ QString replaceQuestion(const QString& archive, const QString& keptAs) {
              QFileInfo(keptAs).fileName());
 }
 
-std::optional<ui::CommandResult> restoreBackup(QWidget* parent, TDataForm& data) {
+ui::CommandResult restoreBackup(QWidget* parent, TDataForm& data) {
     const QString database = data.path();
     TRestoreBckFrm dialog(
         [&](const QString& archive) {
@@ -120,7 +121,7 @@ std::optional<ui::CommandResult> restoreBackup(QWidget* parent, TDataForm& data)
         },
         parent);
     if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+        return {};
     ui::CommandResult result;
     result.tree = {ui::TreeChange::Kind::Rebuild, {}, {}};
     result.changed = ui::kAllData;

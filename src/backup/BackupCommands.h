@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QString>
-#include <optional>
 
 class QWidget;
 class TDataForm;
@@ -13,14 +12,13 @@ class TDataForm;
 // their dialogs, progress and messages.
 namespace backupcommands {
 
-// Writes the database to a dated archive in a folder the user picks.
-void createBackup(QWidget* parent, const TDataForm& data, const QString& vesselName,
-                  const QDate& today);
+// Writes the database to a dated archive in a folder the user picks; nothing shown changes.
+ui::CommandResult createBackup(QWidget* parent, const TDataForm& data, const QString& vesselName,
+                               const QDate& today);
 
 // Restores the open register from an archive the user picks, after asking whether it may
-// be replaced; on success what the main window must rebuild (tree and every tab), else
-// nothing.
-std::optional<ui::CommandResult> restoreBackup(QWidget* parent, TDataForm& data);
+// be replaced; on success the tree is rebuilt and every tab refilled, else nothing changes.
+ui::CommandResult restoreBackup(QWidget* parent, TDataForm& data);
 
 // Start-up could not open the register `database` (or there is none): restores it from an
 // archive the user picks, the file that was there kept as `keptAs`. Answers whether the

@@ -5,9 +5,9 @@
 #include "data/TDataForm.h"
 #include "ui/MessageBox.h"
 
-namespace SpecificationCommands {
+namespace components {
 
-ui::CommandResult EditSpecification(QWidget* parent, TDataForm& data,
+ui::CommandResult editSpecification(QWidget* parent, TDataForm& data,
                                     const std::optional<QString>& selectedNumber) {
     if (!selectedNumber) {
         ui::information(parent, QStringLiteral("Please select the component on the left side of "
@@ -34,4 +34,4 @@ ui::CommandResult EditSpecification(QWidget* parent, TDataForm& data,
     return result;
 }
 
-} // namespace SpecificationCommands
+} // namespace components

@@ -8,11 +8,11 @@
 class QWidget;
 class TDataForm;
 
-namespace SpecificationCommands {
+namespace components {
 
 // The Specification tab's "Edit specification": adds or edits the selected component's
 // specification; answers that the specification changed when one was written.
-ui::CommandResult EditSpecification(QWidget* parent, TDataForm& data,
+ui::CommandResult editSpecification(QWidget* parent, TDataForm& data,
                                     const std::optional<QString>& selectedNumber);
 
-} // namespace SpecificationCommands
+} // namespace components

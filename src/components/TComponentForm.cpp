@@ -7,8 +7,8 @@
 #include "data/ComponentNumber.h"
 #include "data/SubComponents.h"
 #include "data/TDataForm.h"
-#include "search/THistorikkFrm.h"
-#include "spares/TViewSparePartFrm.h"
+#include "search/SearchCommands.h"
+#include "spares/SparePartCommands.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
@@ -180,16 +180,11 @@ void TComponentForm::Button1Click() {
     if (JobberRKnp->isChecked()) {
         new TViewJobsFrm(m_data, m_number, m_name, this);
     } else if (DelerRKnp->isChecked()) {
-        new TViewSparePartFrm(m_data, m_number, this);
+        spares::showComponentSpareParts(this, m_data, m_number);
     } else if (SpesifikasjonRKnp->isChecked()) {
         new TSpesifikasjonFrm(m_data, m_number, this);
     } else if (HistorikkRKnp->isChecked() && m_related.firstHistoryId) {
-        THistorikkFrm history(m_data, *m_related.firstHistoryId, this);
-        if (!history.readStatus())
-            ui::failure(this, QStringLiteral("The history entry could not be read."),
-                        history.readStatus());
-        else if (history.found())
-            history.exec();
+        search::showHistoryEntry(this, m_data, m_related.firstHistoryId);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "data/Sql.h"
 #include "data/SubComponents.h"
 #include "data/TDataForm.h"
-#include "runhours/TGangTHovedListe.h"
+#include "runhours/RunningHourCommands.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
 #include "ui/FormProblemBox.h"
@@ -256,7 +256,7 @@ void TKompEditFrm::Button8Click() {
 }
 
 void TKompEditFrm::Button9Click() {
-    ShowRunningHourList(this, m_data);
+    runhours::showRunningHourList(this, m_data);
 }
 
 ui::CommandResult EditComponents(QWidget* owner, TDataForm& data) {

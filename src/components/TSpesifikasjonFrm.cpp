@@ -1,7 +1,7 @@
 #include "components/TSpesifikasjonFrm.h"
 
-#include "components/ComponentName.h"
 #include "components/SpecificationStore.h"
+#include "data/ComponentName.h"
 #include "data/TDataForm.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"

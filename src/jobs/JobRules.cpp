@@ -113,11 +113,23 @@ std::optional<int> FirstDueHours(int interval, int currentHours) {
     return int(sum);
 }
 
-bool IsJobExpired(const JobDueState& job, const QDate& today, std::optional<int> counterHours) {
+JobKind jobKind(const JobDueState& job) {
     if (job.isDateJob && job.dueHours == 0)
-        return job.dueDate.isValid() && job.dueDate <= today;
+        return JobKind::Calendar;
     if (!job.isDateJob && job.dueHours > 0)
+        return JobKind::RunningHours;
+    return JobKind::Neither;
+}
+
+bool IsJobExpired(const JobDueState& job, const QDate& today, std::optional<int> counterHours) {
+    switch (jobKind(job)) {
+    case JobKind::Calendar:
+        return job.dueDate.isValid() && job.dueDate <= today;
+    case JobKind::RunningHours:
         return counterHours && job.dueHours <= *counterHours;
+    case JobKind::Neither:
+        break;
+    }
     return false;
 }
 

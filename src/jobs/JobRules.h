@@ -42,6 +42,10 @@ struct JobDueState {
     int dueHours = 0; // GangTForfall
     QDate dueDate;    // ForfDato; null when empty
 };
+// A calendar job is a date job without due hours, a running-hour job has due hours and is
+// no date job; a row that is neither (both set, or neither) is never due.
+enum class JobKind { Calendar, RunningHours, Neither };
+JobKind jobKind(const JobDueState& job);
 // Calendar jobs expire on their due date, running-hour jobs when the reading of their
 // counter reaches the due hours. A job that is neither kind never expires.
 bool IsJobExpired(const JobDueState& job, const QDate& today, std::optional<int> counterHours);

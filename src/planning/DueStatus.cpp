@@ -2,14 +2,6 @@
 
 namespace planning {
 
-bool isHourJob(const JobDueState& job) {
-    return !job.isDateJob && job.dueHours > 0;
-}
-
-bool isDateJob(const JobDueState& job) {
-    return job.isDateJob && job.dueHours == 0;
-}
-
 DueStatus dueStatus(const JobDueState& job, std::optional<int> counterHours,
                     const std::optional<QDate>& estimate, const QDate& today,
                     const PlanSettings& settings) {
@@ -18,9 +10,10 @@ DueStatus dueStatus(const JobDueState& job, std::optional<int> counterHours,
     auto soonBy = [&](const QDate& day) {
         return day.isValid() && today.daysTo(day) <= settings.dueSoonDays;
     };
-    if (isDateJob(job))
+    const JobKind kind = jobKind(job);
+    if (kind == JobKind::Calendar)
         return soonBy(job.dueDate) ? DueStatus::DueSoon : DueStatus::NotDue;
-    if (isHourJob(job) && counterHours) {
+    if (kind == JobKind::RunningHours && counterHours) {
         const qint64 remaining = qint64(job.dueHours) - *counterHours;
         if (remaining <= settings.dueSoonHours || (estimate && soonBy(*estimate)))
             return DueStatus::DueSoon;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/PlanSettings.h"
 #include "jobs/JobRules.h"
-#include "planning/PlanSettings.h"
 
 #include <QDate>
 #include <QString>
@@ -13,11 +13,6 @@
 namespace planning {
 
 enum class DueStatus { NotDue, DueSoon, Overdue };
-
-// The kind of job whose due value is hours, as the expiry rule tells it.
-bool isHourJob(const JobDueState& job);
-// The kind whose due value is a date.
-bool isDateJob(const JobDueState& job);
 
 // `counterHours` is the reading of the job's counter (none without one), `estimate` the
 // estimated due date of a running-hour job.

@@ -4,8 +4,8 @@
 #include "data/DataVersion.h"
 #include "data/Dates.h"
 #include "data/Sql.h"
+#include "planning/DueEstimate.h"
 #include "planning/RateCache.h"
-#include "planning/RunningRate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +23,14 @@ struct CounterState {
     bool rated = false;
 };
 
-// A listed job's facts from its stored texts, as the due-soon reads give them.
-ListedJob factsOf(const QString& id, const QString& isDateJob, const QString& dueHours,
-                  const QString& dueDate, const QString& link) {
-    // Empty texts (NULL) read as false, 0 and no date.
-    return {
-        id.toLongLong(), {isDateJob.toInt() != 0, dueHours.toInt(), dates::fromIso(dueDate)}, link};
+// What the plan of a job from the due-soon reads (kRowColumns) looks at; empty texts (NULL)
+// read as false, 0 and no date.
+ListedJob dueFactsOf(const QString* values) {
+    ListedJob job;
+    job.id = values[0].toLongLong();
+    job.due = {values[7].toInt() != 0, values[6].toInt(), dates::fromIso(values[5])};
+    job.counter = values[8];
+    return job;
 }
 
 // Counters with their readings and rates, kept from one list to the next while the
@@ -130,8 +132,8 @@ public:
     Result<Planned> plan(const ListedJob& facts) {
         Planned planned;
         std::optional<int> hours;
-        if (isHourJob(facts.due)) {
-            const Result<const CounterState*> found = counter(facts.link);
+        if (jobKind(facts.due) == JobKind::RunningHours) {
+            const Result<const CounterState*> found = counter(facts.counter);
             if (!found)
                 return found.status();
             if (*found && (*found)->hours) {
@@ -206,42 +208,22 @@ QString dayBound(const QDate& today, qint64 days) {
     return dates::storable(day) ? dates::toIso(day) : QStringLiteral("9999-12-31~");
 }
 
-// The plans of `rows` in their order, each row's facts given by `factsOfRow`.
-template <typename Rows, typename FactsOfRow>
-Result<QList<JobPlan>> planEach(const QSqlDatabase& db, const Rows& rows, const QDate& today,
-                                const PlanSettings& settings, FactsOfRow factsOfRow) {
+} // namespace
+
+Result<QList<JobPlan>> planJobs(const QSqlDatabase& db, const ListedJobs& jobs, const QDate& today,
+                                const PlanSettings& settings) {
     QList<JobPlan> plans;
-    if (rows.isEmpty())
+    if (jobs.isEmpty())
         return plans;
-    plans.reserve(rows.size());
+    plans.reserve(jobs.size());
     Planner planner(db, today, settings);
-    for (const auto& row : rows) {
-        const Result<Planned> planned = planner.plan(factsOfRow(row));
+    for (const ListedJob& job : jobs) {
+        const Result<Planned> planned = planner.plan(job);
         if (!planned)
             return planned.status();
         plans.append(planned->plan);
     }
     return plans;
-}
-
-} // namespace
-
-ListedJob listedJob(qint64 id, const QVariant& isDateJob, const QVariant& dueHours,
-                    const QVariant& dueDate, const QString& link) {
-    return {
-        id, {isDateJob.toInt() != 0, dueHours.toInt(), dates::fromIso(dueDate.toString())}, link};
-}
-
-Result<QList<JobPlan>> planJobs(const QSqlDatabase& db, const QList<ListedJob>& jobs,
-                                const QDate& today, const PlanSettings& settings) {
-    return planEach(db, jobs, today, settings, [](const ListedJob& job) { return job; });
-}
-
-Result<QList<JobPlan>> planListedJobs(const QSqlDatabase& db, const ExpiredJobRows& rows,
-                                      const QDate& today, const PlanSettings& settings) {
-    return planEach(db, rows, today, settings, [](const ExpiredJobRow& row) {
-        return ListedJob{row.id, {row.isDateJob, row.dueHours, row.dueDate}, row.hListGTID};
-    });
 }
 
 Result<QList<PlannedJob>> jobsDueSoon(const QSqlDatabase& db, const QDate& today,
@@ -261,8 +243,8 @@ Result<QList<PlannedJob>> jobsDueSoon(const QSqlDatabase& db, const QDate& today
     auto takeRow = [&](const QString* values) {
         if (!rowStatus)
             return;
-        const ListedJob facts = factsOf(values[0], values[7], values[6], values[5], values[8]);
-        const Result<Planned> planned = planner.plan(facts);
+        ListedJob job = dueFactsOf(values);
+        const Result<Planned> planned = planner.plan(job);
         if (!planned) {
             rowStatus = planned.status();
             return;
@@ -277,14 +259,18 @@ Result<QList<PlannedJob>> jobsDueSoon(const QSqlDatabase& db, const QDate& today
                 shown = dates::isoToText(values[5]);
             shownDate = shown;
         }
+        job.component = values[1];
+        job.type = values[2];
+        job.order = values[3];
+        job.department = values[4];
+        job.dueDateText = shownDate;
+        job.dueHoursText = values[6];
         Candidate candidate;
-        candidate.job.row = {facts.id,           values[1],         values[2], values[3],
-                             values[4],          shownDate,         values[6], facts.due.isDateJob,
-                             facts.due.dueHours, facts.due.dueDate, facts.link};
+        candidate.job.row = std::move(job);
         candidate.job.plan = planned->plan;
         candidate.remaining = planned->remainingHours.value_or(0);
-        if (isDateJob(facts.due))
-            candidate.sortDay = facts.due.dueDate;
+        if (jobKind(candidate.job.row.due) == JobKind::Calendar)
+            candidate.sortDay = candidate.job.row.due.dueDate;
         else if (planned->estimate)
             candidate.sortDay = *planned->estimate;
         else if (planned->plan.status == DueStatus::Overdue)

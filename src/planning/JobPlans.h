@@ -1,17 +1,14 @@
 #pragma once
 
+#include "data/PlanSettings.h"
 #include "data/Result.h"
-#include "jobs/JobRules.h"
+#include "jobs/ListedJob.h"
 #include "planning/DueStatus.h"
-#include "planning/PlanSettings.h"
-#include "search/ExpiredJobs.h"
 
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
-#include <QVariant>
 #include <optional>
 
 // Due status and estimated due date of jobs, read from the jobs, their counters' readings
@@ -23,30 +20,13 @@ struct JobPlan {
     QString estimated; // "≈ date" or "no rate" for a running-hour job; empty otherwise
 };
 
-// What the plan of a job needs from its stored row, read with the rows of a list.
-struct ListedJob {
-    qint64 id = 0;
-    JobDueState due;
-    QString link; // HListGTID
-};
-// The facts of a stored row: IsDateJob, GangTForfall and ForfDato as stored (NULL reads
-// as false, 0 and no date).
-ListedJob listedJob(qint64 id, const QVariant& isDateJob, const QVariant& dueHours,
-                    const QVariant& dueDate, const QString& link);
-
 // The plans of `jobs` on `today`, one for each job in their order: a list filled with the
 // jobs takes its rows' plans by place, with no lookup by id.
-Result<QList<JobPlan>> planJobs(const QSqlDatabase& db, const QList<ListedJob>& jobs,
-                                const QDate& today,
+Result<QList<JobPlan>> planJobs(const QSqlDatabase& db, const ListedJobs& jobs, const QDate& today,
                                 const PlanSettings& settings = planning::settings());
 
-// The same for jobs listed from the expired-jobs read, from what their rows hold.
-Result<QList<JobPlan>> planListedJobs(const QSqlDatabase& db, const ExpiredJobRows& rows,
-                                      const QDate& today,
-                                      const PlanSettings& settings = planning::settings());
-
 struct PlannedJob {
-    ExpiredJobRow row;
+    ListedJob row;
     JobPlan plan;
 };
 

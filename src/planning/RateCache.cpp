@@ -1,8 +1,8 @@
 #include "planning/RateCache.h"
 
 #include "data/Sql.h"
-#include "planning/ReadingLog.h"
-#include "planning/RunningRate.h"
+#include "runhours/ReadingLog.h"
+#include "runhours/RunningRate.h"
 
 #include <QHash>
 
@@ -51,10 +51,11 @@ Result<std::optional<double>> cachedRate(const QSqlDatabase& db, const QString& 
         QStringLiteral("%1\n%2\n%3").arg(number).arg(today.toJulianDay()).arg(rateDays);
     if (auto found = rates.rates.constFind(key); found != rates.rates.constEnd())
         return *found;
-    const Result<QList<Reading>> log = readingsSince(db, number, today.addDays(-rateDays));
+    const Result<QList<runhours::Reading>> log =
+        runhours::readingsSince(db, number, today.addDays(-rateDays));
     if (!log)
         return log.status();
-    const std::optional<double> rate = runningRate(*log, today, rateDays).hoursPerDay;
+    const std::optional<double> rate = runhours::runningRate(*log, today, rateDays).hoursPerDay;
     rates.rates.insert(key, rate);
     return rate;
 }

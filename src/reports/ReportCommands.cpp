@@ -2,8 +2,12 @@
 
 #include "reports/TRapporterFrm.h"
 
-ui::CommandResult ShowReports(QWidget* parent, TDataForm& data) {
+namespace reports {
+
+ui::CommandResult showReports(QWidget* parent, TDataForm& data) {
     TRapporterFrm chooser(data, parent);
     chooser.exec();
     return {};
 }
+
+} // namespace reports

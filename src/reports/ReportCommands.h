@@ -5,6 +5,10 @@
 class QWidget;
 class TDataForm;
 
+namespace reports {
+
 // "Reports" and "Repports": the report chooser, modal over `parent`. Printing changes
 // nothing the main window shows.
-ui::CommandResult ShowReports(QWidget* parent, TDataForm& data);
+ui::CommandResult showReports(QWidget* parent, TDataForm& data);
+
+} // namespace reports

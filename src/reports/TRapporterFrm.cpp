@@ -4,7 +4,7 @@
 #include "data/TDataForm.h"
 #include "reports/ReportPreview.h"
 #include "reports/TJobbRprtFilterFrm.h"
-#include "search/TFilterHistoryFrm.h"
+#include "search/SearchCommands.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
@@ -66,7 +66,7 @@ std::optional<ReportRequest> TRapporterFrm::askFilter(ReportKind kind) {
             return std::nullopt;
         request.jobOrders = *filter;
     } else if (kind == ReportKind::CompletedJobs) {
-        const std::optional<HistoryFilter> filter = askHistoryFilter(parentWidget());
+        const std::optional<HistoryFilter> filter = search::askHistoryFilter(parentWidget());
         if (!filter)
             return std::nullopt;
         request.history = *filter;

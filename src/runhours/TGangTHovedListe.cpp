@@ -5,8 +5,8 @@
 #include "data/SubComponents.h"
 #include "data/TDataForm.h"
 #include "data/WholeNumber.h"
-#include "planning/TCounterHistoryFrm.h"
 #include "runhours/CounterStore.h"
+#include "runhours/TCounterHistoryFrm.h"
 #include "runhours/TNyeGTimerPHListeFrm.h"
 #include "runhours/TRunningHourItem.h"
 #include "ui/DialogLayout.h"
@@ -279,9 +279,4 @@ void TGangTHovedListe::HistoryBtnClick() {
     TCounterHistoryFrm history(m_data, item->text(0), this);
     history.exec();
     RHListView->setFocus();
-}
-
-void ShowRunningHourList(QWidget* parent, TDataForm& data) {
-    TGangTHovedListe list(data, parent);
-    list.exec();
 }

@@ -48,6 +48,3 @@ private:
 
     TDataForm& m_data;
 };
-
-// The main window's "Running hour list" command: shows the list modally.
-void ShowRunningHourList(QWidget* parent, TDataForm& data);

@@ -199,7 +199,7 @@ struct DueOrder {
 // Read straight from SQLite: a QVariant per value would cost more than filling the
 // results window with the rows.
 Status readRows(const QSqlDatabase& db, const QString& text, const QVariantList& params,
-                DueDates& dueDates, ExpiredJobRows& rows, std::vector<DueKey>& keys) {
+                DueDates& dueDates, ListedJobs& rows, std::vector<DueKey>& keys) {
     SharedTexts shared;
     return sql::forEachRow(db, text, params, [&](const sql::RowReader& value) {
         const QByteArrayView storedDate = value.utf8(5); // a null view for NULL
@@ -207,39 +207,39 @@ Status readRows(const QSqlDatabase& db, const QString& text, const QVariantList&
         if (!(dueDate && dueDate->dateShaped) && value.integer(9) != 0)
             return;
         DueKey key;
-        ExpiredJobRow& row = rows.emplace_back();
+        ListedJob& row = rows.emplace_back();
         row.id = value.integer(0);
-        row.underCompN = shared.of(value.utf8(1));
-        row.jobbType = shared.of(value.utf8(2));
-        row.jobbordre = value.text(3);
+        row.component = shared.of(value.utf8(1));
+        row.type = shared.of(value.utf8(2));
+        row.order = value.text(3);
         row.department = shared.of(value.utf8(4));
         if (dueDate) {
             key.dueDate = dueDate;
-            row.forfDato = dueDate->shown;
-            row.dueDate = dueDate->day;
+            row.dueDateText = dueDate->shown;
+            row.due.dueDate = dueDate->day;
         }
         if (value.isInteger(6)) {
             const qint64 hours = value.integer(6);
             key.dueHours = orderOf(double(hours));
-            row.gangTForfall = shared.ofInteger(hours);
-            row.dueHours = int(hours);
+            row.dueHoursText = shared.ofInteger(hours);
+            row.due.dueHours = int(hours);
         } else if (!value.isNull(6)) {
             key.dueHours = orderOf(value.number(6));
-            row.gangTForfall = shared.of(value.utf8(6));
-            row.dueHours = int(value.integer(6));
+            row.dueHoursText = shared.of(value.utf8(6));
+            row.due.dueHours = int(value.integer(6));
         }
-        row.isDateJob = value.integer(7) != 0;
-        row.hListGTID = shared.of(value.utf8(8));
+        row.due.isDateJob = value.integer(7) != 0;
+        row.counter = shared.of(value.utf8(8));
         keys.push_back(key);
     });
 }
 
 enum class RowOrder { AsRead, ByDue };
 
-Result<ExpiredJobRows> readRows(const QSqlDatabase& db, const QString& text,
-                                const QVariantList& params, RowOrder order) {
+Result<ListedJobs> readRows(const QSqlDatabase& db, const QString& text, const QVariantList& params,
+                            RowOrder order) {
     DueDates dueDates;
-    ExpiredJobRows read;
+    ListedJobs read;
     std::vector<DueKey> keys;
     if (Status status = readRows(db, text, params, dueDates, read, keys); !status)
         return status;
@@ -255,7 +255,7 @@ Result<ExpiredJobRows> readRows(const QSqlDatabase& db, const QString& text,
             {key.dueDate ? key.dueDate->rank : 0, key.dueHours, read[qsizetype(index)].id, index});
     }
     std::sort(sorted.begin(), sorted.end());
-    ExpiredJobRows rows;
+    ListedJobs rows;
     rows.reserve(read.size());
     for (const DueOrder& each : sorted)
         rows.append(std::move(read[qsizetype(each.index)]));
@@ -279,12 +279,12 @@ QString TodaysExpiredStatement() {
         .arg(kColumns.arg(kByDate), kColumns.arg(kByHours), kDueByDate, kNoDueHours);
 }
 
-Result<ExpiredJobRows> RunTodaysExpiredQuery(const QSqlDatabase& db, const QDate& today) {
+Result<ListedJobs> RunTodaysExpiredQuery(const QSqlDatabase& db, const QDate& today) {
     return readRows(db, TodaysExpiredStatement(), {dates::isoDayEnd(today)}, RowOrder::ByDue);
 }
 
-Result<ExpiredJobRows> RunExpiredSearch(const QSqlDatabase& db, const ExpiredSearch& search,
-                                        const QDate& today) {
+Result<ListedJobs> RunExpiredSearch(const QSqlDatabase& db, const ExpiredSearch& search,
+                                    const QDate& today) {
     if (search.kind == ExpiredFilterKind::TodaysExpired)
         return RunTodaysExpiredQuery(db, today);
     QStringList conditions;

@@ -9,7 +9,7 @@
 #include "search/TSoekResFrm.h"
 #include "ui/MessageBox.h"
 
-namespace SearchCommands {
+namespace search {
 
 namespace {
 
@@ -22,8 +22,8 @@ ui::CommandResult historyAndJobsChanged() {
 
 } // namespace
 
-ui::CommandResult OpenTodaysExpiredJobs(QWidget* parent, TDataForm& data) {
-    const Result<ExpiredJobRows> rows = RunTodaysExpiredQuery(data.db(), dates::today());
+ui::CommandResult openTodaysExpiredJobs(QWidget* parent, TDataForm& data) {
+    const Result<ListedJobs> rows = RunTodaysExpiredQuery(data.db(), dates::today());
     if (!rows) {
         ui::failure(parent, QStringLiteral("The expired jobs could not be read."), rows.status());
         return {};
@@ -40,7 +40,7 @@ ui::CommandResult OpenTodaysExpiredJobs(QWidget* parent, TDataForm& data) {
     return historyAndJobsChanged();
 }
 
-ui::CommandResult OpenJobsDueSoon(QWidget* parent, TDataForm& data) {
+ui::CommandResult openJobsDueSoon(QWidget* parent, TDataForm& data) {
     const Result<QList<planning::PlannedJob>> jobs =
         planning::jobsDueSoon(data.db(), dates::today());
     if (!jobs) {
@@ -60,10 +60,10 @@ ui::CommandResult OpenJobsDueSoon(QWidget* parent, TDataForm& data) {
     return historyAndJobsChanged();
 }
 
-ui::CommandResult OpenExpiredSearch(QWidget* parent, TDataForm& data) {
+ui::CommandResult openExpiredSearch(QWidget* parent, TDataForm& data) {
     TForfalltFrm dialog(data, parent);
     dialog.exec();
     return dialog.resultsShown() ? historyAndJobsChanged() : ui::CommandResult();
 }
 
-} // namespace SearchCommands
+} // namespace search

@@ -110,10 +110,3 @@ void TFilterHistoryFrm::ViewBtnClick() {
     m_filter = std::get<HistoryFilter>(checked);
     accept();
 }
-
-std::optional<HistoryFilter> askHistoryFilter(QWidget* parent) {
-    TFilterHistoryFrm dialog(parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.filter();
-}

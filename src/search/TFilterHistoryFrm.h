@@ -3,7 +3,6 @@
 #include "search/HistoryFilter.h"
 
 #include <QDialog>
-#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -44,6 +43,3 @@ private:
     HistoryFilter m_filter;
     bool m_checkingFrom = false;
 };
-
-// Shows the dialog; the selection after "View", nothing after "Cancel".
-std::optional<HistoryFilter> askHistoryFilter(QWidget* parent);

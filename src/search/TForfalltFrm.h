@@ -48,7 +48,7 @@ private:
     void setValueControlsEnabled(bool enabled);
     bool dateKind() const;
     ExpiredFilterKind filterKind() const;
-    void ShowResults(const ExpiredJobRows& rows);
+    void ShowResults(const ListedJobs& rows);
 
     TDataForm& m_data;
     bool m_opened = false;

@@ -2,10 +2,8 @@
 
 #include "data/Dates.h"
 #include "data/TDataForm.h"
-#include "jobs/JobStore.h"
-#include "jobs/TJobInfoFrm.h"
-#include "jobs/TNyHistorikkFKomp.h"
-#include "planning/PlanTint.h"
+#include "jobs/JobCommands.h"
+#include "search/PlanTint.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
 #include "ui/KeyedList.h"
@@ -74,34 +72,33 @@ TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
 namespace {
 
 // The estimate comes with the plans.
-void fillRows(QTreeWidget* list, const ExpiredJobRows& rows) {
+void fillRows(QTreeWidget* list, const ListedJobs& rows) {
     ui::fillKeyedList(list, rows.size(), [&rows](qsizetype index, QTreeWidgetItem* item) {
-        const ExpiredJobRow& row = rows[index];
+        const ListedJob& row = rows[index];
         ui::setKey(item, row.id);
-        item->setText(0, row.underCompN);
-        item->setText(1, row.jobbType);
-        item->setText(2, row.jobbordre);
+        item->setText(0, row.component);
+        item->setText(1, row.type);
+        item->setText(2, row.order);
         item->setText(3, row.department);
-        item->setText(kDueDateColumn, row.forfDato);
-        item->setText(kDueHoursColumn, row.gangTForfall);
+        item->setText(kDueDateColumn, row.dueDateText);
+        item->setText(kDueHoursColumn, row.dueHoursText);
     });
 }
 
 } // namespace
 
-void TSoekResFrm::FillFromQuery(const ExpiredJobRows& rows) {
+void TSoekResFrm::FillFromQuery(const ListedJobs& rows) {
     fillRows(JobsListView, rows);
     // A failed read leaves the rows without estimates, as the list showed before there were
     // any.
     const Result<QList<planning::JobPlan>> plans =
-        planning::planListedJobs(m_data.db(), rows, dates::today());
-    planning::showPlans(JobsListView, kEstimatedColumn,
-                        plans ? *plans : QList<planning::JobPlan>());
+        planning::planJobs(m_data.db(), rows, dates::today());
+    search::showPlans(JobsListView, kEstimatedColumn, plans ? *plans : QList<planning::JobPlan>());
     UpdateButtons();
 }
 
 void TSoekResFrm::FillFromPlans(const QList<planning::PlannedJob>& jobs) {
-    ExpiredJobRows rows;
+    ListedJobs rows;
     QList<planning::JobPlan> plans;
     rows.reserve(jobs.size());
     plans.reserve(jobs.size());
@@ -110,7 +107,7 @@ void TSoekResFrm::FillFromPlans(const QList<planning::PlannedJob>& jobs) {
         plans.append(job.plan);
     }
     fillRows(JobsListView, rows);
-    planning::showPlans(JobsListView, kEstimatedColumn, plans);
+    search::showPlans(JobsListView, kEstimatedColumn, plans);
     UpdateButtons();
 }
 
@@ -142,23 +139,6 @@ void TSoekResFrm::UpdateButtons() {
     SignOutBtn->setEnabled(selected);
 }
 
-std::optional<Job> TSoekResFrm::FilterSelectedJob() {
-    const std::optional<qint64> id = ui::selectedKeyNumber(JobsListView);
-    if (!id)
-        return std::nullopt;
-    const Result<std::optional<Job>> job = jobs::load(m_data.db(), *id);
-    if (!job) {
-        ui::failure(this, QStringLiteral("The job could not be read."), job.status());
-        return std::nullopt;
-    }
-    if (!*job) {
-        // Deleted since the search: the row shows a job that is no longer there.
-        removeRow(ui::selectedRow(JobsListView));
-        return std::nullopt;
-    }
-    return **job;
-}
-
 void TSoekResFrm::removeRow(int row) {
     delete JobsListView->takeTopLevelItem(row);
     const int remaining = JobsListView->topLevelItemCount();
@@ -169,20 +149,22 @@ void TSoekResFrm::removeRow(int row) {
     UpdateButtons();
 }
 
+// A row whose job was signed out leaves the list; so does one whose job was deleted since
+// the search, as the command finds when it reads the job again.
 void TSoekResFrm::SignOutBtnClick() {
     const int row = ui::selectedRow(JobsListView);
-    if (const std::optional<Job> job = FilterSelectedJob()) {
-        TNyHistorikkFKomp dialog(m_data, *job, this);
-        if (dialog.exec() == QDialog::Accepted)
+    if (const std::optional<qint64> id = ui::selectedKeyNumber(JobsListView)) {
+        if (jobs::signOutJob(this, m_data, *id).changed.testFlag(ui::Data::Jobs))
             removeRow(row);
     }
     JobsListView->setFocus();
 }
 
 void TSoekResFrm::MoreInfoBtnClick() {
-    if (const std::optional<Job> job = FilterSelectedJob()) {
-        TJobInfoFrm view(*job, this);
-        view.exec();
+    const int row = ui::selectedRow(JobsListView);
+    if (const std::optional<qint64> id = ui::selectedKeyNumber(JobsListView)) {
+        if (jobs::showJobInfo(this, m_data, *id).changed.testFlag(ui::Data::Jobs))
+            removeRow(row);
     }
     JobsListView->setFocus();
 }

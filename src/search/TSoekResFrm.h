@@ -10,7 +10,6 @@ class QGroupBox;
 class QPushButton;
 class QTreeWidget;
 class TDataForm;
-struct Job;
 
 // "Searchresult window": the rows of the last expired-jobs query, from which a job is
 // signed out or looked at. A signed-out job leaves the list at once; the query is not
@@ -23,7 +22,7 @@ public:
 
     // Adds one row per job, in the query's order; each row keeps its job's ID and shows
     // the job's plan (its estimate, tint and status) as of today.
-    void FillFromQuery(const ExpiredJobRows& rows);
+    void FillFromQuery(const ListedJobs& rows);
     // The same for jobs whose plans are already known, in their order.
     void FillFromPlans(const QList<planning::PlannedJob>& jobs);
     // Shows the list as the jobs due soon: "Jobs due soon:" over it, and due columns named
@@ -48,7 +47,6 @@ protected:
 private:
     void FormActivate();
     // The selected row's job read afresh; nothing (and the reason shown) when it cannot be.
-    std::optional<Job> FilterSelectedJob();
     void removeRow(int row);
 
     TDataForm& m_data;

@@ -41,7 +41,7 @@ void sendToOffice(TSendStatusFrm* window, TDataForm& data, const Result<QUrl>& o
 
 } // namespace
 
-TSendStatusFrm* sendData(QWidget* owner, TDataForm& data) {
+ui::CommandResult sendData(QWidget* owner, TDataForm& data) {
     auto* window = new TSendStatusFrm(owner);
     window->show();
     const Result<QUrl> office = quorvel::sync::officeUrl(QFileInfo(data.path()).absolutePath());
@@ -66,7 +66,7 @@ TSendStatusFrm* sendData(QWidget* owner, TDataForm& data) {
         sendData(data, report).swallow();
         window->setRunning(false);
     }
-    return window;
+    return {};
 }
 
 } // namespace senddata

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/CommandResult.h"
+
 class QWidget;
 class TDataForm;
-class TSendStatusFrm;
 
 namespace senddata {
 
@@ -10,8 +11,8 @@ namespace senddata {
 // modal, shows the run's steps. With an office address in the settings the register's
 // pending packages go to the office while every window stays usable; without one the run
 // is simulated, and while it works (the database is closed for part of it) no other window
-// takes a command, but all keep painting. Answers the status window, which stays open until
-// the user closes it (not while a send still writes to it).
-TSendStatusFrm* sendData(QWidget* owner, TDataForm& data);
+// takes a command, but all keep painting. The status window stays open until the user
+// closes it (not while a send still writes to it).
+ui::CommandResult sendData(QWidget* owner, TDataForm& data);
 
 } // namespace senddata

@@ -1,6 +1,6 @@
 #include "spares/TViewSparePartFrm.h"
 
-#include "components/ComponentName.h"
+#include "data/ComponentName.h"
 #include "data/TDataForm.h"
 #include "spares/SpareChecks.h"
 #include "spares/TResDelMerInfo.h"

@@ -13,8 +13,8 @@
 #include "jobs/JobStore.h"
 #include "jobs/TEditJobFrm.h"
 #include "jobs/TNyHistorikkFKomp.h"
-#include "planning/TCounterHistoryFrm.h"
 #include "reports/TRapporterFrm.h"
+#include "runhours/TCounterHistoryFrm.h"
 #include "runhours/TGangTHovedListe.h"
 #include "search/ExpiredJobs.h"
 #include "search/TFilterHistoryFrm.h"
@@ -97,8 +97,8 @@ QWidget* openWindow(const QString& name, TestDatabase& t) {
     }
     if (name == "results window") {
         auto* results = new TSoekResFrm(data);
-        const Result<ExpiredJobRows> rows = RunTodaysExpiredQuery(t.db(), dates::today());
-        results->FillFromQuery(rows ? *rows : ExpiredJobRows{});
+        const Result<ListedJobs> rows = RunTodaysExpiredQuery(t.db(), dates::today());
+        results->FillFromQuery(rows ? *rows : ListedJobs{});
         return results;
     }
     if (name == "history filter")

@@ -163,7 +163,8 @@ void TestBackupDialogs::restoreBackupCommand() {
         QVERIFY(modal->isVisible());
         qobject_cast<TRestoreBckFrm*>(modal)->CancelBtn->click();
     });
-    QVERIFY(!backupcommands::restoreBackup(nullptr, t.data()));
+    QCOMPARE(backupcommands::restoreBackup(nullptr, t.data()).tree.kind,
+             ui::TreeChange::Kind::Unchanged);
     QCOMPARE(boxes.single().caption, QString("Question"));
     const QRegularExpression question(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(
@@ -178,13 +179,11 @@ void TestBackupDialogs::restoreBackupCommand() {
     boxes.expectAnswer(QMessageBox::Yes);
     onNextModal(
         [&](QWidget* modal) { pickArchive(modal, work.path(), "Vessel_5-3-2024_Quorvel.bak"); });
-    const std::optional<ui::CommandResult> result =
-        backupcommands::restoreBackup(nullptr, t.data());
+    const ui::CommandResult result = backupcommands::restoreBackup(nullptr, t.data());
     QCOMPARE(boxes.texts().size(), 2);
     QCOMPARE(boxes.texts().last(), QString("Restore done."));
-    QVERIFY(result);
-    QCOMPARE(result->tree.kind, ui::TreeChange::Kind::Rebuild);
-    QCOMPARE(result->changed, ui::kAllData);
+    QCOMPARE(result.tree.kind, ui::TreeChange::Kind::Rebuild);
+    QCOMPARE(result.changed, ui::kAllData);
     QCOMPARE(t.value("SELECT count(*) FROM HovedComp").toInt(), 1);
     // What the question named is where the replaced register is.
     const QString kept = boxes.texts().first().section("kept as ", 1).chopped(1);
@@ -271,7 +270,8 @@ void TestBackupDialogs::restoreFailuresSayWhy() {
         boxes.expectAnswer(QMessageBox::Cancel); // "Insert disc #2"
     onNextModal(
         [&](QWidget* modal) { pickArchive(modal, work.path(), QFileInfo(archive).fileName()); });
-    QVERIFY(!backupcommands::restoreBackup(nullptr, t.data()));
+    QCOMPARE(backupcommands::restoreBackup(nullptr, t.data()).tree.kind,
+             ui::TreeChange::Kind::Unchanged);
     QStringList texts = boxes.texts();
     QVERIFY(texts.size() >= 1);
     texts.removeFirst(); // the question

@@ -24,7 +24,7 @@ int specificationRows(TestDatabase& t) {
 ui::CommandResult editSpecification(TestDatabase& t, const QString& number,
                                     std::function<void(TNySpeifikasjonsF*)> fill) {
     onNextModal([fill](QWidget* modal) { fill(qobject_cast<TNySpeifikasjonsF*>(modal)); });
-    return SpecificationCommands::EditSpecification(nullptr, t.data(), number);
+    return components::editSpecification(nullptr, t.data(), number);
 }
 
 } // namespace
@@ -47,8 +47,7 @@ private slots:
 void TestSpecifications::editWithoutSelectionAsks() {
     TestDatabase t;
     MessageBoxRecorder boxes;
-    const ui::CommandResult result =
-        SpecificationCommands::EditSpecification(nullptr, t.data(), std::nullopt);
+    const ui::CommandResult result = components::editSpecification(nullptr, t.data(), std::nullopt);
     QCOMPARE(boxes.single().caption, QString("Information"));
     QCOMPARE(boxes.single().text, QString("Please select the component on the left side of the "
                                           "user interface to add specification to."));

@@ -5,9 +5,9 @@
 #include "TestEnvironment.h"
 #include "data/Dates.h"
 #include "jobs/Job.h"
+#include "jobs/JobCommands.h"
 #include "jobs/JobRules.h"
 #include "jobs/JobStore.h"
-#include "jobs/JobsTabCommands.h"
 #include "jobs/TEditJobFrm.h"
 #include "jobs/TJobInfoFrm.h"
 #include "jobs/TNyHistorikkFKomp.h"
@@ -680,13 +680,12 @@ void TestJobDialogs::dueDatePastTheLastYearIsRefused() {
 void TestJobDialogs::jobsTabCommandsWithoutSelection() {
     TestDatabase t;
     MessageBoxRecorder boxes;
-    using namespace JobsTabCommands;
-    QVERIFY(!AddJob(nullptr, t.data(), std::nullopt).changed);
-    EditJob(nullptr, t.data(), std::nullopt, 1);
-    EditJob(nullptr, t.data(), QString("601.2"), std::nullopt);
-    EditJob(nullptr, t.data(), QString("601.2"), std::nullopt, true); // double click: silent
-    DeleteJob(nullptr, t.data(), std::nullopt);
-    SignOutJob(nullptr, t.data(), std::nullopt);
+        QVERIFY(!jobs::addJob(nullptr, t.data(), std::nullopt).changed);
+    jobs::editJob(nullptr, t.data(), std::nullopt, 1);
+    jobs::editJob(nullptr, t.data(), QString("601.2"), std::nullopt);
+    jobs::editJob(nullptr, t.data(), QString("601.2"), std::nullopt, true); // double click: silent
+    jobs::deleteJob(nullptr, t.data(), std::nullopt);
+    jobs::signOutJob(nullptr, t.data(), std::nullopt);
     QCOMPARE(boxes.texts(),
              QStringList({"Please select the component on the left side of the user interface "
                           "to add jobs to.",
@@ -702,7 +701,7 @@ void TestJobDialogs::deleteAsksFirst() {
     RegisterBuilder(t).history("601.2", {{"JobbID", id}});
     MessageBoxRecorder boxes;
     boxes.expectAnswer(QMessageBox::No);
-    const ui::CommandResult kept = JobsTabCommands::DeleteJob(nullptr, t.data(), id);
+    const ui::CommandResult kept = jobs::deleteJob(nullptr, t.data(), id);
     QCOMPARE(boxes.single().text,
              QString("Deleting this job will have affects on history assosiated with the job! "
                      "Are you sure you want to delete this job?"));
@@ -711,7 +710,7 @@ void TestJobDialogs::deleteAsksFirst() {
     QCOMPARE(rows(t, "Jobber"), 1);
 
     boxes.expectAnswer(QMessageBox::Yes);
-    const ui::CommandResult gone = JobsTabCommands::DeleteJob(nullptr, t.data(), id);
+    const ui::CommandResult gone = jobs::deleteJob(nullptr, t.data(), id);
     QCOMPARE(gone.select.kind, ui::RowSelection::Kind::RemoveSelectedRow);
     QCOMPARE(rows(t, "Jobber"), 0);
     QCOMPARE(rows(t, "Historikk"), 1);
@@ -732,7 +731,7 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
         dialog->RHoursInterval->setText("500");
         dialog->SaveBtn->click();
     });
-    const ui::CommandResult added = JobsTabCommands::AddJob(nullptr, t.data(), QString("601.2"));
+    const ui::CommandResult added = jobs::addJob(nullptr, t.data(), QString("601.2"));
     QCOMPARE(added.changed, ui::DataSet(ui::Data::Jobs));
     QCOMPARE(added.component, std::optional<QString>("601.2"));
     QCOMPARE(added.rows, ui::Data::Jobs);
@@ -761,7 +760,7 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
         dialog->Description->setPlainText("Oil changed");
         dialog->OKBtn->click();
     });
-    const ui::CommandResult signedOut = JobsTabCommands::SignOutJob(nullptr, t.data(), id);
+    const ui::CommandResult signedOut = jobs::signOutJob(nullptr, t.data(), id);
     QCOMPARE(signedOut.changed, ui::Data::History | ui::Data::Jobs);
     QCOMPARE(signedOut.select.kind, ui::RowSelection::Kind::RememberedRow);
     QCOMPARE(rows(t, "Historikk"), 1);
@@ -776,7 +775,7 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
         dialog->CancelBtn->click();
     });
     const ui::CommandResult edited =
-        JobsTabCommands::EditJob(nullptr, t.data(), QString("601.2"), id);
+        jobs::editJob(nullptr, t.data(), QString("601.2"), id);
     QVERIFY(!edited.changed);
     QCOMPARE(edited.select.kind, ui::RowSelection::Kind::RememberedRow);
     QVERIFY(boxes.calls().isEmpty());

@@ -16,15 +16,16 @@ namespace {
 // The plans of stored jobs, their facts read as a list reads them.
 Result<QHash<qint64, planning::JobPlan>> plansOf(const QSqlDatabase& db, const QList<qint64>& ids,
                                                  const QDate& today) {
-    QList<planning::ListedJob> listed;
+    QList<ListedJob> listed;
     for (qint64 id : ids) {
         const Result<std::optional<Job>> job = jobs::load(db, id);
         if (!job || !*job)
             qFatal("job %lld not read", id);
-        listed << planning::ListedJob{
-            id,
-            {(*job)->isDateJob, (*job)->dueHours(), dates::fromText((*job)->forfDato)},
-            (*job)->hListGTID};
+        ListedJob facts;
+        facts.id = id;
+        facts.due = {(*job)->isDateJob, (*job)->dueHours(), dates::fromText((*job)->forfDato)};
+        facts.counter = (*job)->hListGTID;
+        listed << facts;
     }
     const Result<QList<planning::JobPlan>> plans = planning::planJobs(db, listed, today);
     if (!plans)
@@ -79,14 +80,14 @@ private slots:
         QVERIFY(due);
         QStringList names;
         for (const planning::PlannedJob& job : *due)
-            names << job.row.jobbordre;
+            names << job.row.order;
         // Overdue and due soon only; by due or estimated date, the same day by hours still
         // to run, the job due by hours alone last.
         QCOMPARE(names, (QStringList{"A", "D", "K", "B", "E", "G"}));
         const planning::PlannedJob& first = due->first();
-        QCOMPARE(first.row.forfDato, QString("10.03.2026"));
-        QCOMPARE(first.row.gangTForfall, QString("0"));
-        QCOMPARE(first.row.underCompN, QString("601.1"));
+        QCOMPARE(first.row.dueDateText, QString("10.03.2026"));
+        QCOMPARE(first.row.dueHoursText, QString("0"));
+        QCOMPARE(first.row.component, QString("601.1"));
         QVERIFY(first.plan.status == DueStatus::Overdue);
     }
 

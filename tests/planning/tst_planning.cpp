@@ -1,16 +1,17 @@
 // The rate of running hours, estimated due dates, due status and the plan settings.
 #include "TestEnvironment.h"
 #include "data/Dates.h"
+#include "data/PlanSettings.h"
+#include "planning/DueEstimate.h"
 #include "planning/DueStatus.h"
-#include "planning/PlanSettings.h"
-#include "planning/RunningRate.h"
+#include "runhours/RunningRate.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using planning::DueStatus;
-using planning::Reading;
+using runhours::Reading;
 
 namespace {
 
@@ -65,7 +66,7 @@ private slots:
         QFETCH(int, rateDays);
         QFETCH(double, expected);
         QFETCH(int, restartedOn);
-        const planning::RunningRate rate = planning::runningRate(logOf(log), kToday, rateDays);
+        const runhours::RunningRate rate = runhours::runningRate(logOf(log), kToday, rateDays);
         if (expected < 0) {
             QVERIFY(!rate.hoursPerDay);
         } else {
@@ -80,9 +81,9 @@ private slots:
         QList<Reading> log;
         for (int i = 0; i < 500; ++i)
             log.append({kToday, 1000 + i});
-        QVERIFY(!planning::runningRate(log, kToday, 90).hoursPerDay);
+        QVERIFY(!runhours::runningRate(log, kToday, 90).hoursPerDay);
         log.prepend({kToday.addDays(-10), 999});
-        const std::optional<double> rate = planning::runningRate(log, kToday, 90).hoursPerDay;
+        const std::optional<double> rate = runhours::runningRate(log, kToday, 90).hoursPerDay;
         QVERIFY(rate);
         QCOMPARE(*rate, 50.0); // the day's last reading, 1499
     }

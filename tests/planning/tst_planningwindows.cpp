@@ -8,13 +8,13 @@
 #include "WindowControls.h"
 #include "app/TMainForm.h"
 #include "data/Dates.h"
+#include "data/PlanSettings.h"
 #include "data/Settings.h"
 #include "jobs/TNyHistorikkFKomp.h"
-#include "planning/PlanSettings.h"
-#include "planning/PlanTint.h"
-#include "planning/ReadingChart.h"
-#include "planning/TCounterHistoryFrm.h"
+#include "runhours/ReadingChart.h"
+#include "runhours/TCounterHistoryFrm.h"
 #include "runhours/TGangTHovedListe.h"
+#include "search/PlanTint.h"
 #include "search/SearchCommands.h"
 #include "search/TSoekResFrm.h"
 #include "ui/KeyedList.h"
@@ -150,14 +150,14 @@ private slots:
             const QTreeWidgetItem* row = rowNamed(list, 1, name);
             QVERIFY2(row, name);
             QCOMPARE(row->text(6), estimated);
-            QCOMPARE(planning::shownStatus(row), status);
+            QCOMPARE(search::shownStatus(row), status);
             for (int c : {0, 3}) {
                 if (status == DueStatus::NotDue) {
                     QCOMPARE(paintedBehind(jobsOf(&window), row, c), palette.color(QPalette::Base));
                     QCOMPARE(hoverText(jobsOf(&window), row, c), QString());
                 } else {
                     QCOMPARE(paintedBehind(jobsOf(&window), row, c),
-                             planning::tintOf(status, palette));
+                             search::tintOf(status, palette));
                     QCOMPARE(hoverText(jobsOf(&window), row, c), planning::statusText(status));
                 }
             }
@@ -204,11 +204,11 @@ private slots:
         QVERIFY(row);
         QCOMPARE(row->text(2), QString("20.12.2026"));
         QCOMPARE(ui::selectedRow(jobsOf(&window)), 0);
-        QCOMPARE(planning::shownStatus(row), DueStatus::DueSoon);
+        QCOMPARE(search::shownStatus(row), DueStatus::DueSoon);
         const QPalette palette = jobsOf(&window)->palette();
         for (int c : {0, 2}) {
             QCOMPARE(paintedBehind(jobsOf(&window), row, c),
-                     planning::tintOf(DueStatus::DueSoon, palette));
+                     search::tintOf(DueStatus::DueSoon, palette));
             QCOMPARE(paintedAtTop(jobsOf(&window), row, c),
                      palette.color(QPalette::Active, QPalette::Highlight));
         }
@@ -222,9 +222,9 @@ private slots:
         dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
         dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
         for (const QPalette& palette : {light, dark}) {
-            const QColor overdue = planning::tintOf(DueStatus::Overdue, palette);
-            const QColor soon = planning::tintOf(DueStatus::DueSoon, palette);
-            QVERIFY(!planning::tintOf(DueStatus::NotDue, palette).isValid());
+            const QColor overdue = search::tintOf(DueStatus::Overdue, palette);
+            const QColor soon = search::tintOf(DueStatus::DueSoon, palette);
+            QVERIFY(!search::tintOf(DueStatus::NotDue, palette).isValid());
             QVERIFY(overdue != soon);
             QVERIFY(contrast(overdue, palette.color(QPalette::Text)) >= 4.5);
             QVERIFY(contrast(soon, palette.color(QPalette::Text)) >= 4.5);
@@ -273,7 +273,7 @@ private slots:
 
         TestDatabase empty;
         MessageBoxRecorder boxes;
-        SearchCommands::OpenJobsDueSoon(nullptr, empty.data());
+        search::openJobsDueSoon(nullptr, empty.data());
         QCOMPARE(boxes.single().text, QString("No jobs due soon!"));
     }
 
@@ -314,10 +314,10 @@ private slots:
             estimates = column(results->JobsListView, 6);
             for (int row = 0; row < results->JobsListView->topLevelItemCount(); ++row)
                 tips << planning::statusText(
-                    planning::shownStatus(results->JobsListView->topLevelItem(row)));
+                    search::shownStatus(results->JobsListView->topLevelItem(row)));
             results->CloseBtn->click();
         });
-        SearchCommands::OpenTodaysExpiredJobs(nullptr, reg.t.data());
+        search::openTodaysExpiredJobs(nullptr, reg.t.data());
         QCOMPARE(label, QString("Expired jobs:"));
         QCOMPARE(headers, (QStringList{"Comp. nr.", "Type", "Job name", "Dep.", "Date expired",
                                        "R.H. Expired", "Estimated"}));

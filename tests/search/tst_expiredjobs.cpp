@@ -41,14 +41,14 @@ void counter(TestDatabase& t, const QString& number, const QVariant& hours) {
     t.insert("Gangtimer", {"CompNr", "Idag"}, {number, hours});
 }
 
-QStringList names(const Result<ExpiredJobRows>& rows) {
+QStringList names(const Result<ListedJobs>& rows) {
     if (!rows) {
         QTest::qFail(qPrintable(rows.message()), __FILE__, __LINE__);
         return {};
     }
     QStringList result;
-    for (const ExpiredJobRow& row : *rows)
-        result << row.jobbordre;
+    for (const ListedJob& row : *rows)
+        result << row.order;
     return result;
 }
 
@@ -136,13 +136,13 @@ private slots:
         insertJob(t, {"rh 900", 0, QVariant(), 900, "601"});
         insertJob(t, {"cal 01", 1, "2026-03-01", 0});
         insertJob(t, {"rh 100", 0, QVariant(), 100, "601"});
-        const Result<ExpiredJobRows> rows = RunTodaysExpiredQuery(t.db(), kToday);
+        const Result<ListedJobs> rows = RunTodaysExpiredQuery(t.db(), kToday);
         QCOMPARE(names(rows), QStringList({"rh 100", "rh 900", "cal 01", "cal 14"}));
         // The list shows the due date in the user's format and the due hours as stored.
-        QCOMPARE(rows->at(0).forfDato, QString());
-        QCOMPARE(rows->at(0).gangTForfall, QString("100"));
-        QCOMPARE(rows->at(2).forfDato, QString("01.03.2026"));
-        QCOMPARE(rows->at(2).gangTForfall, QString("0"));
+        QCOMPARE(rows->at(0).dueDateText, QString());
+        QCOMPARE(rows->at(0).dueHoursText, QString("100"));
+        QCOMPARE(rows->at(2).dueDateText, QString("01.03.2026"));
+        QCOMPARE(rows->at(2).dueHoursText, QString("0"));
     }
 
     // The rows are put in order outside SQLite; the order must be the one SQLite's own

@@ -2,7 +2,7 @@
 #include "MessageBoxRecorder.h"
 #include "TestEnvironment.h"
 #include "data/Dates.h"
-#include "search/HistoryTabCommands.h"
+#include "search/SearchCommands.h"
 #include "search/TFilterHistoryFrm.h"
 #include "search/THistorikkFrm.h"
 
@@ -86,24 +86,24 @@ private slots:
         TestDatabase t;
         const qint64 id = historyRow(t, 1, "");
         MessageBoxRecorder boxes;
-        HistoryTabCommands::MoreInformation(nullptr, t.data(), std::nullopt, true);
+        search::showHistoryEntry(nullptr, t.data(), std::nullopt, true);
         QVERIFY(boxes.calls().isEmpty());
-        HistoryTabCommands::MoreInformation(nullptr, t.data(), std::nullopt);
+        search::showHistoryEntry(nullptr, t.data(), std::nullopt);
         QCOMPARE(boxes.single().text,
                  QString("Please select a history item that you want more information about!"));
         boxes.clear();
-        HistoryTabCommands::DeleteHistoryEntry(nullptr, t.data(), std::nullopt);
+        search::deleteHistoryEntry(nullptr, t.data(), std::nullopt);
         QCOMPARE(boxes.single().text, QString("Please select a history entry to delete first!"));
 
         boxes.clear();
         boxes.expectAnswer(QMessageBox::No);
-        ui::CommandResult result = HistoryTabCommands::DeleteHistoryEntry(nullptr, t.data(), id);
+        ui::CommandResult result = search::deleteHistoryEntry(nullptr, t.data(), id);
         QCOMPARE(boxes.single().caption, QString("Question"));
         QVERIFY(result.focusList && result.rows == ui::Data::History);
         QCOMPARE(t.value("SELECT count(*) FROM Historikk").toInt(), 1);
 
         boxes.expectAnswer(QMessageBox::Yes);
-        result = HistoryTabCommands::DeleteHistoryEntry(nullptr, t.data(), id);
+        result = search::deleteHistoryEntry(nullptr, t.data(), id);
         QCOMPARE(t.value("SELECT count(*) FROM Historikk").toInt(), 0);
         QCOMPARE(result.select.kind, ui::RowSelection::Kind::RemoveSelectedRow);
         QCOMPARE(result.rows, ui::Data::History);

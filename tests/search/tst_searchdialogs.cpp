@@ -4,6 +4,7 @@
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
 #include "data/Dates.h"
+#include "data/Sql.h"
 #include "jobs/TJobInfoFrm.h"
 #include "jobs/TNyHistorikkFKomp.h"
 #include "search/ExpiredJobs.h"
@@ -191,8 +192,7 @@ private slots:
         calendarJob(t, "Due tomorrow", "2026-03-16");
         {
             MessageBoxRecorder boxes;
-            const ui::CommandResult result =
-                SearchCommands::OpenTodaysExpiredJobs(nullptr, t.data());
+            const ui::CommandResult result = search::openTodaysExpiredJobs(nullptr, t.data());
             QCOMPARE(boxes.single().text, QString("No expired jobs today!"));
             QVERIFY(!result.changed);
         }
@@ -204,7 +204,7 @@ private slots:
             shown = column(results->JobsListView, 2);
             results->CloseBtn->click();
         });
-        const ui::CommandResult result = SearchCommands::OpenTodaysExpiredJobs(nullptr, t.data());
+        const ui::CommandResult result = search::openTodaysExpiredJobs(nullptr, t.data());
         QCOMPARE(shown, QStringList({"Due today"}));
         QCOMPARE(result.changed, ui::Data::History | ui::Data::Jobs);
     }
@@ -291,6 +291,51 @@ private slots:
             // Due again today (interval 0 days), yet it stays off the list: the query is
             // not run again.
             QCOMPARE(RunTodaysExpiredQuery(t.db(), kToday)->size(), rows);
+        }
+    }
+
+    // Both buttons read the job again first: a job deleted since the search leaves the list
+    // without a word, a read that fails keeps the row and says why.
+    void buttonsReadTheJobAgain_data() {
+        QTest::addColumn<bool>("signOut");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("remaining");
+        QTest::addColumn<QString>("reason");
+        const QString unreadable = "ALTER TABLE Jobber RENAME TO JobberGone";
+        for (bool signOut : {true, false}) {
+            const char* button = signOut ? "sign out" : "more info";
+            QTest::addRow("%s, job deleted", button)
+                << signOut << "DELETE FROM Jobber WHERE Jobbordre = 'Job 0'"
+                << QStringList({"Job 1"}) << QString();
+            QTest::addRow("%s, read fails", button)
+                << signOut << unreadable << QStringList({"Job 0", "Job 1"}) << "Jobber";
+        }
+    }
+
+    void buttonsReadTheJobAgain() {
+        QFETCH(bool, signOut);
+        QFETCH(QString, change);
+        QFETCH(QStringList, remaining);
+        QFETCH(QString, reason);
+        TestDatabase t;
+        calendarJob(t, "Job 0", "2026-03-01");
+        calendarJob(t, "Job 1", "2026-03-02");
+        TSoekResFrm window(t.data());
+        window.FillFromQuery(*RunTodaysExpiredQuery(t.db(), kToday));
+        window.show();
+        ui::selectRow(window.JobsListView, 0);
+        QVERIFY(sql::run(t.db(), change));
+
+        MessageBoxRecorder boxes;
+        (signOut ? window.SignOutBtn : window.MoreInfoBtn)->click();
+
+        QCOMPARE(column(window.JobsListView, 2), remaining);
+        if (reason.isEmpty()) {
+            QVERIFY(boxes.calls().isEmpty());
+        } else {
+            const QString text = boxes.single().text;
+            QVERIFY2(text.startsWith("The job could not be read.\n") && text.contains(reason),
+                     qPrintable(text));
         }
     }
 };

@@ -1,9 +1,9 @@
 #include "MessageBoxRecorder.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
+#include "spares/SparePartCommands.h"
 #include "spares/SparePartFields.h"
 #include "spares/SparePartStore.h"
-#include "spares/SparePartsTabCommands.h"
 #include "spares/StoragePlacesBox.h"
 #include "spares/SupplierFields.h"
 #include "spares/TEdtSparePartFrm.h"
@@ -219,7 +219,7 @@ void TestSpareParts::cancelWritesNothing() {
         dialog->CancelBtn->click();
     });
     const ui::CommandResult result =
-        SparePartsTabCommands::AddSparePart(nullptr, t.data(), QString("601.2"));
+        spares::addSparePart(nullptr, t.data(), QString("601.2"));
     QVERIFY(!result.changed);
     QCOMPARE(result.select.kind, ui::RowSelection::Kind::RememberedRow);
     QCOMPARE(rows(t, "ResDeler"), 0);
@@ -401,16 +401,16 @@ void TestSpareParts::tabCommandsWithoutSelection() {
     ui::CommandResult result;
     switch (command) {
     case 0:
-        result = SparePartsTabCommands::AddSparePart(nullptr, t.data(), std::nullopt);
+        result = spares::addSparePart(nullptr, t.data(), std::nullopt);
         break;
     case 1:
-        result = SparePartsTabCommands::EditSparePart(nullptr, t.data(), std::nullopt);
+        result = spares::editSparePart(nullptr, t.data(), std::nullopt);
         break;
     case 2:
-        result = SparePartsTabCommands::DeleteSparePart(nullptr, t.data(), std::nullopt);
+        result = spares::deleteSparePart(nullptr, t.data(), std::nullopt);
         break;
     default:
-        result = SparePartsTabCommands::SparePartMoreInfo(nullptr, t.data(), std::nullopt);
+        result = spares::sparePartMoreInfo(nullptr, t.data(), std::nullopt);
     }
     QCOMPARE(boxes.single().caption, QString("Information"));
     QCOMPARE(boxes.single().text, message);
@@ -418,7 +418,7 @@ void TestSpareParts::tabCommandsWithoutSelection() {
     QCOMPARE(result.select.kind, ui::RowSelection::Kind::Unchanged);
     // A double click on no row says nothing.
     boxes.clear();
-    SparePartsTabCommands::EditSparePart(nullptr, t.data(), std::nullopt, true);
+    spares::editSparePart(nullptr, t.data(), std::nullopt, true);
     QVERIFY(boxes.calls().isEmpty());
 }
 
@@ -432,7 +432,7 @@ void TestSpareParts::tabCommandsRefreshAndSelect() {
         dialog->AddBtn->click();
     });
     ui::CommandResult added =
-        SparePartsTabCommands::AddSparePart(nullptr, t.data(), QString("601.2"));
+        spares::addSparePart(nullptr, t.data(), QString("601.2"));
     QCOMPARE(added.changed, ui::DataSet(ui::Data::SpareParts));
     QCOMPARE(added.rows, ui::Data::SpareParts);
     QCOMPARE(added.select.kind, ui::RowSelection::Kind::LastRow);
@@ -445,7 +445,7 @@ void TestSpareParts::tabCommandsRefreshAndSelect() {
             (ok ? dialog->EditBtn : dialog->CancelBtn)->click();
         });
         const ui::CommandResult edited =
-            SparePartsTabCommands::EditSparePart(nullptr, t.data(), id, true);
+            spares::editSparePart(nullptr, t.data(), id, true);
         QCOMPARE(!edited.changed, !ok);
         QCOMPARE(edited.select.kind, ui::RowSelection::Kind::RememberedRow);
         QVERIFY(edited.focusList);
@@ -455,7 +455,7 @@ void TestSpareParts::tabCommandsRefreshAndSelect() {
 
     // A part deleted meanwhile: the list is read again, no dialog opens.
     const ui::CommandResult gone =
-        SparePartsTabCommands::EditSparePart(nullptr, t.data(), id + 100);
+        spares::editSparePart(nullptr, t.data(), id + 100);
     QCOMPARE(gone.changed, ui::DataSet(ui::Data::SpareParts));
     QVERIFY(boxes.calls().isEmpty());
 }
@@ -466,13 +466,13 @@ void TestSpareParts::deleteKeepsThePlaces() {
     t.insert("LagerPlasser", {"NAVN", "LagerHvor"}, {QString::number(id), "Store 1"});
     MessageBoxRecorder boxes;
     boxes.expectAnswer(QMessageBox::No);
-    ui::CommandResult kept = SparePartsTabCommands::DeleteSparePart(nullptr, t.data(), id);
+    ui::CommandResult kept = spares::deleteSparePart(nullptr, t.data(), id);
     QCOMPARE(boxes.single().caption, QString("Question"));
     QCOMPARE(boxes.single().text, QString("Are you sure you want to delete this spare part?"));
     QVERIFY(kept.focusList);
     QCOMPARE(rows(t, "ResDeler"), 1);
     boxes.expectAnswer(QMessageBox::Yes);
-    const ui::CommandResult deleted = SparePartsTabCommands::DeleteSparePart(nullptr, t.data(), id);
+    const ui::CommandResult deleted = spares::deleteSparePart(nullptr, t.data(), id);
     QCOMPARE(deleted.select.kind, ui::RowSelection::Kind::RemoveSelectedRow);
     QCOMPARE(deleted.rows, ui::Data::SpareParts);
     QCOMPARE(rows(t, "ResDeler"), 0);

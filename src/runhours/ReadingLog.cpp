@@ -1,9 +1,9 @@
-#include "planning/ReadingLog.h"
+#include "runhours/ReadingLog.h"
 
 #include "data/Dates.h"
 #include "data/Sql.h"
 
-namespace planning {
+namespace runhours {
 
 namespace {
 
@@ -64,4 +64,4 @@ Result<QList<LoggedReading>> counterLog(const QSqlDatabase& db, const QString& c
     return log;
 }
 
-} // namespace planning
+} // namespace runhours

@@ -1,15 +1,16 @@
-#include "jobs/JobsTabCommands.h"
+#include "jobs/JobCommands.h"
 
 #include "data/TDataForm.h"
 #include "jobs/JobStore.h"
 #include "jobs/TEditJobFrm.h"
+#include "jobs/TJobInfoFrm.h"
 #include "jobs/TNyHistorikkFKomp.h"
 #include "runhours/TRunningHourFinder.h"
 #include "ui/MessageBox.h"
 
 #include <QPushButton>
 
-namespace JobsTabCommands {
+namespace jobs {
 
 namespace {
 
@@ -36,9 +37,23 @@ Result<Counter> counterOf(TDataForm& data, const QString& number) {
 const QString kCounterNotRead =
     QStringLiteral("The running hours of the component could not be read.");
 
+// The job as stored now. A job deleted since its list was filled leaves `result` asking for
+// the jobs to be shown as they are now.
+std::optional<Job> reread(QWidget* parent, TDataForm& data, qint64 jobId,
+                          ui::CommandResult& result) {
+    const Result<std::optional<Job>> job = jobs::load(data.db(), jobId);
+    if (!job) {
+        ui::failure(parent, QStringLiteral("The job could not be read."), job.status());
+        return std::nullopt;
+    }
+    if (!*job)
+        result.changed = Data::Jobs;
+    return *job;
+}
+
 } // namespace
 
-ui::CommandResult AddJob(QWidget* parent, TDataForm& data,
+ui::CommandResult addJob(QWidget* parent, TDataForm& data,
                          const std::optional<QString>& selectedNumber) {
     if (!selectedNumber) {
         ui::information(parent, QStringLiteral("Please select the component on the left side of "
@@ -66,7 +81,7 @@ ui::CommandResult AddJob(QWidget* parent, TDataForm& data,
     return result;
 }
 
-ui::CommandResult EditJob(QWidget* parent, TDataForm& data,
+ui::CommandResult editJob(QWidget* parent, TDataForm& data,
                           const std::optional<QString>& selectedNumber, std::optional<qint64> jobId,
                           bool fromDoubleClick) {
     if (!selectedNumber) {
@@ -96,7 +111,7 @@ ui::CommandResult EditJob(QWidget* parent, TDataForm& data,
     return result;
 }
 
-ui::CommandResult DeleteJob(QWidget* parent, TDataForm& data, std::optional<qint64> jobId) {
+ui::CommandResult deleteJob(QWidget* parent, TDataForm& data, std::optional<qint64> jobId) {
     if (!jobId) {
         ui::information(parent, QStringLiteral("Please select a job to delete!"));
         return {};
@@ -117,7 +132,7 @@ ui::CommandResult DeleteJob(QWidget* parent, TDataForm& data, std::optional<qint
     return result;
 }
 
-ui::CommandResult SignOutJob(QWidget* parent, TDataForm& data, std::optional<qint64> jobId) {
+ui::CommandResult signOutJob(QWidget* parent, TDataForm& data, std::optional<qint64> jobId) {
     if (!jobId) {
         ui::information(parent, QStringLiteral("Please select a job to sign out!"));
         return {};
@@ -126,21 +141,21 @@ ui::CommandResult SignOutJob(QWidget* parent, TDataForm& data, std::optional<qin
     result.rows = Data::Jobs;
     result.focusList = true;
     result.select.kind = Select::RememberedRow;
-    const Result<std::optional<Job>> job = jobs::load(data.db(), *jobId);
-    if (!job) {
-        ui::failure(parent, QStringLiteral("The job could not be read."), job.status());
-        return result;
-    }
-    if (!*job) {
-        // Deleted since the list was filled: show the list as it is now.
-        result.changed = Data::Jobs;
-        return result;
-    }
-    TNyHistorikkFKomp dialog(data, **job, parent);
-    if (dialog.exec() == QDialog::Accepted) {
-        result.changed = Data::History | Data::Jobs;
+    if (const std::optional<Job> job = reread(parent, data, *jobId, result)) {
+        TNyHistorikkFKomp dialog(data, *job, parent);
+        if (dialog.exec() == QDialog::Accepted)
+            result.changed = Data::History | Data::Jobs;
     }
     return result;
 }
 
-} // namespace JobsTabCommands
+ui::CommandResult showJobInfo(QWidget* parent, TDataForm& data, qint64 jobId) {
+    ui::CommandResult result;
+    if (const std::optional<Job> job = reread(parent, data, jobId, result)) {
+        TJobInfoFrm view(*job, parent);
+        view.exec();
+    }
+    return result;
+}
+
+} // namespace jobs

@@ -2,12 +2,10 @@
 
 #include <QDate>
 #include <QList>
-#include <QString>
 #include <optional>
 
-// Running hours per day from a counter's reading log, and the day a running-hour job
-// will come due at that rate. Pure functions.
-namespace planning {
+// Running hours per day from a counter's reading log. Pure functions.
+namespace runhours {
 
 struct Reading {
     QDate date; // the day the reading applies to
@@ -27,12 +25,4 @@ struct RunningRate {
 // it and the readings after it count. No rate when fewer than two days keep a reading.
 RunningRate runningRate(const QList<Reading>& log, const QDate& today, int rateDays);
 
-// `today` plus the hours still to run over the rate, rounded to whole days; a past day for
-// hours already passed. Nothing without a rate above 0 or beyond the years a date can hold.
-std::optional<QDate> estimatedDueDate(qint64 dueHours, qint64 currentHours,
-                                      std::optional<double> rate, const QDate& today);
-
-// "≈ 12.03.2027" in the user's date format, or "no rate".
-QString estimateText(const std::optional<QDate>& estimate);
-
-} // namespace planning
+} // namespace runhours

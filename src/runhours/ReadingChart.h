@@ -1,7 +1,7 @@
 #pragma once
 
-#include "planning/ReadingLog.h"
-#include "planning/RunningRate.h"
+#include "runhours/ReadingLog.h"
+#include "runhours/RunningRate.h"
 
 #include <QWidget>
 #include <optional>
@@ -14,17 +14,17 @@ class ReadingChart : public QWidget {
 public:
     explicit ReadingChart(QWidget* parent = nullptr);
 
-    void setReadings(const QList<planning::LoggedReading>& log, const planning::RunningRate& rate,
+    void setReadings(const QList<runhours::LoggedReading>& log, const runhours::RunningRate& rate,
                      int rateDays);
     // "Average: 10.5 hours per day over the last 90 days", or why there is no rate.
     QString heading() const { return m_heading; }
     // The readings drawn, in order.
-    const QList<planning::LoggedReading>& readings() const { return m_log; }
+    const QList<runhours::LoggedReading>& readings() const { return m_log; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QList<planning::LoggedReading> m_log;
+    QList<runhours::LoggedReading> m_log;
     QString m_heading;
 };

@@ -1,4 +1,4 @@
-#include "planning/PlanSettings.h"
+#include "data/PlanSettings.h"
 
 #include "data/WholeNumber.h"
 

@@ -1,12 +1,12 @@
-#include "planning/TCounterHistoryFrm.h"
+#include "runhours/TCounterHistoryFrm.h"
 
 #include "data/Dates.h"
+#include "data/PlanSettings.h"
 #include "data/TDataForm.h"
-#include "planning/PlanSettings.h"
-#include "planning/ReadingChart.h"
-#include "planning/ReadingLog.h"
-#include "planning/RunningRate.h"
 #include "runhours/CounterStore.h"
+#include "runhours/ReadingChart.h"
+#include "runhours/ReadingLog.h"
+#include "runhours/RunningRate.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
 #include "ui/KeyedList.h"
@@ -48,8 +48,8 @@ TCounterHistoryFrm::TCounterHistoryFrm(TDataForm& data, const QString& counterNr
 
 void TCounterHistoryFrm::FillLog() {
     const int rateDays = planning::settings().rateDays;
-    const Result<QList<planning::LoggedReading>> log =
-        planning::counterLog(m_data.db(), m_counterNr);
+    const Result<QList<runhours::LoggedReading>> log =
+        runhours::counterLog(m_data.db(), m_counterNr);
     if (!log) {
         ui::fillKeyedList(LogListView, {});
         ui::failure(this, QStringLiteral("The running hours history could not be read."),
@@ -59,8 +59,8 @@ void TCounterHistoryFrm::FillLog() {
         return;
     }
     QList<ui::KeyedRow> rows;
-    QList<planning::Reading> readings;
-    for (const planning::LoggedReading& reading : *log) {
+    QList<runhours::Reading> readings;
+    for (const runhours::LoggedReading& reading : *log) {
         rows.append({reading.id,
                      {dates::toText(reading.date), QString::number(reading.hours), reading.entered,
                       reading.mistake ? QStringLiteral("Yes") : QString()}});
@@ -68,7 +68,7 @@ void TCounterHistoryFrm::FillLog() {
             readings.append({reading.date, reading.hours});
     }
     ui::fillKeyedList(LogListView, rows);
-    Chart->setReadings(*log, planning::runningRate(readings, dates::today(), rateDays), rateDays);
+    Chart->setReadings(*log, runhours::runningRate(readings, dates::today(), rateDays), rateDays);
     UpdateMistakeBtn();
 }
 

@@ -1,4 +1,4 @@
-#include "planning/ReadingChart.h"
+#include "runhours/ReadingChart.h"
 
 #include "data/Dates.h"
 
@@ -12,7 +12,7 @@ ReadingChart::ReadingChart(QWidget* parent) : QWidget(parent) {
 
 namespace {
 
-QString headingOf(const planning::RunningRate& rate, int rateDays) {
+QString headingOf(const runhours::RunningRate& rate, int rateDays) {
     if (rate.hoursPerDay)
         return QStringLiteral("Average: %1 hours per day over the last %2 days")
             .arg(QString::number(*rate.hoursPerDay, 'f', 1))
@@ -29,10 +29,10 @@ QString headingOf(const planning::RunningRate& rate, int rateDays) {
 
 } // namespace
 
-void ReadingChart::setReadings(const QList<planning::LoggedReading>& log,
-                               const planning::RunningRate& rate, int rateDays) {
+void ReadingChart::setReadings(const QList<runhours::LoggedReading>& log,
+                               const runhours::RunningRate& rate, int rateDays) {
     m_log.clear();
-    for (const planning::LoggedReading& reading : log) {
+    for (const runhours::LoggedReading& reading : log) {
         if (reading.date.isValid() && !reading.mistake)
             m_log.append(reading);
     }

@@ -1,4 +1,4 @@
-#include "components/ComponentName.h"
+#include "data/ComponentName.h"
 
 #include "data/Sql.h"
 

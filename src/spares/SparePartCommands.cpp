@@ -1,4 +1,4 @@
-#include "spares/SparePartsTabCommands.h"
+#include "spares/SparePartCommands.h"
 
 #include "data/TDataForm.h"
 #include "spares/SparePartStore.h"
@@ -6,9 +6,10 @@
 #include "spares/TLeverandListFrm.h"
 #include "spares/TNyResdel.h"
 #include "spares/TResDelMerInfo.h"
+#include "spares/TViewSparePartFrm.h"
 #include "ui/MessageBox.h"
 
-namespace SparePartsTabCommands {
+namespace spares {
 
 namespace {
 
@@ -35,7 +36,7 @@ std::optional<SparePart> storedPart(QWidget* parent, TDataForm& data, qint64 id,
 
 } // namespace
 
-ui::CommandResult AddSparePart(QWidget* parent, TDataForm& data,
+ui::CommandResult addSparePart(QWidget* parent, TDataForm& data,
                                const std::optional<QString>& selectedNumber) {
     if (!selectedNumber) {
         ui::information(parent, QStringLiteral("Please select the component on the left side of "
@@ -55,7 +56,7 @@ ui::CommandResult AddSparePart(QWidget* parent, TDataForm& data,
     return result;
 }
 
-ui::CommandResult EditSparePart(QWidget* parent, TDataForm& data, std::optional<qint64> partId,
+ui::CommandResult editSparePart(QWidget* parent, TDataForm& data, std::optional<qint64> partId,
                                 bool fromDoubleClick) {
     if (!partId) {
         if (!fromDoubleClick)
@@ -74,7 +75,7 @@ ui::CommandResult EditSparePart(QWidget* parent, TDataForm& data, std::optional<
     return result;
 }
 
-ui::CommandResult DeleteSparePart(QWidget* parent, TDataForm& data, std::optional<qint64> partId) {
+ui::CommandResult deleteSparePart(QWidget* parent, TDataForm& data, std::optional<qint64> partId) {
     if (!partId) {
         ui::information(parent, QStringLiteral("Please select a spare part to delete!"));
         return sparePartsResult();
@@ -92,7 +93,7 @@ ui::CommandResult DeleteSparePart(QWidget* parent, TDataForm& data, std::optiona
     return result;
 }
 
-ui::CommandResult SparePartMoreInfo(QWidget* parent, TDataForm& data,
+ui::CommandResult sparePartMoreInfo(QWidget* parent, TDataForm& data,
                                     std::optional<qint64> partId) {
     if (!partId) {
         ui::information(parent,
@@ -107,9 +108,15 @@ ui::CommandResult SparePartMoreInfo(QWidget* parent, TDataForm& data,
     return result;
 }
 
-void ShowSupplierList(QWidget* parent, TDataForm& data) {
+ui::CommandResult showSupplierList(QWidget* parent, TDataForm& data) {
     TLeverandListFrm list(data, parent);
     list.exec();
+    return {};
 }
 
-} // namespace SparePartsTabCommands
+ui::CommandResult showComponentSpareParts(QWidget* parent, TDataForm& data, const QString& number) {
+    new TViewSparePartFrm(data, number, parent);
+    return {};
+}
+
+} // namespace spares

@@ -1,11 +1,11 @@
-#include "search/HistoryTabCommands.h"
-
 #include "data/TDataForm.h"
 #include "search/HistoryEntry.h"
+#include "search/SearchCommands.h"
+#include "search/TFilterHistoryFrm.h"
 #include "search/THistorikkFrm.h"
 #include "ui/MessageBox.h"
 
-namespace HistoryTabCommands {
+namespace search {
 
 namespace {
 
@@ -17,8 +17,8 @@ ui::CommandResult onHistoryList() {
 
 } // namespace
 
-ui::CommandResult MoreInformation(QWidget* parent, TDataForm& data, std::optional<qint64> historyId,
-                                  bool fromDoubleClick) {
+ui::CommandResult showHistoryEntry(QWidget* parent, TDataForm& data,
+                                   std::optional<qint64> historyId, bool fromDoubleClick) {
     if (!historyId) {
         if (!fromDoubleClick)
             ui::information(parent, QStringLiteral("Please select a history item that you want "
@@ -41,7 +41,7 @@ ui::CommandResult MoreInformation(QWidget* parent, TDataForm& data, std::optiona
     return result;
 }
 
-ui::CommandResult DeleteHistoryEntry(QWidget* parent, TDataForm& data,
+ui::CommandResult deleteHistoryEntry(QWidget* parent, TDataForm& data,
                                      std::optional<qint64> historyId) {
     if (!historyId) {
         ui::information(parent, QStringLiteral("Please select a history entry to delete first!"));
@@ -61,4 +61,11 @@ ui::CommandResult DeleteHistoryEntry(QWidget* parent, TDataForm& data,
     return result;
 }
 
-} // namespace HistoryTabCommands
+std::optional<HistoryFilter> askHistoryFilter(QWidget* parent) {
+    TFilterHistoryFrm dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.filter();
+}
+
+} // namespace search

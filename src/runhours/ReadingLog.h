@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Result.h"
-#include "planning/RunningRate.h"
+#include "runhours/RunningRate.h"
 
 #include <QDate>
 #include <QList>
@@ -9,7 +9,7 @@
 #include <QString>
 
 // Reads of the reading log GangtimerLogg; the counters' store writes it.
-namespace planning {
+namespace runhours {
 
 // The readings of counter `compNr` dated `from` on, oldest day first and in the order
 // entered within a day; readings marked as typed by mistake are left out.
@@ -26,4 +26,4 @@ struct LoggedReading {
 // The whole log of counter `compNr`, in the same order, mistakes included.
 Result<QList<LoggedReading>> counterLog(const QSqlDatabase& db, const QString& compNr);
 
-} // namespace planning
+} // namespace runhours

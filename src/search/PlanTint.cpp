@@ -1,4 +1,4 @@
-#include "planning/PlanTint.h"
+#include "search/PlanTint.h"
 
 #include "data/Dates.h"
 
@@ -9,16 +9,16 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
-namespace planning {
+namespace search {
 
-QColor tintOf(DueStatus status, const QPalette& palette) {
+QColor tintOf(planning::DueStatus status, const QPalette& palette) {
     const bool dark = palette.color(QPalette::Window).lightness() < 128;
     switch (status) {
-    case DueStatus::Overdue:
+    case planning::DueStatus::Overdue:
         return dark ? QColor(0x7a, 0x26, 0x20) : QColor(0xf4, 0xc7, 0xc3);
-    case DueStatus::DueSoon:
+    case planning::DueStatus::DueSoon:
         return dark ? QColor(0x6e, 0x53, 0x10) : QColor(0xfc, 0xe8, 0xb2);
-    case DueStatus::NotDue:
+    case planning::DueStatus::NotDue:
         break;
     }
     return {};
@@ -40,9 +40,9 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
         if (event->type() == QEvent::ToolTip && index.isValid()) {
-            const DueStatus status = statusAt(index);
-            if (status != DueStatus::NotDue) {
-                QToolTip::showText(event->globalPos(), statusText(status), view);
+            const planning::DueStatus status = statusAt(index);
+            if (status != planning::DueStatus::NotDue) {
+                QToolTip::showText(event->globalPos(), planning::statusText(status), view);
                 return true;
             }
         }
@@ -54,7 +54,8 @@ public:
     // selection colour, instead of having the tint painted over.
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        if (!(option.state & QStyle::State_Selected) || statusAt(index) == DueStatus::NotDue) {
+        if (!(option.state & QStyle::State_Selected) ||
+            statusAt(index) == planning::DueStatus::NotDue) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -82,9 +83,9 @@ protected:
     }
 
 private:
-    static DueStatus statusAt(const QModelIndex& index) {
+    static planning::DueStatus statusAt(const QModelIndex& index) {
         const QVariant status = index.siblingAtColumn(0).data(StatusRole);
-        return status.isValid() ? DueStatus(status.toInt()) : DueStatus::NotDue;
+        return status.isValid() ? planning::DueStatus(status.toInt()) : planning::DueStatus::NotDue;
     }
 };
 
@@ -93,22 +94,22 @@ void paintStatusTints(QTreeWidget* list) {
         list->setItemDelegate(new PlanTintDelegate(list));
 }
 
-void showPlan(QTreeWidgetItem* row, int estimatedColumn, const JobPlan& plan) {
+void showPlan(QTreeWidgetItem* row, int estimatedColumn, const planning::JobPlan& plan) {
     row->setText(estimatedColumn, plan.estimated);
     // A row that is not due and was never tinted keeps its look; a list fills quicker so.
-    if (plan.status == DueStatus::NotDue && !row->data(0, StatusRole).isValid())
+    if (plan.status == planning::DueStatus::NotDue && !row->data(0, StatusRole).isValid())
         return;
     row->setData(0, StatusRole, int(plan.status));
 }
 
 } // namespace
 
-DueStatus shownStatus(const QTreeWidgetItem* row) {
+planning::DueStatus shownStatus(const QTreeWidgetItem* row) {
     const QVariant status = row->data(0, StatusRole);
-    return status.isValid() ? DueStatus(status.toInt()) : DueStatus::NotDue;
+    return status.isValid() ? planning::DueStatus(status.toInt()) : planning::DueStatus::NotDue;
 }
 
-void showPlans(QTreeWidget* list, int estimatedColumn, const QList<JobPlan>& plans) {
+void showPlans(QTreeWidget* list, int estimatedColumn, const QList<planning::JobPlan>& plans) {
     Q_ASSERT(!list->isSortingEnabled()); // a sorted list would move its rows off their plans
     paintStatusTints(list);
     {
@@ -121,9 +122,9 @@ void showPlans(QTreeWidget* list, int estimatedColumn, const QList<JobPlan>& pla
 }
 
 void showPlans(QTreeWidget* list, int estimatedColumn, const QSqlDatabase& db,
-               const QList<ListedJob>& jobs) {
-    const Result<QList<JobPlan>> plans = planJobs(db, jobs, dates::today());
-    showPlans(list, estimatedColumn, plans ? *plans : QList<JobPlan>());
+               const ListedJobs& jobs) {
+    const Result<QList<planning::JobPlan>> plans = planning::planJobs(db, jobs, dates::today());
+    showPlans(list, estimatedColumn, plans ? *plans : QList<planning::JobPlan>());
 }
 
-} // namespace planning
+} // namespace search

@@ -70,10 +70,6 @@ bool mayUse(Role role, CommandGroup group) {
     return false;
 }
 
-bool mayUse(const std::optional<Role>& signedIn, CommandGroup group) {
-    return !signedIn || mayUse(*signedIn, group);
-}
-
 QStringList rolesThatMay(CommandGroup group) {
     QStringList names;
     for (Role role : kRoles) {

@@ -23,9 +23,6 @@ std::optional<Role> roleFromName(const QString& name);
 
 // Whether `role` may use the commands of `group`.
 bool mayUse(Role role, CommandGroup group);
-// The same for a register where `signedIn` is the signed-in user's role, or none when the
-// register has no users (then every command is open).
-bool mayUse(const std::optional<Role>& signedIn, CommandGroup group);
 
 // The roles that may use `group`, most powerful first, for the tooltip of a refused command.
 QStringList rolesThatMay(CommandGroup group);

@@ -9,15 +9,20 @@ namespace users {
 Session::Session(TDataForm& data, SignInThrottle::Clock clock)
     : m_data(data), m_throttle(std::move(clock)) {}
 
-Result<bool> Session::signInNeeded() const {
+Result<bool> Session::signInNeeded() {
     const Result<QList<User>> users = readUsers(m_data.db());
+    m_withoutUsers = users && users->isEmpty();
     if (!users)
         return users.status();
-    return !users->isEmpty();
+    return !m_withoutUsers;
 }
 
 std::optional<Role> Session::role() const {
     return m_user ? std::optional<Role>(m_user->role) : std::nullopt;
+}
+
+bool Session::mayUse(CommandGroup group) const {
+    return m_user ? users::mayUse(m_user->role, group) : m_withoutUsers;
 }
 
 Result<std::optional<User>> Session::check(const QString& name, const QString& password,

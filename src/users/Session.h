@@ -27,7 +27,7 @@ public:
 
     // Whether the register asks for a sign-in (it has users). A damaged users table is a
     // failure: the register is then not opened at all.
-    Result<bool> signInNeeded() const;
+    Result<bool> signInNeeded();
 
     SignInAnswer signIn(const QString& name, const QString& password);
     // Signs in as another user; the signed-in user stays when the password is wrong.
@@ -35,8 +35,11 @@ public:
     Status signOut();
 
     const std::optional<User>& user() const { return m_user; }
-    // The role whose commands are open; none when nobody is signed in.
+    // The signed-in user's role; none when nobody is signed in.
     std::optional<Role> role() const;
+    // Whether the commands of `group` are open: by the signed-in role, or all of them on a
+    // register that signInNeeded() found without users. Closed until then.
+    bool mayUse(CommandGroup group) const;
 
     // The signed-in user's own password, after the present one.
     Status changeOwnPassword(const QString& present, const QString& password);
@@ -52,6 +55,7 @@ private:
     TDataForm& m_data;
     SignInThrottle m_throttle;
     std::optional<User> m_user;
+    bool m_withoutUsers = false;
 };
 
 } // namespace users

@@ -20,7 +20,6 @@ using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(users::Role)
 Q_DECLARE_METATYPE(users::CommandGroup)
-Q_DECLARE_METATYPE(std::optional<users::Role>)
 
 namespace {
 
@@ -90,13 +89,12 @@ private slots:
 };
 
 void TestUsers::roleTable_data() {
-    QTest::addColumn<std::optional<Role>>("role");
+    QTest::addColumn<Role>("role");
     QTest::addColumn<CommandGroup>("group");
     QTest::addColumn<bool>("allowed");
-    const std::optional<Role> chief = Role::ChiefEngineer;
-    const std::optional<Role> engineer = Role::Engineer;
-    const std::optional<Role> viewer = Role::Viewer;
-    const std::optional<Role> noUsers;
+    const Role chief = Role::ChiefEngineer;
+    const Role engineer = Role::Engineer;
+    const Role viewer = Role::Viewer;
     QTest::newRow("chief looks") << chief << CommandGroup::Look << true;
     QTest::newRow("chief records") << chief << CommandGroup::Record << true;
     QTest::newRow("chief edits") << chief << CommandGroup::Edit << true;
@@ -109,12 +107,10 @@ void TestUsers::roleTable_data() {
     QTest::newRow("viewer records") << viewer << CommandGroup::Record << false;
     QTest::newRow("viewer edits") << viewer << CommandGroup::Edit << false;
     QTest::newRow("viewer manages") << viewer << CommandGroup::Manage << false;
-    QTest::newRow("no users: manage") << noUsers << CommandGroup::Manage << true;
-    QTest::newRow("no users: edit") << noUsers << CommandGroup::Edit << true;
 }
 
 void TestUsers::roleTable() {
-    QFETCH(std::optional<Role>, role);
+    QFETCH(Role, role);
     QFETCH(CommandGroup, group);
     QFETCH(bool, allowed);
     QCOMPARE(mayUse(role, group), allowed);
@@ -226,9 +222,18 @@ void TestUsers::signInRightAndWrong() {
     QCOMPARE(session.user()->name, QString("Ola"));
     QCOMPARE(session.role(), std::optional<Role>(Role::Engineer));
     QCOMPARE(t.data().userName(), QString("Ola"));
+    QVERIFY(session.mayUse(CommandGroup::Edit));
+    QVERIFY(!session.mayUse(CommandGroup::Manage));
+    // Nobody signed in on a register with users: every command is closed.
+    QVERIFY(session.signOut().ok());
+    QVERIFY(!session.mayUse(CommandGroup::Look));
 
+    // Without users every command is open, once the register was asked.
     TestDatabase empty;
-    QCOMPARE(Session(empty.data()).signInNeeded().value(), false);
+    Session open(empty.data());
+    QVERIFY(!open.mayUse(CommandGroup::Look));
+    QCOMPARE(open.signInNeeded().value(), false);
+    QVERIFY(open.mayUse(CommandGroup::Manage));
 }
 
 void TestUsers::delayPolicy_data() {

@@ -90,8 +90,7 @@ private:
             closeness +=
                 " + (" + value.column + " IS NOT DISTINCT FROM " + parameter(value) + ")::int";
         return "ctid = (SELECT ctid FROM " + copyTable(m_table.table) +
-               " WHERE vessel_id = $1 AND row_key = $2 ORDER BY " + closeness +
-               " DESC LIMIT 1)";
+               " WHERE vessel_id = $1 AND row_key = $2 ORDER BY " + closeness + " DESC LIMIT 1)";
     }
 
     Status add(const QByteArray& statement, bool changesOne) {

@@ -1,10 +1,10 @@
 #include "office/PackageIntake.h"
 
 #include "office/ChangeApply.h"
+#include "office/CopyText.h"
 #include "office/PackageDecision.h"
 #include "office/SnapshotApply.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -14,12 +14,13 @@ namespace sync = quorvel::sync;
 
 namespace {
 
+// Never NULL: an empty text is "" (a null QString would make a null QByteArray).
 QByteArray text(const QString& value) {
-    return value.toUtf8();
+    return value.isEmpty() ? QByteArray("") : value.toUtf8();
 }
 
-QJsonValue objectOrNull(const std::optional<QJsonObject>& object) {
-    return object ? QJsonValue(*object) : QJsonValue(QJsonValue::Null);
+QByteArray jsonOrNull(const std::optional<QJsonObject>& object) {
+    return object ? QJsonDocument(*object).toJson(QJsonDocument::Compact) : QByteArray();
 }
 
 } // namespace
@@ -138,30 +139,26 @@ Status PackageIntake::applyChangesPackage(int vesselId, const sync::Package& pac
 }
 
 Status PackageIntake::keepJournalRows(int vesselId, const sync::Package& package) {
-    QJsonArray rows;
+    // By COPY: a package of 2,000 rows is one statement, not 2,000.
+    QByteArray prefix = pg::number(vesselId) + '\t';
+    appendCopyValue(prefix, text(package.manifest.identity));
+    prefix += '\t' + pg::number(package.manifest.generation) + '\t';
+    QByteArray data;
     for (const sync::ChangeRow& row : package.changes) {
         if (row.seq <= m_heldSeq)
             continue;
-        rows.append(QJsonObject{{"seq", row.seq},
-                                {"at", row.at},
-                                {"user", row.user},
-                                {"txId", row.txId},
-                                {"table", row.table},
-                                {"rowKey", row.rowKey},
-                                {"op", row.op},
-                                {"before", objectOrNull(row.before)},
-                                {"after", objectOrNull(row.after)}});
+        data += prefix + pg::number(row.seq);
+        for (const QByteArray& value :
+             {text(row.at), text(row.user), pg::number(row.txId), text(row.table), text(row.rowKey),
+              text(row.op), jsonOrNull(row.before), jsonOrNull(row.after)}) {
+            data += '\t';
+            appendCopyValue(data, value);
+        }
+        data += '\n';
     }
-    // One statement for the lot: a package of 2,000 rows is one round trip, not 2,000.
-    return m_db.run(
-        "INSERT INTO quorvel.journal (vessel_id, identity, generation, seq, at, user_name, tx_id,"
-        " table_name, row_key, op, before, after) SELECT $1, $2, $3, r.seq, r.at, r.\"user\","
-        " r.\"txId\", r.\"table\", r.\"rowKey\", r.op, r.before, r.after FROM"
-        " jsonb_to_recordset($4::jsonb) AS r(seq bigint, at text, \"user\" text, \"txId\" bigint,"
-        " \"table\" text, \"rowKey\" text, op text, before jsonb, after jsonb)",
-        {pg::number(vesselId), text(package.manifest.identity),
-         pg::number(package.manifest.generation),
-         QJsonDocument(rows).toJson(QJsonDocument::Compact)});
+    return m_db.copyIn("COPY quorvel.journal (vessel_id, identity, generation, seq, at, user_name,"
+                       " tx_id, table_name, row_key, op, before, after) FROM STDIN",
+                       data);
 }
 
 Status PackageIntake::applySnapshotPackage(int vesselId, const sync::Package& package) {

@@ -248,7 +248,8 @@ void FiftyShipsAtOnce(benchmark::State& state) {
         return;
     std::vector<std::vector<QByteArray>> packages(kVessels + 1);
     std::vector<QByteArray> tokens(kVessels + 1);
-    for (int vessel = 2; vessel <= kVessels; ++vessel) {
+    // The first vessel sends the ship's own packages after those the benchmark above applied.
+    for (int vessel = 1; vessel <= kVessels; ++vessel) {
         // A token known only here: the benchmark stands for each ship.
         tokens[size_t(vessel)] = office::newVesselToken();
         if (!made->office.db().run(
@@ -258,9 +259,11 @@ void FiftyShipsAtOnce(benchmark::State& state) {
             state.SkipWithError("token failed");
             return;
         }
-        for (int send = 0; send < kSends; ++send)
-            packages[size_t(vessel)].push_back(asShip(
-                made->changes[made->changes.size() - kSends + size_t(send)], identityOf(vessel)));
+        for (int send = 0; send < kSends; ++send) {
+            const QByteArray& package = made->changes[made->changes.size() - kSends + size_t(send)];
+            packages[size_t(vessel)].push_back(vessel == 1 ? package
+                                                           : asShip(package, identityOf(vessel)));
+        }
     }
     ServerProcess server(made->office.cluster().environment());
     if (!server.start()) {
@@ -272,7 +275,7 @@ void FiftyShipsAtOnce(benchmark::State& state) {
         std::vector<std::thread> ships;
         QElapsedTimer clock;
         clock.start();
-        for (int vessel = 2; vessel <= kVessels; ++vessel)
+        for (int vessel = 1; vessel <= kVessels; ++vessel)
             ships.emplace_back([&, vessel] {
                 for (const QByteArray& package : packages[size_t(vessel)]) {
                     if (httpRequest(server.port(), "POST", "/api/v1/packages",
@@ -288,19 +291,19 @@ void FiftyShipsAtOnce(benchmark::State& state) {
         for (int count : failures)
             failed += count;
         // Exactly once: every vessel holds each package's 2,000 journal rows, no more.
+        const qint64 sentFrom = made->snapshotSeq + qint64(kChangeRounds - kSends) * 2000;
         const qint64 rows = made->office.scalar(
-            "SELECT count(*) FROM quorvel.journal j JOIN quorvel.vessel v ON v.id = j.vessel_id"
-            " WHERE v.name <> 'Vessel 1'");
+            "SELECT count(*) FROM quorvel.journal WHERE seq > $1", {pg::number(sentFrom)});
         const qint64 level = made->office.scalar(
-            "SELECT count(*) FROM quorvel.vessel WHERE name <> 'Vessel 1' AND last_seq = $1",
+            "SELECT count(*) FROM quorvel.vessel WHERE last_seq = $1",
             {pg::number(made->snapshotSeq + qint64(made->changes.size()) * 2000)});
-        if (failed > 0 || rows != qint64(kVessels - 1) * kSends * 2000 || level != kVessels - 1)
+        if (failed > 0 || rows != qint64(kVessels) * kSends * 2000 || level != kVessels)
             state.SkipWithError(qPrintable(QStringLiteral("%1 sends failed, %2 journal rows, %3 "
                                                           "vessels level")
                                                .arg(failed)
                                                .arg(rows)
                                                .arg(level)));
-        state.counters["packages"] = double((kVessels - 1) * kSends);
+        state.counters["packages"] = double(kVessels * kSends);
     }
 }
 

@@ -81,7 +81,8 @@ private:
         return '$' + QByteArray::number(m_params.size()) + "::" + value.type;
     }
 
-    // The row with the key and the values of `before` closest to it.
+    // The row with the key and the values of `before` closest to it. The key is compared
+    // with "=", which the (vessel_id, row_key) index serves; the journal names every row.
     QByteArray target(const QList<Value>& before, const QByteArray& key) {
         m_params = {m_vessel, key};
         QByteArray closeness = "0";
@@ -89,8 +90,7 @@ private:
             closeness +=
                 " + (" + value.column + " IS NOT DISTINCT FROM " + parameter(value) + ")::int";
         return "ctid = (SELECT ctid FROM " + copyTable(m_table.table) +
-               " WHERE vessel_id = $1 AND row_key IS NOT DISTINCT FROM $2 ORDER BY " + closeness +
-               " DESC LIMIT 1)";
+               " WHERE vessel_id = $1 AND row_key = $2 ORDER BY " + closeness + " DESC LIMIT 1)";
     }
 
     Status add(const QByteArray& statement, bool changesOne) {

@@ -21,7 +21,7 @@ HttpResponse ackResponse(int status, const sync::Ack& ack) {
 
 HttpResponse failure(int status, const QString& reason) {
     sync::Ack ack;
-    ack.status = status >= 500 ? QStringLiteral("error") : QStringLiteral("refused");
+    ack.status = QLatin1String(status >= 500 ? kAnswerError : sync::kAckRefused);
     ack.reason = reason;
     return ackResponse(status, ack);
 }

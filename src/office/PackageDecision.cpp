@@ -5,7 +5,7 @@
 namespace office {
 
 Decision decide(const Held& held, const quorvel::sync::Manifest& manifest) {
-    const bool snapshot = manifest.kind == QLatin1String("snapshot");
+    const bool snapshot = manifest.kind == QLatin1String(quorvel::sync::kSnapshotKind);
     const bool sameRegister = held.identity == manifest.identity;
     if (sameRegister && manifest.generation < held.generation)
         return Decision::OlderGeneration;

@@ -54,7 +54,7 @@ FileAnswer importPackageFile(pg::Connection& db, const RegisterLayout& layout, c
     } else {
         Result<std::optional<VesselState>> vessel = vesselFor(db, package->manifest, vesselName);
         if (!vessel) {
-            result.answer.ack.status = QStringLiteral("error");
+            result.answer.ack.status = QLatin1String(kAnswerError);
             result.answer.ack.reason = vessel.message();
         } else if (!vessel->has_value()) {
             result.answer = refused(

@@ -1,10 +1,10 @@
 #include "office/PackageIntake.h"
 
 #include "office/ChangeApply.h"
+#include "office/CopyText.h"
 #include "office/PackageDecision.h"
 #include "office/SnapshotApply.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -14,12 +14,13 @@ namespace sync = quorvel::sync;
 
 namespace {
 
+// Never NULL: an empty text is "" (a null QString would make a null QByteArray).
 QByteArray text(const QString& value) {
-    return value.toUtf8();
+    return value.isEmpty() ? QByteArray("") : value.toUtf8();
 }
 
-QJsonValue objectOrNull(const std::optional<QJsonObject>& object) {
-    return object ? QJsonValue(*object) : QJsonValue(QJsonValue::Null);
+QByteArray jsonOrNull(const std::optional<QJsonObject>& object) {
+    return object ? QJsonDocument(*object).toJson(QJsonDocument::Compact) : QByteArray();
 }
 
 } // namespace
@@ -49,15 +50,15 @@ Answer PackageIntake::apply(int vesselId, const sync::Package& package, const QB
     if (status)
         return m_answer;
     if (m_fault)
-        answer(400, QStringLiteral("refused"), m_fault->reason);
+        answer(400, QLatin1String(sync::kAckRefused), m_fault->reason);
     else if (m_db.lastFailure().unreachable)
-        answer(503, QStringLiteral("error"),
+        answer(503, QLatin1String(kAnswerError),
                QStringLiteral("The office database cannot be reached; the package was not "
                               "stored and can be sent again."));
     else if (m_db.lastFailure().badData())
-        answer(400, QStringLiteral("refused"), status.message());
+        answer(400, QLatin1String(sync::kAckRefused), status.message());
     else
-        answer(500, QStringLiteral("error"),
+        answer(500, QLatin1String(kAnswerError),
                QStringLiteral("The office could not store the package: %1").arg(status.message()));
     return m_answer;
 }
@@ -66,7 +67,7 @@ void PackageIntake::answer(int httpStatus, const QString& status, const QString&
     m_answer.httpStatus = httpStatus;
     m_answer.ack.status = status;
     m_answer.ack.reason = reason;
-    m_answer.ack.lastSeq = m_held.lastSeq;
+    m_answer.ack.lastSeq = m_heldSeq;
 }
 
 Status PackageIntake::applyInTransaction(int vesselId, const sync::Package& package) {
@@ -79,88 +80,85 @@ Status PackageIntake::applyInTransaction(int vesselId, const sync::Package& pack
     if (!held)
         return held.status();
     if (held->count() != 1) {
-        answer(403, QStringLiteral("refused"), QStringLiteral("The vessel is not known."));
+        answer(403, QLatin1String(sync::kAckRefused), QStringLiteral("The vessel is not known."));
         return Status::success();
     }
-    m_held = {held->text(0, 0), int(held->integer(0, 1)), held->integer(0, 2)};
+    const Held office = {held->text(0, 0), int(held->integer(0, 1)), held->integer(0, 2)};
+    const bool sameGeneration =
+        office.identity == manifest.identity && office.generation == manifest.generation;
+    m_heldSeq = sameGeneration ? office.lastSeq : 0;
     Result<pg::Rows> other =
         m_db.query("SELECT 1 FROM quorvel.vessel WHERE identity = $1 AND id <> $2",
                    {text(manifest.identity), pg::number(vesselId)});
     if (!other)
         return other.status();
     if (other->count() > 0) {
-        answer(403, QStringLiteral("refused"),
+        answer(403, QLatin1String(sync::kAckRefused),
                QStringLiteral("The register %1 belongs to another vessel.").arg(manifest.identity));
         return Status::success();
     }
-    if (m_held.identity != manifest.identity || m_held.generation != manifest.generation)
-        m_held.lastSeq = 0; // what the office holds of the package's register and generation
-    switch (decide({held->text(0, 0), int(held->integer(0, 1)), held->integer(0, 2)}, manifest)) {
+    switch (decide(office, manifest)) {
     case Decision::AlreadyHeld:
-        answer(200, QStringLiteral("stored"));
+        answer(200, QLatin1String(sync::kAckStored));
         return Status::success();
     case Decision::Gap:
-        answer(409, QStringLiteral("gap"),
-               QStringLiteral("The office needs the changes from Seq %1.").arg(m_held.lastSeq + 1));
-        m_answer.ack.needSeq = m_held.lastSeq + 1;
+        answer(409, QLatin1String(sync::kAckGap),
+               QStringLiteral("The office needs the changes from Seq %1.").arg(m_heldSeq + 1));
+        m_answer.ack.needSeq = m_heldSeq + 1;
         return Status::success();
     case Decision::NeedSnapshot:
-        answer(409, QStringLiteral("gap"),
+        answer(409, QLatin1String(sync::kAckGap),
                QStringLiteral("The office holds nothing of generation %1 of this register: it "
                               "needs a snapshot.")
                    .arg(manifest.generation));
         return Status::success();
     case Decision::OlderGeneration:
-        answer(400, QStringLiteral("refused"),
+        answer(400, QLatin1String(sync::kAckRefused),
                QStringLiteral("Generation %1 was replaced by a restore; the office holds "
                               "generation %2.")
                    .arg(manifest.generation)
-                   .arg(held->integer(0, 1)));
+                   .arg(office.generation));
         return Status::success();
     case Decision::Apply:
         break;
     }
-    const Status applied = manifest.kind == QLatin1String("snapshot")
+    const Status applied = manifest.kind == QLatin1String(sync::kSnapshotKind)
                                ? applySnapshotPackage(vesselId, package)
                                : applyChangesPackage(vesselId, package);
-    if (!applied || m_answer.ack.status == QLatin1String("stored"))
+    if (!applied || m_answer.ack.status == QLatin1String(sync::kAckStored))
         return applied; // failed, or a part of a snapshot kept until the rest has come
     return holdNow(vesselId, package);
 }
 
 Status PackageIntake::applyChangesPackage(int vesselId, const sync::Package& package) {
     if (Status status =
-            applyChanges(m_db, m_layout, vesselId, package.changes, m_held.lastSeq, &m_fault);
+            applyChanges(m_db, m_layout, vesselId, package.changes, m_heldSeq, &m_fault);
         !status)
         return status;
     return keepJournalRows(vesselId, package);
 }
 
 Status PackageIntake::keepJournalRows(int vesselId, const sync::Package& package) {
-    QJsonArray rows;
+    // By COPY: a package of 2,000 rows is one statement, not 2,000.
+    QByteArray prefix = pg::number(vesselId) + '\t';
+    appendCopyValue(prefix, text(package.manifest.identity));
+    prefix += '\t' + pg::number(package.manifest.generation) + '\t';
+    QByteArray data;
     for (const sync::ChangeRow& row : package.changes) {
-        if (row.seq <= m_held.lastSeq)
+        if (row.seq <= m_heldSeq)
             continue;
-        rows.append(QJsonObject{{"seq", row.seq},
-                                {"at", row.at},
-                                {"user", row.user},
-                                {"txId", row.txId},
-                                {"table", row.table},
-                                {"rowKey", row.rowKey},
-                                {"op", row.op},
-                                {"before", objectOrNull(row.before)},
-                                {"after", objectOrNull(row.after)}});
+        data += prefix + pg::number(row.seq);
+        for (const QByteArray& value :
+             {text(row.at), text(row.user), pg::number(row.txId), text(row.table), text(row.rowKey),
+              text(row.op), jsonOrNull(row.before), jsonOrNull(row.after)}) {
+            data += '\t';
+            appendCopyValue(data, value);
+        }
+        data += '\n';
     }
-    // One statement for the lot: a package of 2,000 rows is one round trip, not 2,000.
-    return m_db.run(
-        "INSERT INTO quorvel.journal (vessel_id, identity, generation, seq, at, user_name, tx_id,"
-        " table_name, row_key, op, before, after) SELECT $1, $2, $3, r.seq, r.at, r.\"user\","
-        " r.\"txId\", r.\"table\", r.\"rowKey\", r.op, r.before, r.after FROM"
-        " jsonb_to_recordset($4::jsonb) AS r(seq bigint, at text, \"user\" text, \"txId\" bigint,"
-        " \"table\" text, \"rowKey\" text, op text, before jsonb, after jsonb)",
-        {pg::number(vesselId), text(package.manifest.identity),
-         pg::number(package.manifest.generation),
-         QJsonDocument(rows).toJson(QJsonDocument::Compact)});
+    return m_db.copyIn("COPY quorvel.journal (vessel_id, identity, generation, seq, at, user_name,"
+                       " tx_id, table_name, row_key, op, before, after) FROM STDIN",
+                       data);
 }
 
 Status PackageIntake::applySnapshotPackage(int vesselId, const sync::Package& package) {
@@ -169,7 +167,7 @@ Status PackageIntake::applySnapshotPackage(int vesselId, const sync::Package& pa
         if (Status status = stageSnapshotPart(vesselId, package, &parts); !status)
             return status;
         if (parts.empty()) {
-            answer(200, QStringLiteral("stored"));
+            answer(200, QLatin1String(sync::kAckStored));
             return Status::success();
         }
     }
@@ -244,8 +242,8 @@ Status PackageIntake::holdNow(int vesselId, const sync::Package& package) {
              text(manifest.chainHead), text(manifest.programVersion), text(manifest.createdAt)});
         !status)
         return status;
-    m_held = {manifest.identity, manifest.generation, manifest.lastSeq};
-    answer(200, QStringLiteral("stored"));
+    m_heldSeq = manifest.lastSeq;
+    answer(200, QLatin1String(sync::kAckStored));
     return Status::success();
 }
 

@@ -5,6 +5,10 @@
 
 namespace office {
 
+// The status of an answer when the office failed: no acknowledgement, since nothing was
+// decided about the package; the ship keeps it and sends it again.
+inline constexpr char kAnswerError[] = "error";
+
 // The answer to a package: the acknowledgement and the HTTP status it goes with (200
 // stored, 409 gap, 403 another vessel's register, 400 a package refused for what it holds,
 // 503 the database unreachable, 500 another failure of the office).
@@ -39,12 +43,8 @@ private:
 
     pg::Connection& m_db;
     const RegisterLayout& m_layout;
-    QByteArray m_body; // the package being taken, kept while a snapshot's parts come
-    struct {
-        QString identity;
-        int generation = 0;
-        qint64 lastSeq = 0;
-    } m_held;
+    QByteArray m_body;    // the package being taken, kept while a snapshot's parts come
+    qint64 m_heldSeq = 0; // the last Seq held of the package's register and generation
     std::optional<PackageFault> m_fault;
     Answer m_answer;
 };

@@ -2,38 +2,13 @@
 
 #include "data/FoldedCopies.h"
 #include "office/ColumnValue.h"
+#include "office/CopyText.h"
 #include "office/OfficeSchema.h"
 #include "sync/Package.h"
 
 namespace office {
 
 namespace {
-
-// A value in COPY's text format: \N for NULL, the separators escaped.
-void appendCopyValue(QByteArray& line, const QByteArray& value) {
-    if (value.isNull()) {
-        line += "\\N";
-        return;
-    }
-    for (const char c : value) {
-        switch (c) {
-        case '\\':
-            line += "\\\\";
-            break;
-        case '\t':
-            line += "\\t";
-            break;
-        case '\n':
-            line += "\\n";
-            break;
-        case '\r':
-            line += "\\r";
-            break;
-        default:
-            line += c;
-        }
-    }
-}
 
 class TableLoad {
 public:

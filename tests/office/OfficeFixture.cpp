@@ -24,6 +24,11 @@ std::unique_ptr<pg::Connection> OfficeFixture::connect() const {
     return db ? std::move(*db) : nullptr;
 }
 
+bool OfficeFixture::reconnect() {
+    m_db = connect();
+    return m_db != nullptr;
+}
+
 int OfficeFixture::addVessel(const QString& name, QByteArray* token) {
     Result<QByteArray> added = office::addVessel(*m_db, name);
     if (!added)

@@ -16,6 +16,8 @@ public:
     pg::Connection& db() { return *m_db; }
     const office::RegisterLayout& layout() const { return m_layout; }
     std::unique_ptr<pg::Connection> connect() const;
+    // A new connection of the fixture's own, after the cluster was stopped and started.
+    bool reconnect();
 
     // A new vessel's id; its token in `token` when wanted.
     int addVessel(const QString& name, QByteArray* token = nullptr);

@@ -23,6 +23,7 @@ private slots:
     void newGenerationReplacesCopyAndKeepsHistory();
     void snapshotPartsApplyWhenAllHaveCome();
     void concurrentSendsOfOneVesselApplyOnce();
+    void sendsOfOtherVesselsDoNotWait();
     void journalCheckFindsMissingSeqs();
 
 private:
@@ -251,6 +252,32 @@ void TestOfficeIntake::concurrentSendsOfOneVesselApplyOnce() {
     QCOMPARE(m_office.scalar("SELECT count(*) FROM quorvel.journal WHERE vessel_id = $1",
                              {pg::number(vessel)}),
              300);
+}
+
+void TestOfficeIntake::sendsOfOtherVesselsDoNotWait() {
+    const int held = readyVessel(QStringLiteral("Held"), QStringLiteral("held-register"));
+    const int free = readyVessel(QStringLiteral("Free"), QStringLiteral("free-register"));
+    // A send of vessel "Held" in the middle of its apply.
+    auto busy = m_office.connect();
+    QVERIFY(busy);
+    QVERIFY(busy->run("BEGIN"));
+    QVERIFY(busy->run("SELECT 1 FROM quorvel.vessel WHERE id = $1 FOR UPDATE", {pg::number(held)}));
+
+    // A wait turns into a failure instead of a hang.
+    auto other = m_office.connect();
+    QVERIFY(other);
+    QVERIFY(other->run("SET lock_timeout = '2s'"));
+    office::PackageIntake intake(*other, m_office.layout());
+    QCOMPARE(
+        intake.take(free, bytesOf(changes("free-register", 1, insertedJobs(11, 2, 4)))).httpStatus,
+        200);
+    QCOMPARE(
+        intake.take(held, bytesOf(changes("held-register", 1, insertedJobs(11, 2, 4)))).httpStatus,
+        500);
+    QVERIFY(busy->run("ROLLBACK"));
+    QCOMPARE(
+        intake.take(held, bytesOf(changes("held-register", 1, insertedJobs(11, 2, 4)))).httpStatus,
+        200);
 }
 
 void TestOfficeIntake::journalCheckFindsMissingSeqs() {

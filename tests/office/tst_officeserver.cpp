@@ -273,12 +273,10 @@ void TestOfficeServer::stoppedDatabaseAnswersTryAgainLater() {
     // Back again: the server reconnects, and the package sent again is stored.
     QVERIFY(m_office.cluster().start());
     QCOMPARE(httpRequest(m_server->port(), "POST", "/api/v1/packages", token, package).status, 200);
-    auto db = m_office.connect();
-    QVERIFY(db);
-    Result<pg::Rows> held =
-        db->query("SELECT last_seq FROM quorvel.vessel WHERE id = $1", {pg::number(vessel)});
-    QVERIFY(held);
-    QCOMPARE(held->integer(0, 0), 3);
+    QVERIFY(m_office.reconnect());
+    QCOMPARE(
+        m_office.scalar("SELECT last_seq FROM quorvel.vessel WHERE id = $1", {pg::number(vessel)}),
+        3);
 }
 
 QTEST_GUILESS_MAIN(TestOfficeServer)

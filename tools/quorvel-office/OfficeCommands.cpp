@@ -8,9 +8,9 @@
 #include "office/Vessels.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QHostAddress>
 #include <cstdio>
+#include <optional>
 
 namespace officecommands {
 
@@ -28,6 +28,24 @@ std::unique_ptr<pg::Connection> connect(const QByteArray& conninfo) {
         return nullptr;
     }
     return std::move(*db);
+}
+
+// The layout of the ship's register and a connection, for the commands that take packages.
+struct Office {
+    office::RegisterLayout layout;
+    std::unique_ptr<pg::Connection> db;
+};
+
+std::optional<Office> openOffice(const QByteArray& conninfo) {
+    Result<office::RegisterLayout> layout = office::registerLayout();
+    if (!layout) {
+        failed(layout.message());
+        return std::nullopt;
+    }
+    auto db = connect(conninfo);
+    if (!db)
+        return std::nullopt;
+    return Office{*layout, std::move(db)};
 }
 
 // "127.0.0.1:8470", "[::1]:8470".
@@ -49,13 +67,10 @@ bool parseListen(const QString& text, QHostAddress* host, quint16* port) {
 } // namespace
 
 int init(const QByteArray& conninfo) {
-    Result<office::RegisterLayout> layout = office::registerLayout();
-    if (!layout)
-        return failed(layout.message());
-    auto db = connect(conninfo);
-    if (!db)
+    std::optional<Office> opened = openOffice(conninfo);
+    if (!opened)
         return 1;
-    if (Status status = office::createSchema(*db, *layout); !status)
+    if (Status status = office::createSchema(*opened->db, opened->layout); !status)
         return failed(status.message());
     std::printf("The office's schema is ready.\n");
     return 0;
@@ -119,15 +134,13 @@ int serve(const QByteArray& conninfo, const QString& listen, int workers) {
 }
 
 int importFiles(const QByteArray& conninfo, const QStringList& files, const QString& vessel) {
-    Result<office::RegisterLayout> layout = office::registerLayout();
-    if (!layout)
-        return failed(layout.message());
-    auto db = connect(conninfo);
-    if (!db)
+    std::optional<Office> opened = openOffice(conninfo);
+    if (!opened)
         return 1;
     int code = 0;
     for (const QString& file : files) {
-        const office::FileAnswer taken = office::importPackageFile(*db, *layout, file, vessel);
+        const office::FileAnswer taken =
+            office::importPackageFile(*opened->db, opened->layout, file, vessel);
         if (!taken.found) {
             std::fprintf(stderr, "quorvel-office: \"%s\" cannot be read.\n", qPrintable(file));
             code = std::max(code, 3);

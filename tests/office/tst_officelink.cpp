@@ -1,0 +1,176 @@
+// A ship's own send against the office: the ship's register and the office's copy agree
+// after every send, over a database that went away and across a restore on the ship.
+#include "OfficeFixture.h"
+#include "TestEnvironment.h"
+#include "TestHttp.h"
+#include "data/Journal.h"
+#include "data/Sql.h"
+#include "sync/OfficeSend.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    QStringList lines;
+    bool sent = false;
+};
+
+} // namespace
+
+class TestOfficeLink : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void officeCopyFollowsTheShip();
+    void shipKeepsItsPackagesWhileTheDatabaseIsDown();
+    void restoreOnTheShipComesAsANewGeneration();
+
+private:
+    Run send(TestDatabase& ship, const QByteArray& token);
+    // The ship's components and jobs, and the office's copy of them, as comparable texts.
+    QString shipRows(const TestDatabase& ship);
+    QString officeRows(const QString& vessel);
+    qint64 officeLastSeq(const QString& vessel);
+
+    OfficeFixture m_office;
+    std::unique_ptr<ServerProcess> m_server;
+};
+
+void TestOfficeLink::initTestCase() {
+    if (const QString why = m_office.start(); !why.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("No PostgreSQL for the office's tests: ") + why));
+    m_server = std::make_unique<ServerProcess>(m_office.cluster().environment());
+    QVERIFY(m_server->start());
+}
+
+Run TestOfficeLink::send(TestDatabase& ship, const QByteArray& token) {
+    const QUrl office(QStringLiteral("http://127.0.0.1:%1").arg(m_server->port()));
+    quorvel::sync::OfficeSend send(ship.db(), {office, token, ship.folder()});
+    Run run;
+    QObject::connect(&send, &quorvel::sync::OfficeSend::line,
+                     [&](const QString& text) { run.lines << text; });
+    QSignalSpy finished(&send, &quorvel::sync::OfficeSend::finished);
+    send.start();
+    if (!finished.wait(60000))
+        qFatal("the send did not finish: %s", qPrintable(run.lines.join(" | ")));
+    run.sent = finished.first().first().toBool();
+    return run;
+}
+
+QString TestOfficeLink::shipRows(const TestDatabase& ship) {
+    QStringList rows;
+    QSqlQuery query(ship.db());
+    if (!sql::exec(query, "SELECT 'C ' || CompNr || '=' || Navnet FROM HovedComp UNION ALL"
+                          " SELECT 'J ' || ID || '=' || coalesce(Jobbordre, '') || '/' ||"
+                          " coalesce(ForfDato, '') FROM Jobber"))
+        return QStringLiteral("failed");
+    while (query.next())
+        rows << query.value(0).toString();
+    rows.sort();
+    return rows.join(QLatin1Char(','));
+}
+
+QString TestOfficeLink::officeRows(const QString& vessel) {
+    Result<pg::Rows> rows = m_office.db().query(
+        "SELECT 'C ' || c.\"CompNr\" || '=' || c.\"Navnet\" FROM quorvel.\"HovedComp\" c JOIN"
+        " quorvel.vessel v ON v.id = c.vessel_id WHERE v.name = $1 UNION ALL SELECT 'J ' ||"
+        " j.\"ID\" || '=' || coalesce(j.\"Jobbordre\", '') || '/' || coalesce(j.\"ForfDato\", '')"
+        " FROM quorvel.\"Jobber\" j JOIN quorvel.vessel v ON v.id = j.vessel_id WHERE v.name = $1",
+        {vessel.toUtf8()});
+    if (!rows)
+        return QStringLiteral("failed: ") + rows.message();
+    QStringList texts;
+    for (int row = 0; row < rows->count(); ++row)
+        texts << rows->text(row, 0);
+    texts.sort();
+    return texts.join(QLatin1Char(','));
+}
+
+qint64 TestOfficeLink::officeLastSeq(const QString& vessel) {
+    return m_office.scalar("SELECT last_seq FROM quorvel.vessel WHERE name = $1",
+                           {vessel.toUtf8()});
+}
+
+void TestOfficeLink::officeCopyFollowsTheShip() {
+    QByteArray token;
+    m_office.addVessel(QStringLiteral("Follower"), &token);
+    TestDatabase ship;
+    for (int i = 0; i < 20; ++i)
+        ship.insert("HovedComp", {"CompNr", "Navnet"}, {100 + i, QStringLiteral("Pump %1").arg(i)});
+    for (int i = 0; i < 10; ++i)
+        ship.insert("Jobber", {"CompNr", "UNDERCOMPN", "Jobbordre", "ForfDato", "IsDateJob"},
+                    {"101", "101.1", QStringLiteral("Job %1").arg(i), "2026-12-01", 1});
+    const Run first = send(ship, token);
+    QVERIFY2(first.sent, qPrintable(first.lines.join(" | ")));
+    QCOMPARE(officeRows("Follower"), shipRows(ship));
+
+    // Changes after the snapshot: an update (a key among them), a delete, a text with quotes.
+    QVERIFY(sql::run(ship.db(),
+                     "UPDATE HovedComp SET Navnet = 'Pump \"A\", it''s new' WHERE CompNr = 101"));
+    QVERIFY(sql::run(ship.db(), "UPDATE HovedComp SET CompNr = 199 WHERE CompNr = 102"));
+    QVERIFY(sql::run(ship.db(), "DELETE FROM HovedComp WHERE CompNr = 103"));
+    QVERIFY(sql::run(ship.db(), "UPDATE Jobber SET ForfDato = '2027-01-01' WHERE ID <= 3"));
+    QVERIFY(sql::run(ship.db(), "DELETE FROM Jobber WHERE ID = 4"));
+    const Run second = send(ship, token);
+    QVERIFY2(second.sent, qPrintable(second.lines.join(" | ")));
+    QCOMPARE(officeRows("Follower"), shipRows(ship));
+    QCOMPARE(officeLastSeq("Follower"),
+             ship.value("SELECT max(Seq) FROM Endringslogg").toLongLong());
+}
+
+void TestOfficeLink::shipKeepsItsPackagesWhileTheDatabaseIsDown() {
+    QByteArray token;
+    m_office.addVessel(QStringLiteral("Waiting"), &token);
+    TestDatabase ship;
+    ship.insert("HovedComp", {"CompNr", "Navnet"}, {300, QStringLiteral("Boiler")});
+    QVERIFY(send(ship, token).sent);
+    ship.insert("HovedComp", {"CompNr", "Navnet"}, {301, QStringLiteral("Purifier")});
+
+    QVERIFY(m_office.cluster().stop());
+    const Run down = send(ship, token);
+    QVERIFY(m_office.cluster().start());
+    QVERIFY(!down.sent);
+    QVERIFY2(down.lines.last().startsWith(QLatin1String("Nothing is lost")),
+             qPrintable(down.lines.join(" | ")));
+
+    QVERIFY(m_office.reconnect()); // its connection went with the server
+    const Run again = send(ship, token);
+    QVERIFY2(again.sent, qPrintable(again.lines.join(" | ")));
+    Result<pg::Rows> names = m_office.db().query(
+        "SELECT string_agg(c.\"Navnet\", ',' ORDER BY c.\"CompNr\") FROM quorvel.\"HovedComp\" c"
+        " JOIN quorvel.vessel v ON v.id = c.vessel_id WHERE v.name = 'Waiting'");
+    QVERIFY(names);
+    QCOMPARE(names->text(0, 0), QStringLiteral("Boiler,Purifier"));
+}
+
+void TestOfficeLink::restoreOnTheShipComesAsANewGeneration() {
+    QByteArray token;
+    m_office.addVessel(QStringLiteral("Restoring"), &token);
+    TestDatabase ship;
+    ship.insert("HovedComp", {"CompNr", "Navnet"}, {400, QStringLiteral("Winch")});
+    QVERIFY(send(ship, token).sent);
+    ship.insert("HovedComp", {"CompNr", "Navnet"}, {401, QStringLiteral("Crane")});
+    QVERIFY(send(ship, token).sent);
+    const qint64 firstGenerationRows = m_office.scalar(
+        "SELECT count(*) FROM quorvel.journal j JOIN quorvel.vessel v ON v.id = j.vessel_id"
+        " WHERE v.name = 'Restoring' AND j.generation = 1");
+    QVERIFY(firstGenerationRows > 0);
+
+    // What a restore does to the register: a new generation, begun with a mark.
+    QSqlDatabase shipDb = ship.db();
+    QVERIFY(sql::run(shipDb, "DELETE FROM HovedComp WHERE CompNr = 401"));
+    QVERIFY(journal::startGeneration(shipDb, 1, QStringLiteral("restore of a backup")));
+    const Run restored = send(ship, token);
+    QVERIFY2(restored.sent, qPrintable(restored.lines.join(" | ")));
+    QCOMPARE(officeRows("Restoring"), shipRows(ship));
+    QCOMPARE(m_office.scalar("SELECT generation FROM quorvel.vessel WHERE name = 'Restoring'"), 2);
+    QCOMPARE(m_office.scalar("SELECT count(*) FROM quorvel.journal j JOIN quorvel.vessel v ON"
+                             " v.id = j.vessel_id WHERE v.name = 'Restoring' AND j.generation = 1"),
+             firstGenerationRows);
+}
+
+QTEST_MAIN(TestOfficeLink)
+#include "tst_officelink.moc"

@@ -19,7 +19,7 @@ struct Run {
 
 } // namespace
 
-class TestOfficeLink : public QObject {
+class TestShipToOffice : public QObject {
     Q_OBJECT
 
 private slots:
@@ -39,14 +39,14 @@ private:
     std::unique_ptr<ServerProcess> m_server;
 };
 
-void TestOfficeLink::initTestCase() {
+void TestShipToOffice::initTestCase() {
     if (const QString why = m_office.start(); !why.isEmpty())
         QSKIP(qPrintable(QStringLiteral("No PostgreSQL for the office's tests: ") + why));
     m_server = std::make_unique<ServerProcess>(m_office.cluster().environment());
     QVERIFY(m_server->start());
 }
 
-Run TestOfficeLink::send(TestDatabase& ship, const QByteArray& token) {
+Run TestShipToOffice::send(TestDatabase& ship, const QByteArray& token) {
     const QUrl office(QStringLiteral("http://127.0.0.1:%1").arg(m_server->port()));
     quorvel::sync::OfficeSend send(ship.db(), {office, token, ship.folder()});
     Run run;
@@ -60,7 +60,7 @@ Run TestOfficeLink::send(TestDatabase& ship, const QByteArray& token) {
     return run;
 }
 
-QString TestOfficeLink::shipRows(const TestDatabase& ship) {
+QString TestShipToOffice::shipRows(const TestDatabase& ship) {
     QStringList rows;
     QSqlQuery query(ship.db());
     if (!sql::exec(query, "SELECT 'C ' || CompNr || '=' || Navnet FROM HovedComp UNION ALL"
@@ -73,7 +73,7 @@ QString TestOfficeLink::shipRows(const TestDatabase& ship) {
     return rows.join(QLatin1Char(','));
 }
 
-QString TestOfficeLink::officeRows(const QString& vessel) {
+QString TestShipToOffice::officeRows(const QString& vessel) {
     Result<pg::Rows> rows = m_office.db().query(
         "SELECT 'C ' || c.\"CompNr\" || '=' || c.\"Navnet\" FROM quorvel.\"HovedComp\" c JOIN"
         " quorvel.vessel v ON v.id = c.vessel_id WHERE v.name = $1 UNION ALL SELECT 'J ' ||"
@@ -89,12 +89,12 @@ QString TestOfficeLink::officeRows(const QString& vessel) {
     return texts.join(QLatin1Char(','));
 }
 
-qint64 TestOfficeLink::officeLastSeq(const QString& vessel) {
+qint64 TestShipToOffice::officeLastSeq(const QString& vessel) {
     return m_office.scalar("SELECT last_seq FROM quorvel.vessel WHERE name = $1",
                            {vessel.toUtf8()});
 }
 
-void TestOfficeLink::officeCopyFollowsTheShip() {
+void TestShipToOffice::officeCopyFollowsTheShip() {
     QByteArray token;
     m_office.addVessel(QStringLiteral("Follower"), &token);
     TestDatabase ship;
@@ -121,7 +121,7 @@ void TestOfficeLink::officeCopyFollowsTheShip() {
              ship.value("SELECT max(Seq) FROM Endringslogg").toLongLong());
 }
 
-void TestOfficeLink::shipKeepsItsPackagesWhileTheDatabaseIsDown() {
+void TestShipToOffice::shipKeepsItsPackagesWhileTheDatabaseIsDown() {
     QByteArray token;
     m_office.addVessel(QStringLiteral("Waiting"), &token);
     TestDatabase ship;
@@ -146,7 +146,7 @@ void TestOfficeLink::shipKeepsItsPackagesWhileTheDatabaseIsDown() {
     QCOMPARE(names->text(0, 0), QStringLiteral("Boiler,Purifier"));
 }
 
-void TestOfficeLink::restoreOnTheShipComesAsANewGeneration() {
+void TestShipToOffice::restoreOnTheShipComesAsANewGeneration() {
     QByteArray token;
     m_office.addVessel(QStringLiteral("Restoring"), &token);
     TestDatabase ship;
@@ -172,5 +172,5 @@ void TestOfficeLink::restoreOnTheShipComesAsANewGeneration() {
              firstGenerationRows);
 }
 
-QTEST_MAIN(TestOfficeLink)
-#include "tst_officelink.moc"
+QTEST_MAIN(TestShipToOffice)
+#include "tst_shiptooffice.moc"

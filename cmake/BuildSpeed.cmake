@@ -71,14 +71,19 @@ function(quorvel_qt_modules target out)
   set(${out} ${modules} PARENT_SCOPE)
 endfunction()
 
-# The kind of precompiled header a target can use: the largest whose modules it has.
+# The kind of precompiled header a target can use: the one whose modules are exactly its
+# own. Each module defines a macro of its own (QT_NETWORK_LIB), and a header compiled
+# without a macro the target defines is refused, so a target with a module no kind has
+# (Network, Concurrent) compiles without one.
 function(quorvel_pch_kind target out)
   quorvel_qt_modules(${target} modules)
   set(${out} "" PARENT_SCOPE)
   foreach(kind TESTS WIDGETS CORE)
     set(missing ${QUORVEL_PCH_${kind}_QT})
     list(REMOVE_ITEM missing ${modules})
-    if(NOT missing)
+    set(extra ${modules})
+    list(REMOVE_ITEM extra ${QUORVEL_PCH_${kind}_QT})
+    if(NOT missing AND NOT extra)
       set(${out} ${kind} PARENT_SCOPE)
       return()
     endif()

@@ -63,7 +63,9 @@ Status changeRound(QSqlDatabase& db, int round) {
 }
 
 qint64 lastSeqOf(const QSqlDatabase& db) {
-    return sql::scalar(db, "SELECT coalesce(max(Seq), 0) FROM Endringslogg").toLongLong();
+    return sql::scalar(db, "SELECT coalesce(max(Seq), 0) FROM Endringslogg")
+        .valueOr(QVariant())
+        .toLongLong();
 }
 
 QString makeShip(Fleet& made) {

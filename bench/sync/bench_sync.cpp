@@ -50,7 +50,7 @@ QSqlDatabase registerDb() {
 }
 
 qint64 lastSeq(const QSqlDatabase& db) {
-    return sql::scalar(db, "SELECT max(Seq) FROM Endringslogg").toLongLong();
+    return sql::scalar(db, "SELECT max(Seq) FROM Endringslogg").valueOr(QVariant()).toLongLong();
 }
 
 // A day's changes as a crew makes them, about `changes` journal rows: a sign-out writes two

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "changelog/ChangeLog.h"
+#include "data/Progress.h"
 #include "reports/BandLayout.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportTemplate.h"
@@ -19,7 +20,7 @@ public:
     ChangeLogReport(std::vector<ReportRow> rows, QString printDate, QString heading)
         : ReportTemplate(std::move(rows), std::move(printDate)), m_heading(std::move(heading)) {}
 
-    report::Document layOut(const report::Progress& progress = {}) const;
+    report::Document layOut(const Progress& progress = {}) const;
 
 private:
     QString m_heading; // the period and the user asked for
@@ -30,6 +31,6 @@ QString filterHeading(const Filter& filter);
 
 // The log of `filter` laid out; the empty message when no change passes it.
 ReportOutcome buildReport(const QSqlDatabase& db, const Filter& filter, const QString& printDate,
-                          const report::Progress& progress = {});
+                          const Progress& progress = {});
 
 } // namespace changelog

@@ -47,7 +47,7 @@ ui::CommandResult sendData(QWidget* owner, TDataForm& data) {
     const Result<QUrl> office = quorvel::sync::officeUrl(QFileInfo(data.path()).absolutePath());
     if (!office || !office->isEmpty()) {
         sendToOffice(window, data, office);
-        return window;
+        return {};
     }
     SendDataReport report;
     report.line = [window](const QString& text) { window->addLine(text); };

@@ -186,11 +186,11 @@ Result<std::optional<User>> checkPassword(const QSqlDatabase& db, const QString&
         hashPassword(password).status().swallow();
         return std::optional<User>();
     }
-    const QVariant stored =
+    const Result<QVariant> stored =
         sql::scalar(db, QStringLiteral("SELECT PassordHash FROM Brukere WHERE ID = ?"), {user->id});
-    if (!stored.isValid())
+    if (!stored || !stored->isValid())
         return Status::failure(damaged(QStringLiteral("it cannot be read")));
-    if (!passwordMatches(password, stored.toString()))
+    if (!passwordMatches(password, stored->toString()))
         return std::optional<User>();
     return std::optional<User>(*user);
 }

@@ -610,6 +610,7 @@ void TestImport::exceptionLeavesNoDatabase() {
     const auto throwAfterJobs = [](qint64, qint64, const QString& table) {
         if (table == "Jobber")
             throw std::runtime_error("stopped");
+        return true;
     };
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                              importLegacyDatabase(source, target, nullptr, throwAfterJobs));

@@ -2,6 +2,7 @@
 // they follow the register through closing, reopening and restoring, never write to the
 // file that was open before, and see the journal's triggers as they are now.
 #include "RegisterBuilder.h"
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "backup/CreateBackup.h"
 #include "backup/DatabaseSwap.h"
@@ -54,14 +55,14 @@ Status write(const QSqlDatabase& db, const Seeded& seeded, int hours) {
 // What the writes left, as "history | reading log | journal rows of both".
 QString writesIn(const QSqlDatabase& db) {
     return QStringLiteral("%1 | %2 | %3")
-        .arg(sql::scalar(db, "SELECT group_concat(InfoHBleG, ',') FROM"
-                             " (SELECT InfoHBleG FROM Historikk ORDER BY ID)")
+        .arg(scalarOf(db, "SELECT group_concat(InfoHBleG, ',') FROM"
+                          " (SELECT InfoHBleG FROM Historikk ORDER BY ID)")
                  .toString(),
-             sql::scalar(db, "SELECT group_concat(Idag, ',') FROM"
-                             " (SELECT Idag FROM GangtimerLogg ORDER BY Id)")
+             scalarOf(db, "SELECT group_concat(Idag, ',') FROM"
+                          " (SELECT Idag FROM GangtimerLogg ORDER BY Id)")
                  .toString())
-        .arg(sql::count(db, "SELECT count(*) FROM Endringslogg WHERE TableName IN"
-                            " ('Historikk', 'GangtimerLogg')"));
+        .arg(countOf(db, "SELECT count(*) FROM Endringslogg WHERE TableName IN"
+                         " ('Historikk', 'GangtimerLogg')"));
 }
 
 QString writesInFile(const QString& path) {
@@ -167,8 +168,8 @@ void TestKeptStatements::keptStatementsSeeTheTriggersAsTheyAreNow() {
     QVERIFY(journal::createTriggers(db).ok());
     QVERIFY(write(db, seeded, 400).ok());
     QCOMPARE(writesIn(db), QString("Reading 200,Reading 300,Reading 400 | 200,300,400 | 4"));
-    QCOMPARE(sql::scalar(db, "SELECT group_concat(json_extract(After, '$.Idag'), ',') FROM"
-                             " Endringslogg WHERE TableName = 'GangtimerLogg' AND Op = 'insert'")
+    QCOMPARE(scalarOf(db, "SELECT group_concat(json_extract(After, '$.Idag'), ',') FROM"
+                          " Endringslogg WHERE TableName = 'GangtimerLogg' AND Op = 'insert'")
                  .toString(),
              QString("200,400"));
 }

@@ -48,7 +48,7 @@ void TestShipToOffice::initTestCase() {
 
 Run TestShipToOffice::send(TestDatabase& ship, const QByteArray& token) {
     const QUrl office(QStringLiteral("http://127.0.0.1:%1").arg(m_server->port()));
-    quorvel::sync::OfficeSend send(ship.db(), {office, token, ship.folder()});
+    quorvel::sync::OfficeSend send({office, token, ship.db().databaseName(), ship.folder()});
     Run run;
     QObject::connect(&send, &quorvel::sync::OfficeSend::line,
                      [&](const QString& text) { run.lines << text; });

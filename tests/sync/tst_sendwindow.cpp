@@ -21,6 +21,14 @@ void setOfficeUrl(const TestDatabase& t, const QString& url) {
     ini.setValue("OfficeUrl", url);
 }
 
+// The status window the command left open; it answers only what changed in the register.
+TSendStatusFrm* statusWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<TSendStatusFrm*>(widget); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
 QStringList linesOf(const TSendStatusFrm* window) {
     return window->Memo1->toPlainText().split('\n');
 }
@@ -44,7 +52,9 @@ void TestSendWindow::sendsWhileTheRegisterStaysUsable() {
     setOfficeUrl(t, office.url().toString());
     QVERIFY(quorvel::sync::writeToken(t.folder(), "tok-1"));
 
-    QPointer<TSendStatusFrm> window = senddata::sendData(nullptr, t.data());
+    QVERIFY(!senddata::sendData(nullptr, t.data()).changed);
+    QPointer<TSendStatusFrm> window = statusWindow();
+    QVERIFY(window);
     // Back before the office answered: nothing waits for the network.
     QVERIFY(!window->Button1->isEnabled());
     QCOMPARE(linesOf(window), QStringList{"Please wait.. Trying to connect to server.."});
@@ -82,7 +92,9 @@ void TestSendWindow::refusedAddressOrMissingTokenSendsNothing() {
     setOfficeUrl(t, url);
     if (token)
         QVERIFY(quorvel::sync::writeToken(t.folder(), "tok-1"));
-    TSendStatusFrm* window = senddata::sendData(nullptr, t.data());
+    QVERIFY(!senddata::sendData(nullptr, t.data()).changed);
+    TSendStatusFrm* window = statusWindow();
+    QVERIFY(window);
     const QStringList lines = linesOf(window);
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines.first().startsWith(failure), qPrintable(lines.first()));

@@ -1,6 +1,7 @@
 // Users, roles and sign-in: who may do what, the names and passwords a register accepts,
 // sign-in right, wrong and slowed down, a damaged users table, the events the journal
 // keeps, and the password or its hash nowhere it does not belong.
+#include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "data/Journal.h"
 #include "data/Sql.h"
@@ -49,7 +50,7 @@ QStringList eventsAfter(const QSqlDatabase& db, qint64 seq) {
 }
 
 qint64 lastSeq(const QSqlDatabase& db) {
-    return sql::scalar(db, "SELECT max(Seq) FROM Endringslogg").toLongLong();
+    return scalarOf(db, "SELECT max(Seq) FROM Endringslogg").toLongLong();
 }
 
 // A clock the test moves by hand.
@@ -336,7 +337,7 @@ void TestUsers::eventsAreJournaled() {
                                          "Kari: sign-out Kari",
                                      }));
     // The removed user's name stays in the journal's rows.
-    QCOMPARE(sql::count(db, "SELECT count(*) FROM Endringslogg WHERE UserName = 'Ola'"), 2);
+    QCOMPARE(countOf(db, "SELECT count(*) FROM Endringslogg WHERE UserName = 'Ola'"), 2);
     QCOMPARE(t.data().userName(), QString());
 }
 
@@ -384,8 +385,8 @@ void TestUsers::secretsAreKeptNowhereElse() {
     QCOMPARE(hashes.size(), 2);
     const QStringList passwords = {kChiefPassword, kEngineerPassword, "Tredje passord"};
     const QString journal =
-        sql::scalar(db, "SELECT group_concat(UserName || RowKey || coalesce(Before, '') ||"
-                        " coalesce(After, '')) FROM Endringslogg")
+        scalarOf(db, "SELECT group_concat(UserName || RowKey || coalesce(Before, '') ||"
+                     " coalesce(After, '')) FROM Endringslogg")
             .toString();
     QVERIFY(journal.contains("password reset"));
     for (const QString& secret : passwords + hashes) {
@@ -421,9 +422,9 @@ void TestUsers::signedInNameSurvivesReopening() {
     t.data().LukkDatabaser();
     QVERIFY(t.data().AapneDB().ok());
     QVERIFY(sql::run(t.db(), "INSERT INTO HovedComp (CompNr, Navnet) VALUES (700, 'Boiler')").ok());
-    QCOMPARE(sql::scalar(t.db(), "SELECT UserName FROM Endringslogg ORDER BY Seq DESC LIMIT 1")
-                 .toString(),
-             QString("Ola"));
+    QCOMPARE(
+        scalarOf(t.db(), "SELECT UserName FROM Endringslogg ORDER BY Seq DESC LIMIT 1").toString(),
+        QString("Ola"));
 }
 
 QTEST_MAIN(TestUsers)

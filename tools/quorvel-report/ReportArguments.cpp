@@ -117,7 +117,7 @@ std::variant<ReportArguments, ArgumentProblem> parseReportArguments(const QStrin
             return ArgumentProblem{QStringLiteral("joborders needs --date.")};
         const auto checked = checkJobOrderFilter(options.value(QStringLiteral("--date")),
                                                  options.value(QStringLiteral("--hours")));
-        if (const auto* problem = std::get_if<FilterProblem>(&checked))
+        if (const auto* problem = std::get_if<FormProblem>(&checked))
             return ArgumentProblem{problem->message, false};
         parsed.request.jobOrders = std::get<JobOrderFilter>(checked);
     } else if (*kind == ReportKind::CompletedJobs) {
@@ -128,7 +128,7 @@ std::variant<ReportArguments, ArgumentProblem> parseReportArguments(const QStrin
                                                  options.value(QStringLiteral("--to")),
                                                  options.value(QStringLiteral("--main-from")),
                                                  options.value(QStringLiteral("--main-to"))});
-        if (const auto* problem = std::get_if<HistoryFilterProblem>(&checked))
+        if (const auto* problem = std::get_if<FormProblem>(&checked))
             return ArgumentProblem{problem->message, false};
         parsed.request.history = std::get<HistoryFilter>(checked);
     }

@@ -207,7 +207,7 @@ Status event(const QSqlDatabase& db, const QString& what, const QString& subject
 RegisterIdentity identityOf(const QSqlDatabase& db) {
     RegisterIdentity identity;
     QSqlQuery query(db);
-    if (exists(db) &&
+    if (exists(db).valueOr(false) &&
         sql::exec(query,
                   QStringLiteral("SELECT Identity, Generation FROM RegisterIdentity LIMIT 1")) &&
         query.next()) {

@@ -88,8 +88,12 @@ int registerChainFunction(sqlite3* handle) {
 }
 
 Status createChain(QSqlDatabase& db) {
-    if (schema::hasColumn(db, QLatin1String(kTable), QStringLiteral("Hash")))
-        return Status::success(); // chained already
+    const Result<bool> chained =
+        schema::hasColumn(db, QLatin1String(kTable), QStringLiteral("Hash"));
+    if (!chained)
+        return chained.status();
+    if (*chained)
+        return Status::success();
     // The triggers of the register's tables name the journal; they are made again at the end,
     // so that renaming the old journal does not rewrite them to point at it.
     if (Status status = dropTriggers(db); !status)

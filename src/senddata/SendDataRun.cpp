@@ -5,7 +5,7 @@
 #include "backup/DatabaseSwap.h"
 #include "backup/TBackupFile.h"
 #include "data/TDataForm.h"
-#include "senddata/PackageSize.h"
+#include "sync/PackageSize.h"
 
 #include <QDir>
 #include <QFile>

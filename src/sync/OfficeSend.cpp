@@ -2,7 +2,7 @@
 
 #include "data/RegisterOpen.h"
 #include "data/TDataForm.h"
-#include "senddata/PackageSize.h"
+#include "sync/PackageSize.h"
 #include "sync/SyncState.h"
 
 #include <QJsonDocument>

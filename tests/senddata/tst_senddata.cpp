@@ -4,7 +4,7 @@
 #include "backup/ArchiveFormat.h"
 #include "backup/TBackupFile.h"
 #include "data/Sql.h"
-#include "senddata/PackageSize.h"
+#include "sync/PackageSize.h"
 #include "senddata/SendDataRun.h"
 
 #include <QFile>

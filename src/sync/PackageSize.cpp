@@ -1,4 +1,4 @@
-#include "senddata/PackageSize.h"
+#include "sync/PackageSize.h"
 
 QString packageSizeLine(qint64 bytes) {
     const qint64 kilobytes = bytes / 1024;

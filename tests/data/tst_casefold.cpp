@@ -25,36 +25,39 @@ QString queryPlan(const QSqlDatabase& db, const QString& statement) {
 // A database as older releases left it: the current tables without the collation.
 void dropCollations(TestDatabase& t) {
     QSqlDatabase db = t.db();
-    QVERIFY(sql::inTransaction(db, [&] {
-                QSqlQuery tables(db);
-                QStringList creates;
-                if (Status status = sql::exec(tables, "SELECT name, sql FROM sqlite_master"
-                                                      " WHERE type = 'table' AND name <> "
-                                                      "'sqlite_sequence'");
-                    !status)
+    const Status rebuilt = sql::inTransaction(db, [&] {
+        QSqlQuery tables(db);
+        QStringList creates;
+        if (Status status = sql::exec(tables, "SELECT name, sql FROM sqlite_master"
+                                              " WHERE type = 'table' AND name <> "
+                                              "'sqlite_sequence'");
+            !status)
+            return status;
+        // Only tables with the collation are made again; the journal's own tables, which a
+        // trigger of the journal names, have none and stay as they are.
+        while (tables.next())
+            if (const QString create = tables.value(1).toString();
+                create.contains(" COLLATE FOLDCASE"))
+                creates << QString(create).replace(" COLLATE FOLDCASE", "");
+        tables.finish();
+        for (const QString& create : creates) {
+            const QString name = create.section(' ', 2, 2);
+            const QVariant sequence =
+                scalarOf(db, "SELECT seq FROM sqlite_sequence WHERE name = ?", {name});
+            for (const QString& statement :
+                 {"ALTER TABLE " + name + " RENAME TO old_" + name, create,
+                  "INSERT INTO " + name + " SELECT * FROM old_" + name, "DROP TABLE old_" + name}) {
+                if (Status status = sql::run(db, statement); !status)
                     return status;
-                while (tables.next())
-                    creates << tables.value(1).toString().replace(" COLLATE FOLDCASE", "");
-                tables.finish();
-                for (const QString& create : creates) {
-                    const QString name = create.section(' ', 2, 2);
-                    const QVariant sequence =
-                        scalarOf(db, "SELECT seq FROM sqlite_sequence WHERE name = ?", {name});
-                    for (const QString& statement :
-                         {"ALTER TABLE " + name + " RENAME TO old_" + name, create,
-                          "INSERT INTO " + name + " SELECT * FROM old_" + name,
-                          "DROP TABLE old_" + name}) {
-                        if (Status status = sql::run(db, statement); !status)
-                            return status;
-                    }
-                    if (Status status =
-                            sql::run(db, "UPDATE sqlite_sequence SET seq = ? WHERE name = ?",
-                                     {sequence, name});
-                        !status)
-                        return status;
-                }
-                return schema::createIndexes(db);
-            }).ok());
+            }
+            if (Status status = sql::run(db, "UPDATE sqlite_sequence SET seq = ? WHERE name = ?",
+                                         {sequence, name});
+                !status)
+                return status;
+        }
+        return schema::createIndexes(db);
+    });
+    QVERIFY2(rebuilt.ok(), qPrintable(rebuilt.message()));
     QVERIFY(!scalarOf(db, "SELECT group_concat(sql) FROM sqlite_master")
                  .toString()
                  .contains("FOLDCASE"));

@@ -14,11 +14,12 @@ struct Permission {
 };
 
 // The one table of who may do what.
-constexpr std::array<Permission, 4> kPermissions = {{
+constexpr std::array<Permission, 5> kPermissions = {{
     {CommandGroup::Look, true, true, true},
     {CommandGroup::Record, true, true, false},
     {CommandGroup::Edit, true, true, false},
     {CommandGroup::Manage, true, false, false},
+    {CommandGroup::Approve, true, false, false},
 }};
 
 constexpr std::array<Role, 3> kRoles = {Role::ChiefEngineer, Role::Engineer, Role::Viewer};

@@ -11,10 +11,11 @@ enum class Role { ChiefEngineer, Engineer, Viewer };
 
 // The groups of commands a role is allowed or refused as a whole.
 enum class CommandGroup {
-    Look,   // look, search, print, back up, send data
-    Record, // sign out jobs, enter readings
-    Edit,   // add and edit jobs, spare parts, suppliers, specifications, components
-    Manage, // delete components, jobs, history; restore a backup; users
+    Look,    // look, search, print, back up, send data
+    Record,  // sign out jobs, enter readings
+    Edit,    // add and edit jobs, spare parts, suppliers, specifications, components
+    Manage,  // delete components, jobs, history; restore a backup; users
+    Approve, // postpone a job, sign history
 };
 
 // The role's name as shown and as stored: "chief engineer", "engineer", "viewer".

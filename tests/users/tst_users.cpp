@@ -100,14 +100,17 @@ void TestUsers::roleTable_data() {
     QTest::newRow("chief records") << chief << CommandGroup::Record << true;
     QTest::newRow("chief edits") << chief << CommandGroup::Edit << true;
     QTest::newRow("chief manages") << chief << CommandGroup::Manage << true;
+    QTest::newRow("chief approves") << chief << CommandGroup::Approve << true;
     QTest::newRow("engineer looks") << engineer << CommandGroup::Look << true;
     QTest::newRow("engineer records") << engineer << CommandGroup::Record << true;
     QTest::newRow("engineer edits") << engineer << CommandGroup::Edit << true;
     QTest::newRow("engineer manages") << engineer << CommandGroup::Manage << false;
+    QTest::newRow("engineer approves") << engineer << CommandGroup::Approve << false;
     QTest::newRow("viewer looks") << viewer << CommandGroup::Look << true;
     QTest::newRow("viewer records") << viewer << CommandGroup::Record << false;
     QTest::newRow("viewer edits") << viewer << CommandGroup::Edit << false;
     QTest::newRow("viewer manages") << viewer << CommandGroup::Manage << false;
+    QTest::newRow("viewer approves") << viewer << CommandGroup::Approve << false;
 }
 
 void TestUsers::roleTable() {

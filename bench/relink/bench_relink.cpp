@@ -84,7 +84,7 @@ void AddAndDeleteCounter(benchmark::State& state) {
             state.SkipWithError("add failed");
         const Result<QVariant> id =
             sql::scalar(db, "SELECT Id FROM Gangtimer WHERE CompNr = '99.5'");
-        if (!id || !counters::remove(db, id->toString()))
+        if (!id.ok() || !counters::remove(db, id->toString()))
             state.SkipWithError("delete failed");
     }
     state.counters["jobs"] = double(sql::count(db, "SELECT count(*) FROM Jobber").valueOr(-1));

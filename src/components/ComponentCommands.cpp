@@ -46,7 +46,7 @@ ui::CommandResult addMain(QWidget* parent, TDataForm& data) {
     const QString number = QString::number(value);
 
     const Result<bool> taken = component::MainComponentExists(data.db(), value);
-    if (!taken)
+    if (!taken.ok())
         return {};
     if (*taken) {
         ui::information(parent, kMainExists);
@@ -68,7 +68,7 @@ ui::CommandResult addSub(QWidget* parent, TDataForm& data, const TData& selected
     const QString name = dialog.edtCompName->text();
 
     const Result<bool> taken = component::SubComponentExists(data.db(), number);
-    if (!taken)
+    if (!taken.ok())
         return {};
     if (*taken) {
         ui::information(parent, kSubExists);

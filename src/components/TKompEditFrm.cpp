@@ -250,7 +250,7 @@ void TKompEditFrm::Button8Click() {
     dialog.exec();
     // A count that cannot be read may hide a delete: the tree is built again to be sure.
     const Result<int> after = mainComponentCount(m_data.db());
-    if (!before || !after || *after != *before)
+    if (!before.ok() || !after.ok() || *after != *before)
         m_changed = true;
     OppdaterCompo();
 }

@@ -70,12 +70,12 @@ void TNyttHovedKomp::Button1Click() {
     }
     // 007 differs from a stored 7 as text but would be stored as 7: a second component 7.
     const Result<bool> taken = component::MainComponentExists(m_db, *value);
-    if (taken && *taken) {
+    if (taken.ok() && *taken) {
         refuseDuplicate();
         return;
     }
-    if (Status status =
-            taken ? component::InsertMainComponent(m_db, *value, DBEdit2->text()) : taken.status();
+    if (Status status = taken.ok() ? component::InsertMainComponent(m_db, *value, DBEdit2->text())
+                                   : taken.status();
         !status) {
         ui::failure(this, QStringLiteral("The main component could not be saved."), status);
         reject();

@@ -10,7 +10,7 @@ Status makeColumnsCaseBlind(QSqlDatabase& db) {
     QMap<QString, QStringList> byTable;
     for (const schema::ColumnName& column : schema::caseBlindColumns()) {
         const Result<bool> has = schema::hasColumn(db, column.table, column.column);
-        if (!has)
+        if (!has.ok())
             return has.status();
         if (*has)
             byTable[column.table] << column.column;

@@ -34,13 +34,13 @@ Status createFoldedCopies(QSqlDatabase& db, const FoldedCopies& copies) {
     QStringList assignments;
     for (const QString& column : copies.columns) {
         const Result<bool> has = hasColumn(db, copies.table, column);
-        if (!has)
+        if (!has.ok())
             return has.status();
         if (!*has)
             continue;
         const QString copy = foldedCopyOf(column);
         const Result<bool> hasCopy = hasColumn(db, copies.table, copy);
-        if (!hasCopy)
+        if (!hasCopy.ok())
             return hasCopy.status();
         if (!*hasCopy) {
             if (Status status = sql::run(

@@ -165,7 +165,7 @@ Status create(QSqlDatabase& db) {
     }
     const Result<int> identities =
         sql::count(db, QStringLiteral("SELECT count(*) FROM RegisterIdentity"));
-    if (!identities)
+    if (!identities.ok())
         return identities.status();
     if (*identities == 0) {
         if (Status status =

@@ -90,7 +90,7 @@ int registerChainFunction(sqlite3* handle) {
 Status createChain(QSqlDatabase& db) {
     const Result<bool> chained =
         schema::hasColumn(db, QLatin1String(kTable), QStringLiteral("Hash"));
-    if (!chained)
+    if (!chained.ok())
         return chained.status();
     if (*chained)
         return Status::success();

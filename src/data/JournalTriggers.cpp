@@ -167,7 +167,7 @@ Status createTriggers(QSqlDatabase& db) {
     QStringList statements;
     for (const QString& table : journaledTables()) {
         const Result<bool> present = hasTable(db, table);
-        if (!present)
+        if (!present.ok())
             return present.status();
         if (!*present)
             continue;

@@ -11,7 +11,7 @@ namespace schema {
 Status createReadingLog(QSqlDatabase& db, const QDate& day) {
     const Result<bool> present =
         hasColumn(db, QStringLiteral("GangtimerLogg"), QStringLiteral("CompNr"));
-    if (!present)
+    if (!present.ok())
         return present.status();
     const bool seed = !*present;
     for (const char* statement :
@@ -38,7 +38,7 @@ Status createReadingLog(QSqlDatabase& db, const QDate& day) {
 Status addReadingMistakeMark(QSqlDatabase& db) {
     const Result<bool> marked =
         hasColumn(db, QStringLiteral("GangtimerLogg"), QStringLiteral("Feil"));
-    if (!marked)
+    if (!marked.ok())
         return marked.status();
     if (!*marked) {
         if (Status status =

@@ -21,7 +21,7 @@ Status openRegister(TDataForm& data, const QString& path, RegisterOpening* openi
     if (event.isEmpty())
         return Status::success();
     const Result<bool> journaled = journal::exists(db);
-    if (!journaled)
+    if (!journaled.ok())
         return journaled.status();
     if (!*journaled)
         return Status::failure(QStringLiteral("The register \"%1\" has no change journal: %2")

@@ -150,7 +150,7 @@ Status createIndexes(QSqlDatabase& db) {
         bool present = true;
         for (const QString& column : index.columns()) {
             const Result<bool> has = hasColumn(db, index.table, column);
-            if (!has)
+            if (!has.ok())
                 return has.status();
             present = present && *has;
         }
@@ -178,7 +178,7 @@ Result<QStringList> missingTables(const QSqlDatabase& db) {
                         QStringLiteral("SELECT count(*) AS Antall FROM sqlite_master"
                                        " WHERE type = 'table' AND name = ? COLLATE NOCASE"),
                         {table});
-        if (!found)
+        if (!found.ok())
             return found.status();
         if (!*found)
             missing << table;
@@ -191,7 +191,7 @@ Result<QString> columnType(const QSqlDatabase& db, const QString& table, const Q
     const Result<QVariant> type = sql::scalar(
         db, QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
         {table, column});
-    if (!type)
+    if (!type.ok())
         return type.status();
     return type->isValid() ? type->toString().toUpper() : QString();
 }

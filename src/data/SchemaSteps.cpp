@@ -47,7 +47,7 @@ Status setVersion(QSqlDatabase& db, int version) {
 
 int version(const QSqlDatabase& db) {
     const Result<QVariant> value = sql::scalar(db, QStringLiteral("PRAGMA user_version"));
-    return value && value->isValid() ? value->toInt() : -1;
+    return value.ok() && value->isValid() ? value->toInt() : -1;
 }
 
 Status runSteps(QSqlDatabase& db, const std::vector<Step>& steps) {
@@ -67,7 +67,7 @@ Status runSteps(QSqlDatabase& db, const std::vector<Step>& steps) {
                     return done;
             }
             const Result<bool> journaled = journal::exists(db);
-            if (!journaled)
+            if (!journaled.ok())
                 return journaled.status();
             if (*journaled) {
                 if (Status kept = journal::createTriggers(db); !kept)

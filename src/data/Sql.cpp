@@ -39,14 +39,14 @@ Result<QVariant> scalar(const QSqlDatabase& db, const QString& text, const QVari
 
 Result<int> count(const QSqlDatabase& db, const QString& text, const QVariantList& params) {
     const Result<QVariant> value = scalar(db, text, params);
-    if (!value)
+    if (!value.ok())
         return value.status();
     return value->toInt();
 }
 
 Result<bool> exists(const QSqlDatabase& db, const QString& text, const QVariantList& params) {
     const Result<int> found = count(db, text, params);
-    if (!found)
+    if (!found.ok())
         return found.status();
     return *found > 0;
 }

@@ -15,7 +15,7 @@ TUpdateDBForm::TUpdateDBForm(TDataForm& data) : m_data(data) {}
 
 bool TUpdateDBForm::missing(const QString& table, const QString& column) const {
     const Result<bool> present = schema::hasColumn(m_data.db(), table, column);
-    return present && !*present;
+    return present.ok() && !*present;
 }
 
 Status TUpdateDBForm::Upgrade() {

@@ -48,7 +48,7 @@ Result<QStringList> indexStatements(const QSqlDatabase& db, const QString& table
 Result<QVariant> sequenceOf(const QSqlDatabase& db, const QString& table) {
     const Result<int> sequenced = sql::count(db, QStringLiteral("SELECT count(*) FROM sqlite_master"
                                                                 " WHERE name = 'sqlite_sequence'"));
-    if (!sequenced)
+    if (!sequenced.ok())
         return sequenced.status();
     if (*sequenced == 0)
         return QVariant();
@@ -72,7 +72,7 @@ rebuildTable(QSqlDatabase& db, const QString& table,
                     QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table'"
                                    " AND name = ? COLLATE NOCASE"),
                     {table});
-    if (!createSql)
+    if (!createSql.ok())
         return createSql.status();
     const bool autoIncrement =
         createSql->toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
@@ -80,7 +80,7 @@ rebuildTable(QSqlDatabase& db, const QString& table,
     if (!indexes)
         return indexes.status();
     const Result<QVariant> sequence = sequenceOf(db, table);
-    if (!sequence)
+    if (!sequence.ok())
         return sequence.status();
 
     QStringList definitions;

@@ -186,7 +186,7 @@ void TGangTHovedListe::AddBtnClick() {
         return;
     }
     const Result<bool> counted = counters::isCounted(m_data.db(), number);
-    if (!counted) {
+    if (!counted.ok()) {
         ui::failure(this, kNotAdded, counted.status());
         return;
     }

@@ -17,7 +17,7 @@ Result<QString> TRunningHourFinder::FindCounterNr(const QString& number) const {
     Status failed = Status::success();
     const QString found = FindCounterNr(number, [&](const QString& n) {
         const Result<bool> exists = CounterExists(n);
-        if (!exists && failed)
+        if (!exists.ok() && failed)
             failed = exists.status();
         return exists.valueOr(false);
     });
@@ -35,7 +35,7 @@ Result<bool> TRunningHourFinder::CounterExists(const QString& number) const {
 Result<std::optional<int>> TRunningHourFinder::CounterHours(const QString& key) const {
     const Result<QVariant> hours = sql::scalar(
         m_db, QStringLiteral("SELECT max(Idag) FROM Gangtimer WHERE CompNr = ?"), {key});
-    if (!hours)
+    if (!hours.ok())
         return hours.status();
     if (!hours->isValid() || hours->isNull())
         return std::optional<int>();

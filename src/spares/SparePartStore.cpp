@@ -67,7 +67,7 @@ Result<qint64> addWithPlaces(const QSqlDatabase& db, const SparePartEntry& entry
             return inserted;
         id = query.lastInsertId().toLongLong();
         for (const QString& place : places)
-            if (const Result<qint64> added = storageplaces::add(db, id, place); !added)
+            if (const Result<qint64> added = storageplaces::add(db, id, place); !added.ok())
                 return added.status();
         return Status::success();
     });

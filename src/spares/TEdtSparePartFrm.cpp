@@ -45,7 +45,7 @@ void TEdtSparePartFrm::loadPlaces() {
 
 bool TEdtSparePartFrm::addPlace(const QString& place) {
     const Result<qint64> added = storageplaces::add(m_data.db(), m_part.id, place);
-    if (!added) {
+    if (!added.ok()) {
         ui::failure(this, QStringLiteral("The storage place could not be saved."), added.status());
         return false;
     }

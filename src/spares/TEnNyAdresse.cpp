@@ -36,7 +36,7 @@ void TEnNyAdresse::AddBtnClick() {
         return;
     }
     const Result<qint64> added = suppliers::add(m_data.db(), entry);
-    if (!added) {
+    if (!added.ok()) {
         ui::failure(this, QStringLiteral("The supplier could not be saved."), added.status());
         return;
     }

@@ -45,7 +45,7 @@ void TNyResdel::AddBtnClick() {
     entry.underCompN = m_kompNr.trimmed();
     const Result<qint64> added =
         spareparts::addWithPlaces(m_data.db(), entry, Fields->Places->places());
-    if (!added) {
+    if (!added.ok()) {
         ui::failure(this, QStringLiteral("The spare part could not be saved."), added.status());
         return;
     }

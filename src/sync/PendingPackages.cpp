@@ -138,7 +138,7 @@ Result<std::vector<OutgoingPackage>> pendingPackages(QSqlDatabase db,
         if (identity.generation == 0)
             return Status::failure(QStringLiteral("The register has no change journal."));
         const Result<qint64> last = registerreads::lastSeq(db);
-        if (!last)
+        if (!last.ok())
             return last.status();
         // An office that claims more than the journal holds has another history: start it
         // again from the whole register.

@@ -188,7 +188,7 @@ Result<std::optional<User>> checkPassword(const QSqlDatabase& db, const QString&
     }
     const Result<QVariant> stored =
         sql::scalar(db, QStringLiteral("SELECT PassordHash FROM Brukere WHERE ID = ?"), {user->id});
-    if (!stored || !stored->isValid())
+    if (!stored.ok() || !stored->isValid())
         return Status::failure(damaged(QStringLiteral("it cannot be read")));
     if (!passwordMatches(password, stored->toString()))
         return std::optional<User>();

@@ -43,7 +43,7 @@ Status signOutOne(const QSqlDatabase& db, qint64 id) {
 Status toggleCounter(const QSqlDatabase& db, const QString& number) {
     const Result<QVariant> id =
         sql::scalar(db, QStringLiteral("SELECT Id FROM Gangtimer WHERE CompNr = ?"), {number});
-    if (!id)
+    if (!id.ok())
         return id.status();
     if (id->isValid())
         return counters::remove(db, id->toString());

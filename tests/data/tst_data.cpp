@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <stdexcept>
+#include <type_traits>
 
 class TestData : public QObject {
     Q_OBJECT
@@ -105,6 +106,13 @@ void TestData::openRefusesWhatIsNotOurs() {
     QCOMPARE(after.readAll(), bytes);
 }
 
+// A count or yes/no read has no test of its own, so `if (exists)` cannot stand for the
+// answer; other reads keep theirs.
+static_assert(!std::is_constructible_v<bool, Result<bool>>);
+static_assert(!std::is_constructible_v<bool, Result<int>>);
+static_assert(!std::is_constructible_v<bool, Result<QVariant>>);
+static_assert(std::is_constructible_v<bool, Result<QString>>);
+
 // A read that fails is never an empty answer: an existence check decided on it would take
 // a failure for "none".
 void TestData::failedReadsCarryTheirReason() {
@@ -112,13 +120,13 @@ void TestData::failedReadsCarryTheirReason() {
     t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "Main engine"});
     const QString failing = "SELECT count(*) FROM HovedComp WHERE NoSuchColumn = 1";
     const Result<int> count = sql::count(t.db(), failing);
-    QVERIFY(!count);
+    QVERIFY(!count.ok());
     QVERIFY2(count.message().contains("NoSuchColumn"), qPrintable(count.message()));
-    QVERIFY(!sql::exists(t.db(), failing));
-    QVERIFY(!sql::scalar(t.db(), failing));
+    QVERIFY(!sql::exists(t.db(), failing).ok());
+    QVERIFY(!sql::scalar(t.db(), failing).ok());
 
     const Result<QVariant> none = sql::scalar(t.db(), "SELECT Navnet FROM HovedComp WHERE 0");
-    QVERIFY(none);
+    QVERIFY(none.ok());
     QVERIFY(!none->isValid());
     QCOMPARE(sql::exists(t.db(), "SELECT count(*) FROM HovedComp").valueOr(false), true);
 }

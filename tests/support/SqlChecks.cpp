@@ -7,7 +7,7 @@
 
 QVariant scalarOf(const QSqlDatabase& db, const QString& text, const QVariantList& params) {
     const Result<QVariant> value = sql::scalar(db, text, params);
-    if (!value) {
+    if (!value.ok()) {
         QTest::qFail(qPrintable(text + QStringLiteral(": ") + value.message()), __FILE__, __LINE__);
         return {};
     }

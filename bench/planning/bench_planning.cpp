@@ -122,7 +122,8 @@ void BM_DueSoon_Query(benchmark::State& state) {
     Register& reg = bigRegister();
     qsizetype rows = 0;
     for (auto _ : state)
-        rows = planning::jobsDueSoon(reg.data.db(), dates::today())->size();
+        rows =
+            planning::jobsDueSoon(reg.data.db(), dates::today(), reg.data.planSettings())->size();
     state.counters["rows"] = double(rows);
 }
 
@@ -140,11 +141,11 @@ void BM_TodaysExpired_ListWithoutPlans(benchmark::State& state) {
     Register& reg = bigRegister();
     TSoekResFrm window(reg.data);
     for (auto _ : state) {
-        const Result<ListedJobs> expired = RunTodaysExpiredQuery(reg.data.db(), dates::today());
+        const Result<JobList> expired = RunTodaysExpiredQuery(reg.data.db(), dates::today());
         QList<ui::KeyedRow> rows;
-        for (const ListedJob& row : *expired)
+        for (const Job& row : *expired)
             rows.append({QString::number(row.id),
-                         {row.component, row.type, row.order, row.department, row.dueDateText,
+                         {row.component, row.type, row.name, row.department, row.dueDateText,
                           row.dueHoursText, QString()}});
         ui::fillKeyedList(window.JobsListView, rows);
     }
@@ -155,7 +156,8 @@ void BM_DueSoon_List(benchmark::State& state) {
     Register& reg = bigRegister();
     TSoekResFrm window(reg.data);
     for (auto _ : state)
-        window.FillFromPlans(*planning::jobsDueSoon(reg.data.db(), dates::today()));
+        window.FillFromPlans(
+            *planning::jobsDueSoon(reg.data.db(), dates::today(), reg.data.planSettings()));
     state.counters["rows"] = window.JobsListView->topLevelItemCount();
 }
 
@@ -176,7 +178,7 @@ void jobsTab(benchmark::State& state, bool withPlans) {
                 keyed.append({jobs->ids.at(row), jobs->cells.at(row)});
             ui::fillKeyedList(list, keyed);
             if (withPlans)
-                search::showPlans(list, 6, reg.data.db(), jobs->jobs);
+                search::showPlans(list, 6, reg.data.db(), reg.data.planSettings(), jobs->jobs);
             rows += list->topLevelItemCount();
         }
     }

@@ -123,7 +123,7 @@ void printPlan(Register& reg) {
 void todaysQuery(benchmark::State& state, Register& reg) {
     qsizetype rows = 0;
     for (auto _ : state) {
-        const Result<ListedJobs> result = RunTodaysExpiredQuery(reg.data.db(), dates::today());
+        const Result<JobList> result = RunTodaysExpiredQuery(reg.data.db(), dates::today());
         rows = result ? result->size() : -1;
     }
     state.counters["rows"] = double(rows);
@@ -151,7 +151,7 @@ template <typename Fill> void fillNewWindows(benchmark::State& state, Register& 
 // Reading the rows and filling the window with them, as "View todays expired jobs" does.
 void todaysWindow(benchmark::State& state, Register& reg) {
     fillNewWindows(state, reg, [&reg](TSoekResFrm& window) {
-        Result<ListedJobs> result = RunTodaysExpiredQuery(reg.data.db(), dates::today());
+        Result<JobList> result = RunTodaysExpiredQuery(reg.data.db(), dates::today());
         window.FillFromQuery(*result);
         return result;
     });
@@ -186,13 +186,13 @@ void BM_FillResults10000_FromQuery(benchmark::State& state) {
 // The same list widget with the same rows, their estimates and tints, filled from memory.
 void BM_FillResults10000_FromMemory(benchmark::State& state) {
     Register& reg = manyExpiredRegister();
-    const Result<ListedJobs> expired = RunTodaysExpiredQuery(reg.data.db(), dates::today());
+    const Result<JobList> expired = RunTodaysExpiredQuery(reg.data.db(), dates::today());
     const Result<QList<planning::JobPlan>> plans =
-        planning::planJobs(reg.data.db(), *expired, dates::today());
+        planning::planJobs(reg.data.db(), *expired, dates::today(), reg.data.planSettings());
     QList<ui::KeyedRow> rows;
-    for (const ListedJob& row : *expired)
+    for (const Job& row : *expired)
         rows.append({row.id,
-                     {row.component, row.type, row.order, row.department, row.dueDateText,
+                     {row.component, row.type, row.name, row.department, row.dueDateText,
                       row.dueHoursText}});
     fillNewWindows(state, reg, [&](TSoekResFrm& window) {
         ui::fillKeyedList(window.JobsListView, rows);

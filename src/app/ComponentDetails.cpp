@@ -2,12 +2,10 @@
 
 #include "components/SpecificationStore.h"
 #include "data/Dates.h"
-#include "data/Sql.h"
+#include "jobs/JobListRow.h"
+#include "jobs/JobStore.h"
 #include "search/ComponentHistory.h"
 #include "spares/SparePartStore.h"
-
-#include <QSqlQuery>
-#include <QTime>
 
 namespace details {
 
@@ -19,34 +17,7 @@ QString yesNo(bool flag) {
     return flag ? QStringLiteral("Yes") : QStringLiteral("No");
 }
 
-// Runs `text` for `number` and hands every row to `addRow`, which answers the row's cells.
-template <typename AddRow>
-Result<Rows> collect(const QSqlDatabase& db, const QString& text, const QString& number,
-                     AddRow addRow) {
-    Rows rows;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (Status status = sql::exec(query, text, {number}); !status)
-        return status;
-    while (query.next()) {
-        rows.ids << query.value(0).toString();
-        rows.cells << addRow(query);
-    }
-    return rows;
-}
-
 } // namespace
-
-QString storedDateText(const QVariant& stored) {
-    const QString date = dates::isoToText(stored);
-    const QString text = stored.toString();
-    if (date.isEmpty() || text.size() <= 10)
-        return date;
-    const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
-    if (!time.isValid() || time == QTime(0, 0))
-        return date;
-    return date + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
-}
 
 Result<Specification> loadSpecification(const QSqlDatabase& db, const QString& number) {
     const Result<std::optional<StoredSpecification>> read = specifications::first(db, number);
@@ -59,29 +30,16 @@ Result<Specification> loadSpecification(const QSqlDatabase& db, const QString& n
 }
 
 Result<JobRows> loadJobs(const QSqlDatabase& db, const QString& number) {
-    QList<ListedJob> jobs;
-    const Result<Rows> rows = collect(
-        db,
-        QStringLiteral("SELECT ID, JobbType, Jobbordre, GangTForfall, IntrvGangTimer,"
-                       " ForfDato, IntrvDato, AarMnd, IsDateJob, HListGTID FROM Jobber"
-                       " WHERE UNDERCOMPN = ? ORDER BY ID"),
-        number, [&jobs](const QSqlQuery& row) {
-            jobs << listedJob(row.value(0).toLongLong(), row.value(8), row.value(3), row.value(5),
-                              row.value(9).toString());
-            const QString type = row.value(1).toString();
-            const QString name = row.value(2).toString();
-            const int dueHours = row.value(3).toInt();
-            if (dueHours != 0)
-                return QStringList{
-                    type, name, kNone, QString::number(dueHours), row.value(4).toString().trimmed(),
-                    kNone};
-            return QStringList{
-                type,  name,  storedDateText(row.value(5)),
-                kNone, kNone, row.value(6).toString() + QLatin1Char(' ') + row.value(7).toString()};
-        });
-    if (!rows)
-        return rows.status();
-    return JobRows{*rows, jobs};
+    Result<JobList> read = jobs::ofComponent(db, number);
+    if (!read)
+        return read.status();
+    JobRows rows;
+    for (const Job& job : *read) {
+        rows.ids << QString::number(job.id);
+        rows.cells << jobs::listRow(job);
+    }
+    rows.jobs = std::move(*read);
+    return rows;
 }
 
 Result<Rows> loadHistory(const QSqlDatabase& db, const QString& number) {
@@ -93,7 +51,7 @@ Result<Rows> loadHistory(const QSqlDatabase& db, const QString& number) {
         rows.ids << QString::number(entry.id);
         rows.cells << QStringList{entry.description,
                                   entry.doneBy,
-                                  storedDateText(entry.doneOn),
+                                  dates::isoToTextWithTime(entry.doneOn),
                                   entry.hoursDone.trimmed().isEmpty() ? kNone : entry.hoursDone,
                                   entry.jobName,
                                   entry.jobType};

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Result.h"
-#include "planning/JobPlans.h"
+#include "jobs/Job.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -27,18 +27,15 @@ struct Rows {
 
 // Empty fields when the component has no specification.
 Result<Specification> loadSpecification(const QSqlDatabase& db, const QString& number);
-// The Jobs tab's rows, with what each row's plan needs, in the same order.
+// The Jobs tab's rows, with the job each row shows (for its plan), in the same order.
 struct JobRows : Rows {
-    QList<ListedJob> jobs;
+    JobList jobs;
 };
 
-// Jobs in stored order; a job with due hours is a running-hour job, whatever else it says.
+// Jobs in stored order.
 Result<JobRows> loadJobs(const QSqlDatabase& db, const QString& number);
 // History oldest first, with the name and type of its job (empty once the job is gone).
 Result<Rows> loadHistory(const QSqlDatabase& db, const QString& number);
 Result<Rows> loadSpareParts(const QSqlDatabase& db, const QString& number);
-
-// A stored date in the user's format, with the time of day when one is stored.
-QString storedDateText(const QVariant& stored);
 
 } // namespace details

@@ -210,8 +210,8 @@ Status DetailTabs::showJobs(const QString& number) {
     const Result<details::JobRows> read = details::loadJobs(m_data.db(), number);
     const Status shown = fillList(m_jobs, read ? Result<details::Rows>(*read) : read.status(),
                                   QStringLiteral("The jobs"));
-    search::showPlans(m_jobs, kJobsEstimatedColumn, m_data.db(),
-                      read ? read->jobs : QList<ListedJob>());
+    search::showPlans(m_jobs, kJobsEstimatedColumn, m_data.db(), m_data.planSettings(),
+                      read ? read->jobs : QList<Job>());
     return shown;
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/ComponentTree.h"
 #include "app/DetailTabs.h"
-#include "data/PlanSettings.h"
 #include "data/TDataForm.h"
 #include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
@@ -53,8 +52,8 @@ TMainForm::TMainForm(TDataForm& data, const Settings& settings, QWidget* parent)
     watchHover(SpeedButton5, QStringLiteral("Show supplier adress list."));
 
     // The limits of this run's plans; a setting that is no positive whole number is named.
-    const planning::SettingsRead plan = planning::readSettings(m_settings.iniPath());
-    planning::useSettings(plan.settings);
+    const planning::SettingsRead plan = m_settings.planSettings();
+    m_data.setPlanSettings(plan.settings);
     showNotice(plan.notice());
 
     ui::applyWindowRules(this);

@@ -1,7 +1,8 @@
 #include "components/TViewJobsFrm.h"
 
-#include "components/SubComponentJobs.h"
 #include "data/TDataForm.h"
+#include "jobs/JobListRow.h"
+#include "jobs/JobStore.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
 #include "ui/KeyedList.h"
@@ -57,20 +58,20 @@ TViewJobsFrm::TViewJobsFrm(TDataForm& data, const QString& number, const QString
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::close);
 
     ui::applyDialogRules(this, nullptr);
-    const Result<QList<QStringList>> rows = component::subComponentJobRows(data.db(), number);
+    const Result<JobList> read = jobs::ofComponent(data.db(), number);
     show();
-    if (!rows) {
-        ui::failure(this, QStringLiteral("The jobs could not be read."), rows.status());
+    if (!read) {
+        ui::failure(this, QStringLiteral("The jobs could not be read."), read.status());
         return;
     }
     QList<ui::KeyedRow> keyed;
-    for (const QStringList& row : *rows)
-        keyed.append({QString(), row});
+    for (const Job& job : *read)
+        keyed.append({QString(), jobs::listRow(job)});
     ui::fillKeyedList(JobsList, keyed);
     for (int row = 0; row < JobsList->topLevelItemCount(); ++row) {
         for (int column = 2; column < JobsList->columnCount(); ++column)
             JobsList->topLevelItem(row)->setTextAlignment(column, Qt::AlignCenter);
     }
-    if (rows->size() >= kRowsBeforeScrolling)
+    if (read->size() >= kRowsBeforeScrolling)
         JobsList->setColumnWidth(5, 56);
 }

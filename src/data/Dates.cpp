@@ -3,6 +3,7 @@
 #include <QCalendar>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTime>
 #include <QVariant>
 
 namespace dates {
@@ -109,6 +110,24 @@ QString isoToText(const QVariant& stored) {
     if (stored.isNull())
         return {};
     return toText(fromIso(stored.toString()));
+}
+
+QString isoTimeText(const QVariant& stored) {
+    const QString text = stored.toString();
+    if (text.size() <= 10)
+        return {};
+    const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
+    if (!time.isValid() || time == QTime(0, 0))
+        return {};
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString isoToTextWithTime(const QVariant& stored) {
+    const QString date = isoToText(stored);
+    const QString time = isoTimeText(stored);
+    if (date.isEmpty() || time.isEmpty())
+        return date;
+    return date + QLatin1Char(' ') + time;
 }
 
 QDate today() {

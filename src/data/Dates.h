@@ -31,6 +31,11 @@ QString isoDayEnd(const QDate& date);
 QDate fromIso(const QString& iso);
 // A stored ISO value shown in the user's format; empty for NULL or unreadable values.
 QString isoToText(const QVariant& stored);
+// The time of day a stored "YYYY-MM-DD HH:MM:SS" value carries, as "HH:mm:ss"; empty when
+// it carries none or midnight.
+QString isoTimeText(const QVariant& stored);
+// isoToText followed by the time of day when the stored value carries one.
+QString isoToTextWithTime(const QVariant& stored);
 
 // Today's date from the one clock of the program. Tests pin it.
 QDate today();

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// How far ahead the program plans, from Quorvel.ini: RateDays (the days of readings the
+// How far ahead the program plans, from Quorvel.ini (read with the other settings, see
+// Settings::planSettings): RateDays (the days of readings the
 // rate of running hours averages), DueSoonDays and DueSoonHours (how near a due date or
 // due hours make a job due soon).
 namespace planning {
@@ -21,13 +22,5 @@ struct SettingsRead {
     // The status-bar sentence naming the ignored settings; empty when none was.
     QString notice() const;
 };
-
-// Reads the three settings; an absent one takes its default quietly, one that is not a
-// positive whole number takes its default and is named in `ignored`.
-SettingsRead readSettings(const QString& iniPath);
-
-// The settings in use by every plan of this run (the defaults until set at start).
-void useSettings(const PlanSettings& settings);
-const PlanSettings& settings();
 
 } // namespace planning

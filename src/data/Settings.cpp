@@ -1,5 +1,7 @@
 #include "data/Settings.h"
 
+#include "data/WholeNumber.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
@@ -43,6 +45,25 @@ QString Settings::supportEmail() const {
 
 QString Settings::officeUrl() const {
     return value("OfficeUrl", QString()).trimmed();
+}
+
+planning::SettingsRead Settings::planSettings() const {
+    const QSettings ini(m_iniPath, QSettings::IniFormat);
+    planning::SettingsRead read;
+    auto take = [&](const char* key, int* value) {
+        const QString name = QLatin1String(key);
+        if (!ini.contains(name))
+            return;
+        const std::optional<int> number = wholeNumber(ini.value(name).toString());
+        if (number && *number > 0)
+            *value = *number;
+        else
+            read.ignored << name;
+    };
+    take("RateDays", &read.settings.rateDays);
+    take("DueSoonDays", &read.settings.dueSoonDays);
+    take("DueSoonHours", &read.settings.dueSoonHours);
+    return read;
 }
 
 QString Settings::manualFile() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/PlanSettings.h"
+
 #include <QString>
 
 // The program's settings, kept in Quorvel.ini in the data folder.
@@ -15,6 +17,9 @@ public:
     QString manualFile() const; // the PDF manual beside the program
     // Where "Send data" sends the register's changes; empty: the send is only simulated.
     QString officeUrl() const;
+    // RateDays, DueSoonDays and DueSoonHours; an absent one takes its default quietly, one
+    // that is not a positive whole number takes its default and is named in `ignored`.
+    planning::SettingsRead planSettings() const;
 
     QString iniPath() const { return m_iniPath; }
 

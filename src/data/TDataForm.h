@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PlanSettings.h"
 #include "data/Status.h"
 
 #include <QSqlDatabase>
@@ -36,6 +37,11 @@ public:
     void setUserName(const QString& name);
     const QString& userName() const { return m_userName; }
 
+    // How far ahead this run's plans look, as read with the program's settings at start;
+    // the defaults until then.
+    void setPlanSettings(const planning::PlanSettings& settings) { m_planSettings = settings; }
+    const planning::PlanSettings& planSettings() const { return m_planSettings; }
+
     bool isOpen() const;
     QString path() const { return m_path; }
     QSqlDatabase db() const;
@@ -47,5 +53,6 @@ private:
     QString m_connectionName;
     QString m_path;
     QString m_userName;
+    planning::PlanSettings m_planSettings;
     Access m_access = Access::ReadWrite;
 };

@@ -133,6 +133,14 @@ bool IsJobExpired(const JobDueState& job, const QDate& today, std::optional<int>
     return false;
 }
 
+ShownDue listedDue(const JobDueState& job) {
+    return job.dueHours != 0 ? ShownDue::Hours : ShownDue::Date;
+}
+
+ShownDue signOutDue(const JobDueState& job) {
+    return job.dueHours > 0 ? ShownDue::Hours : ShownDue::Date;
+}
+
 std::variant<JobAdvance, AdvanceProblem> AdvanceJob(const SignOutFacts& facts, const QDate& today) {
     JobAdvance advance;
     if (facts.hoursPerformedEnabled && !facts.hoursPerformed.trimmed().isEmpty()) {

@@ -49,6 +49,12 @@ JobKind jobKind(const JobDueState& job);
 // Calendar jobs expire on their due date, running-hour jobs when the reading of their
 // counter reaches the due hours. A job that is neither kind never expires.
 bool IsJobExpired(const JobDueState& job, const QDate& today, std::optional<int> counterHours);
+// Which due value a window shows for a job. The component lists show its due hours
+// whenever it has any, whatever IsDateJob says; the sign-out only when they are above 0.
+// Otherwise both show its due date.
+enum class ShownDue { Date, Hours };
+ShownDue listedDue(const JobDueState& job);
+ShownDue signOutDue(const JobDueState& job);
 
 // How a sign-out moves a job.
 struct JobAdvance {

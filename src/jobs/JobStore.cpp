@@ -10,10 +10,6 @@
 #include <QStringList>
 #include <QVariant>
 
-int Job::dueHours() const {
-    return wholeNumber(gangTForfall).value_or(0);
-}
-
 namespace jobs {
 
 namespace {
@@ -68,38 +64,59 @@ Status writeSignOut(const QSqlDatabase& db, const HistoryEntry& history,
     return Status::success();
 }
 
-} // namespace
-
-Result<std::optional<Job>> load(const QSqlDatabase& db, qint64 id) {
+// The jobs for which `condition`, its one parameter bound to `key`, holds, in stored order.
+Result<JobList> readJobs(const QSqlDatabase& db, const QString& condition, const QVariant& key) {
     QSqlQuery query(db);
+    query.setForwardOnly(true);
     if (Status status =
             sql::exec(query,
                       QStringLiteral("SELECT ID, UNDERCOMPN, HListGTID, IsDateJob, JobbType,"
                                      " Jobbordre, Jobbdescr, Department, ForfDato, IntrvDato,"
                                      " AarMnd, GangTForfall, IntrvGangTimer, Myndighet, SUtstDato"
-                                     " FROM Jobber WHERE ID = ?"),
-                      {id});
+                                     " FROM Jobber WHERE %1 ORDER BY ID")
+                          .arg(condition),
+                      {key});
         !status)
         return status;
-    if (!query.next())
+    JobList jobs;
+    while (query.next()) {
+        Job& job = jobs.emplace_back();
+        job.id = query.value(0).toLongLong();
+        job.component = query.value(1).toString();
+        job.counter = query.value(2).toString();
+        job.type = query.value(4).toString();
+        job.name = query.value(5).toString();
+        job.description = query.value(6).toString();
+        job.department = query.value(7).toString();
+        const QVariant dueDate = query.value(8);
+        job.dueHoursText = query.value(11).toString();
+        // NULL reads as false, 0 and no date; due hours that are no whole number as 0.
+        job.due = {query.value(3).toInt() != 0, wholeNumber(job.dueHoursText).value_or(0),
+                   dates::fromIso(dueDate.toString())};
+        job.dueDateText = dates::isoToText(dueDate);
+        job.dueTimeText = job.dueDateText.isEmpty() ? QString() : dates::isoTimeText(dueDate);
+        job.intervalCountText = query.value(9).toString();
+        job.intervalUnit = query.value(10).toString();
+        job.intervalHoursText = query.value(12).toString();
+        job.authority = query.value(13).toString();
+        job.issuedText = dates::isoToText(query.value(14));
+    }
+    return jobs;
+}
+
+} // namespace
+
+Result<std::optional<Job>> load(const QSqlDatabase& db, qint64 id) {
+    const Result<JobList> read = readJobs(db, QStringLiteral("ID = ?"), id);
+    if (!read)
+        return read.status();
+    if (read->isEmpty())
         return std::optional<Job>();
-    Job job;
-    job.id = query.value(0).toLongLong();
-    job.underCompN = query.value(1).toString();
-    job.hListGTID = query.value(2).toString();
-    job.isDateJob = query.value(3).toInt() != 0; // NULL reads as false
-    job.jobbType = query.value(4).toString();
-    job.jobbordre = query.value(5).toString();
-    job.jobbdescr = query.value(6).toString();
-    job.department = query.value(7).toString();
-    job.forfDato = dates::isoToText(query.value(8));
-    job.intrvDato = query.value(9).toString();
-    job.aarMnd = query.value(10).toString();
-    job.gangTForfall = query.value(11).toString();
-    job.intrvGangTimer = query.value(12).toString();
-    job.myndighet = query.value(13).toString();
-    job.sUtstDato = dates::isoToText(query.value(14));
-    return std::optional<Job>(std::move(job));
+    return std::optional<Job>(read->first());
+}
+
+Result<JobList> ofComponent(const QSqlDatabase& db, const QString& number) {
+    return readJobs(db, QStringLiteral("UNDERCOMPN = ?"), number);
 }
 
 Status save(const QSqlDatabase& db, const JobEntry& entry, std::optional<qint64> id) {

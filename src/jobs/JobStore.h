@@ -42,6 +42,8 @@ namespace jobs {
 
 // The job, nothing when no row has `id`, or the reason the read failed.
 Result<std::optional<Job>> load(const QSqlDatabase& db, qint64 id);
+// The jobs of one component number (exactly that number), in stored order.
+Result<JobList> ofComponent(const QSqlDatabase& db, const QString& number);
 // Inserts a row when `id` is empty, else updates that row.
 Status save(const QSqlDatabase& db, const JobEntry& entry, std::optional<qint64> id);
 Status remove(const QSqlDatabase& db, qint64 id);

@@ -247,8 +247,8 @@ void TEditJobFrm::loadingStep() {
     if (!*stored)
         return;
     const std::optional<Job>& job = *stored;
-    m_dateJobChoice = job->isDateJob;
-    if (job->isDateJob || m_currentHours == QLatin1String("0"))
+    m_dateJobChoice = job->due.isDateJob;
+    if (job->due.isDateJob || m_currentHours == QLatin1String("0"))
         check(DateRadio, [this] { DateRadioClick(); });
     else
         check(RunningHoursRadio, [this] { RunningHoursRadioClick(); });
@@ -256,19 +256,19 @@ void TEditJobFrm::loadingStep() {
     // job: the dialog offers date fields alone, so it saves one.
     if (!runningHoursOffered())
         m_dateJobChoice = true;
-    JobTypeBox->setEditText(job->jobbType);
-    JobName->setText(job->jobbordre);
-    Description->setPlainText(job->jobbdescr);
+    JobTypeBox->setEditText(job->type);
+    JobName->setText(job->name);
+    Description->setPlainText(job->description);
     DepartmentBox->setEditText(job->department);
-    RHoursInterval->setText(job->intrvGangTimer);
-    ExpiredRHours->setText(job->gangTForfall);
-    IntervalDate->setText(job->intrvDato);
-    const int unit = IntervalUnits().indexOf(job->aarMnd.trimmed());
+    RHoursInterval->setText(job->intervalHoursText);
+    ExpiredRHours->setText(job->dueHoursText);
+    IntervalDate->setText(job->intervalCountText);
+    const int unit = IntervalUnits().indexOf(job->intervalUnit.trimmed());
     if (unit >= 0)
         IntervalUnit->setCurrentIndex(unit);
-    ExpiredDate->setText(job->forfDato);
-    m_certIssuedDate = job->sUtstDato;
-    m_certAuthority = job->myndighet;
+    ExpiredDate->setText(job->dueDateText);
+    m_certIssuedDate = job->issuedText;
+    m_certAuthority = job->authority;
     if (m_dateJobChoice || m_currentHours == QLatin1String("0")) {
         RHoursInterval->setText(QStringLiteral("0"));
         ExpiredRHours->setText(QStringLiteral("0"));

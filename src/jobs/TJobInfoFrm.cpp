@@ -25,19 +25,20 @@ QPlainTextEdit* readOnlyBox(const QString& text, QWidget* parent, const char* na
 
 TJobInfoFrm::TJobInfoFrm(const Job& job, QWidget* parent) : QDialog(parent, fixedDialogFlags()) {
     setWindowTitle(QStringLiteral("Job info"));
-    JobType = named(new QLabel(JobTypeLongText(job.jobbType), this), "JobType");
-    JobName = readOnlyBox(job.jobbordre, this, "JobName");
-    Description = readOnlyBox(job.jobbdescr, this, "Description");
+    JobType = named(new QLabel(JobTypeLongText(job.type), this), "JobType");
+    JobName = readOnlyBox(job.name, this, "JobName");
+    Description = readOnlyBox(job.description, this, "Description");
     ExpireType = named(
-        new QLabel(job.isDateJob ? QStringLiteral("Date") : QStringLiteral("Running hours"), this),
+        new QLabel(job.due.isDateJob ? QStringLiteral("Date") : QStringLiteral("Running hours"),
+                   this),
         "ExpireType");
-    RHoursInterval = named(new QLabel(job.intrvGangTimer, this), "RHoursInterval");
-    ExpiredRHours = named(new QLabel(job.gangTForfall, this), "ExpiredRHours");
-    ExpiredDate = named(new QLabel(job.forfDato, this), "ExpiredDate");
-    IntervalDate = named(new QLabel(job.intrvDato, this), "IntervalDate");
-    IntervalUnit = named(new QLabel(job.aarMnd, this), "IntervalUnit");
-    IntervalDate->setVisible(job.isDateJob);
-    IntervalUnit->setVisible(job.isDateJob);
+    RHoursInterval = named(new QLabel(job.intervalHoursText, this), "RHoursInterval");
+    ExpiredRHours = named(new QLabel(job.dueHoursText, this), "ExpiredRHours");
+    ExpiredDate = named(new QLabel(job.dueDateText, this), "ExpiredDate");
+    IntervalDate = named(new QLabel(job.intervalCountText, this), "IntervalDate");
+    IntervalUnit = named(new QLabel(job.intervalUnit, this), "IntervalUnit");
+    IntervalDate->setVisible(job.due.isDateJob);
+    IntervalUnit->setVisible(job.due.isDateJob);
     Department = named(new QLabel(DepartmentLongText(job.department), this), "Department");
 
     auto* form = new QFormLayout;

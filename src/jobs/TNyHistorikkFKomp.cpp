@@ -30,8 +30,8 @@ TNyHistorikkFKomp::TNyHistorikkFKomp(TDataForm& data, const Job& job, QWidget* p
     setWindowTitle(QStringLiteral("Sign out job"));
 
     auto* info = new QGroupBox(QStringLiteral("Job info:"), this);
-    ComponentNr = named(new QLabel(m_job.underCompN, info), "ComponentNr");
-    JobName = named(new QPlainTextEdit(m_job.jobbordre, info), "JobName");
+    ComponentNr = named(new QLabel(m_job.component, info), "ComponentNr");
+    JobName = named(new QPlainTextEdit(m_job.name, info), "JobName");
     JobName->setReadOnly(true);
     JobName->setFrameShape(QFrame::NoFrame);
     JobName->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -76,9 +76,9 @@ void TNyHistorikkFKomp::showEvent(QShowEvent* event) {
         return;
     m_opened = true;
     const bool hours = runningHourDisplay();
-    ExpiredAt->setText(hours ? m_job.gangTForfall : m_job.forfDato);
-    Interval->setText(hours ? m_job.intrvGangTimer
-                            : m_job.intrvDato + QLatin1Char(' ') + m_job.aarMnd);
+    ExpiredAt->setText(hours ? m_job.dueHoursText : m_job.dueDateText);
+    Interval->setText(hours ? m_job.intervalHoursText
+                            : m_job.intervalCountText + QLatin1Char(' ') + m_job.intervalUnit);
     RHPerformed->setEnabled(hours);
     RHPerformedLabel->setEnabled(hours);
     if (hours)
@@ -97,11 +97,11 @@ QString TNyHistorikkFKomp::advanceProblemMessage(AdvanceProblem problem) const {
         break;
     }
     // The performed hours and the hours interval were checked before; the count is left.
-    return notWholeNumberMessage(m_job.intrvDato);
+    return notWholeNumberMessage(m_job.intervalCountText);
 }
 
 void TNyHistorikkFKomp::OKBtnClick() {
-    if (m_job.isDateJob && m_job.aarMnd.trimmed().isEmpty()) {
+    if (m_job.due.isDateJob && m_job.intervalUnit.trimmed().isEmpty()) {
         ui::information(
             this, QStringLiteral("Cannot sign out job. This job does not have a interval type "
                                  "(day, month or year). You have to set correct type in the job "
@@ -111,7 +111,7 @@ void TNyHistorikkFKomp::OKBtnClick() {
         return;
     }
     const QString performed = RHPerformed->text();
-    if (!m_job.isDateJob) {
+    if (!m_job.due.isDateJob) {
         const std::optional<int> hours = wholeNumber(performed);
         if (!hours) {
             ui::information(
@@ -127,7 +127,7 @@ void TNyHistorikkFKomp::OKBtnClick() {
             return;
         // Hours the counter has not reached yet are most often a slip of the keyboard.
         const Result<std::optional<int>> reading =
-            TRunningHourFinder(m_data.db()).CounterHours(m_job.hListGTID.trimmed());
+            TRunningHourFinder(m_data.db()).CounterHours(m_job.counter.trimmed());
         if (!reading) {
             ui::failure(this, kNotSignedOut, reading.status());
             return;
@@ -159,21 +159,22 @@ void TNyHistorikkFKomp::OKBtnClick() {
         return;
     }
     if (!performed.isEmpty()) {
-        for (const QString& text : {performed, m_job.intrvGangTimer}) {
+        for (const QString& text : {performed, m_job.intervalHoursText}) {
             if (!wholeNumber(text)) {
                 ui::error(this, notWholeNumberMessage(text));
                 return;
             }
         }
     }
-    const std::variant<JobAdvance, AdvanceProblem> advance = AdvanceJob(
-        {RHPerformed->isEnabled(), performed, m_job.intrvGangTimer, m_job.intrvDato, m_job.aarMnd},
-        dates::today());
+    const std::variant<JobAdvance, AdvanceProblem> advance =
+        AdvanceJob({RHPerformed->isEnabled(), performed, m_job.intervalHoursText,
+                    m_job.intervalCountText, m_job.intervalUnit},
+                   dates::today());
     if (const AdvanceProblem* problem = std::get_if<AdvanceProblem>(&advance)) {
         ui::error(this, advanceProblemMessage(*problem));
         return;
     }
-    const HistoryEntry history{m_job.id, m_job.underCompN,          performed, PerformedBy->text(),
+    const HistoryEntry history{m_job.id, m_job.component,           performed, PerformedBy->text(),
                                date,     Description->toPlainText()};
     if (Status status = jobs::signOut(m_data.db(), history, std::get<JobAdvance>(advance));
         !status) {

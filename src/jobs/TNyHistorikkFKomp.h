@@ -39,7 +39,7 @@ private slots:
     void OKBtnClick();
 
 private:
-    bool runningHourDisplay() const { return m_job.dueHours() > 0; }
+    bool runningHourDisplay() const { return signOutDue(m_job.due) == ShownDue::Hours; }
     QString advanceProblemMessage(AdvanceProblem problem) const;
 
     TDataForm& m_data;

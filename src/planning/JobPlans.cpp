@@ -25,8 +25,8 @@ struct CounterState {
 
 // What the plan of a job from the due-soon reads (kRowColumns) looks at; empty texts (NULL)
 // read as false, 0 and no date.
-ListedJob dueFactsOf(const QString* values) {
-    ListedJob job;
+Job dueFactsOf(const QString* values) {
+    Job job;
     job.id = values[0].toLongLong();
     job.due = {values[7].toInt() != 0, values[6].toInt(), dates::fromIso(values[5])};
     job.counter = values[8];
@@ -129,7 +129,7 @@ public:
         return *m_lastCounter;
     }
 
-    Result<Planned> plan(const ListedJob& facts) {
+    Result<Planned> plan(const Job& facts) {
         Planned planned;
         std::optional<int> hours;
         if (jobKind(facts.due) == JobKind::RunningHours) {
@@ -210,14 +210,14 @@ QString dayBound(const QDate& today, qint64 days) {
 
 } // namespace
 
-Result<QList<JobPlan>> planJobs(const QSqlDatabase& db, const ListedJobs& jobs, const QDate& today,
+Result<QList<JobPlan>> planJobs(const QSqlDatabase& db, const JobList& jobs, const QDate& today,
                                 const PlanSettings& settings) {
     QList<JobPlan> plans;
     if (jobs.isEmpty())
         return plans;
     plans.reserve(jobs.size());
     Planner planner(db, today, settings);
-    for (const ListedJob& job : jobs) {
+    for (const Job& job : jobs) {
         const Result<Planned> planned = planner.plan(job);
         if (!planned)
             return planned.status();
@@ -243,7 +243,7 @@ Result<QList<PlannedJob>> jobsDueSoon(const QSqlDatabase& db, const QDate& today
     auto takeRow = [&](const QString* values) {
         if (!rowStatus)
             return;
-        ListedJob job = dueFactsOf(values);
+        Job job = dueFactsOf(values);
         const Result<Planned> planned = planner.plan(job);
         if (!planned) {
             rowStatus = planned.status();
@@ -261,7 +261,7 @@ Result<QList<PlannedJob>> jobsDueSoon(const QSqlDatabase& db, const QDate& today
         }
         job.component = values[1];
         job.type = values[2];
-        job.order = values[3];
+        job.name = values[3];
         job.department = values[4];
         job.dueDateText = shownDate;
         job.dueHoursText = values[6];

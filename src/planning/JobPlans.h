@@ -2,7 +2,7 @@
 
 #include "data/PlanSettings.h"
 #include "data/Result.h"
-#include "jobs/ListedJob.h"
+#include "jobs/Job.h"
 #include "planning/DueStatus.h"
 
 #include <QDate>
@@ -22,11 +22,11 @@ struct JobPlan {
 
 // The plans of `jobs` on `today`, one for each job in their order: a list filled with the
 // jobs takes its rows' plans by place, with no lookup by id.
-Result<QList<JobPlan>> planJobs(const QSqlDatabase& db, const ListedJobs& jobs, const QDate& today,
-                                const PlanSettings& settings = planning::settings());
+Result<QList<JobPlan>> planJobs(const QSqlDatabase& db, const JobList& jobs, const QDate& today,
+                                const PlanSettings& settings);
 
 struct PlannedJob {
-    ListedJob row;
+    Job row;
     JobPlan plan;
 };
 
@@ -34,6 +34,6 @@ struct PlannedJob {
 // date (an overdue job without an estimate counts as due today, a job due soon by hours
 // alone comes after the dated ones), then by the hours still to run, then by ID.
 Result<QList<PlannedJob>> jobsDueSoon(const QSqlDatabase& db, const QDate& today,
-                                      const PlanSettings& settings = planning::settings());
+                                      const PlanSettings& settings);
 
 } // namespace planning

@@ -1,7 +1,6 @@
 #include "runhours/TCounterHistoryFrm.h"
 
 #include "data/Dates.h"
-#include "data/PlanSettings.h"
 #include "data/TDataForm.h"
 #include "runhours/CounterStore.h"
 #include "runhours/ReadingChart.h"
@@ -47,7 +46,7 @@ TCounterHistoryFrm::TCounterHistoryFrm(TDataForm& data, const QString& counterNr
 }
 
 void TCounterHistoryFrm::FillLog() {
-    const int rateDays = planning::settings().rateDays;
+    const int rateDays = m_data.planSettings().rateDays;
     const Result<QList<runhours::LoggedReading>> log =
         runhours::counterLog(m_data.db(), m_counterNr);
     if (!log) {

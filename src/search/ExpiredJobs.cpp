@@ -199,7 +199,7 @@ struct DueOrder {
 // Read straight from SQLite: a QVariant per value would cost more than filling the
 // results window with the rows.
 Status readRows(const QSqlDatabase& db, const QString& text, const QVariantList& params,
-                DueDates& dueDates, ListedJobs& rows, std::vector<DueKey>& keys) {
+                DueDates& dueDates, JobList& rows, std::vector<DueKey>& keys) {
     SharedTexts shared;
     return sql::forEachRow(db, text, params, [&](const sql::RowReader& value) {
         const QByteArrayView storedDate = value.utf8(5); // a null view for NULL
@@ -207,11 +207,11 @@ Status readRows(const QSqlDatabase& db, const QString& text, const QVariantList&
         if (!(dueDate && dueDate->dateShaped) && value.integer(9) != 0)
             return;
         DueKey key;
-        ListedJob& row = rows.emplace_back();
+        Job& row = rows.emplace_back();
         row.id = value.integer(0);
         row.component = shared.of(value.utf8(1));
         row.type = shared.of(value.utf8(2));
-        row.order = value.text(3);
+        row.name = value.text(3);
         row.department = shared.of(value.utf8(4));
         if (dueDate) {
             key.dueDate = dueDate;
@@ -236,10 +236,10 @@ Status readRows(const QSqlDatabase& db, const QString& text, const QVariantList&
 
 enum class RowOrder { AsRead, ByDue };
 
-Result<ListedJobs> readRows(const QSqlDatabase& db, const QString& text, const QVariantList& params,
-                            RowOrder order) {
+Result<JobList> readRows(const QSqlDatabase& db, const QString& text, const QVariantList& params,
+                         RowOrder order) {
     DueDates dueDates;
-    ListedJobs read;
+    JobList read;
     std::vector<DueKey> keys;
     if (Status status = readRows(db, text, params, dueDates, read, keys); !status)
         return status;
@@ -255,7 +255,7 @@ Result<ListedJobs> readRows(const QSqlDatabase& db, const QString& text, const Q
             {key.dueDate ? key.dueDate->rank : 0, key.dueHours, read[qsizetype(index)].id, index});
     }
     std::sort(sorted.begin(), sorted.end());
-    ListedJobs rows;
+    JobList rows;
     rows.reserve(read.size());
     for (const DueOrder& each : sorted)
         rows.append(std::move(read[qsizetype(each.index)]));
@@ -279,12 +279,12 @@ QString TodaysExpiredStatement() {
         .arg(kColumns.arg(kByDate), kColumns.arg(kByHours), kDueByDate, kNoDueHours);
 }
 
-Result<ListedJobs> RunTodaysExpiredQuery(const QSqlDatabase& db, const QDate& today) {
+Result<JobList> RunTodaysExpiredQuery(const QSqlDatabase& db, const QDate& today) {
     return readRows(db, TodaysExpiredStatement(), {dates::isoDayEnd(today)}, RowOrder::ByDue);
 }
 
-Result<ListedJobs> RunExpiredSearch(const QSqlDatabase& db, const ExpiredSearch& search,
-                                    const QDate& today) {
+Result<JobList> RunExpiredSearch(const QSqlDatabase& db, const ExpiredSearch& search,
+                                 const QDate& today) {
     if (search.kind == ExpiredFilterKind::TodaysExpired)
         return RunTodaysExpiredQuery(db, today);
     QStringList conditions;

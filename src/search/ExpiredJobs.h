@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Result.h"
-#include "jobs/ListedJob.h"
+#include "jobs/Job.h"
 
 #include <QDate>
 #include <QList>
@@ -23,10 +23,10 @@ struct ExpiredSearch {
 // Every job expired on `today` under the expiry rule: calendar jobs due on or before it,
 // running-hour jobs whose counter's reading has reached their due hours. Running-hour
 // jobs (no due date) come first, then by due date and due hours.
-Result<ListedJobs> RunTodaysExpiredQuery(const QSqlDatabase& db, const QDate& today);
+Result<JobList> RunTodaysExpiredQuery(const QSqlDatabase& db, const QDate& today);
 // Its statement; one value to bind, the ISO text of the day after `today`.
 QString TodaysExpiredStatement();
 
 // The dialog's search; for TodaysExpired the same as RunTodaysExpiredQuery.
-Result<ListedJobs> RunExpiredSearch(const QSqlDatabase& db, const ExpiredSearch& search,
-                                    const QDate& today);
+Result<JobList> RunExpiredSearch(const QSqlDatabase& db, const ExpiredSearch& search,
+                                 const QDate& today);

@@ -122,8 +122,9 @@ void showPlans(QTreeWidget* list, int estimatedColumn, const QList<planning::Job
 }
 
 void showPlans(QTreeWidget* list, int estimatedColumn, const QSqlDatabase& db,
-               const ListedJobs& jobs) {
-    const Result<QList<planning::JobPlan>> plans = planning::planJobs(db, jobs, dates::today());
+               const planning::PlanSettings& settings, const JobList& jobs) {
+    const Result<QList<planning::JobPlan>> plans =
+        planning::planJobs(db, jobs, dates::today(), settings);
     showPlans(list, estimatedColumn, plans ? *plans : QList<planning::JobPlan>());
 }
 

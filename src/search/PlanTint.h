@@ -29,6 +29,6 @@ void showPlans(QTreeWidget* list, int estimatedColumn, const QList<planning::Job
 // The same for the plans of `jobs` today, the jobs the list was filled with; a failed
 // read leaves the rows without estimates, as the lists showed before there were any.
 void showPlans(QTreeWidget* list, int estimatedColumn, const QSqlDatabase& db,
-               const ListedJobs& jobs);
+               const planning::PlanSettings& settings, const JobList& jobs);
 
 } // namespace search

@@ -23,7 +23,7 @@ ui::CommandResult historyAndJobsChanged() {
 } // namespace
 
 ui::CommandResult openTodaysExpiredJobs(QWidget* parent, TDataForm& data) {
-    const Result<ListedJobs> rows = RunTodaysExpiredQuery(data.db(), dates::today());
+    const Result<JobList> rows = RunTodaysExpiredQuery(data.db(), dates::today());
     if (!rows) {
         ui::failure(parent, QStringLiteral("The expired jobs could not be read."), rows.status());
         return {};
@@ -42,7 +42,7 @@ ui::CommandResult openTodaysExpiredJobs(QWidget* parent, TDataForm& data) {
 
 ui::CommandResult openJobsDueSoon(QWidget* parent, TDataForm& data) {
     const Result<QList<planning::PlannedJob>> jobs =
-        planning::jobsDueSoon(data.db(), dates::today());
+        planning::jobsDueSoon(data.db(), dates::today(), data.planSettings());
     if (!jobs) {
         ui::failure(parent, QStringLiteral("The jobs due soon could not be read."), jobs.status());
         return {};

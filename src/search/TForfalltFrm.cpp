@@ -170,7 +170,7 @@ void TForfalltFrm::SearchBtnClick() {
         ui::showProblem(this, *problem);
         return;
     }
-    const Result<ListedJobs> rows =
+    const Result<JobList> rows =
         RunExpiredSearch(m_data.db(), std::get<ExpiredSearch>(checked), dates::today());
     if (!rows) {
         ui::failure(this, QStringLiteral("The search could not be run."), rows.status());
@@ -183,7 +183,7 @@ void TForfalltFrm::SearchBtnClick() {
     ShowResults(*rows);
 }
 
-void TForfalltFrm::ShowResults(const ListedJobs& rows) {
+void TForfalltFrm::ShowResults(const JobList& rows) {
     hide();
     {
         TSoekResFrm results(m_data, this);

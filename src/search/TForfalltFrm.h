@@ -48,7 +48,7 @@ private:
     void setValueControlsEnabled(bool enabled);
     bool dateKind() const;
     ExpiredFilterKind filterKind() const;
-    void ShowResults(const ListedJobs& rows);
+    void ShowResults(const JobList& rows);
 
     TDataForm& m_data;
     bool m_opened = false;

@@ -72,13 +72,13 @@ TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
 namespace {
 
 // The estimate comes with the plans.
-void fillRows(QTreeWidget* list, const ListedJobs& rows) {
+void fillRows(QTreeWidget* list, const JobList& rows) {
     ui::fillKeyedList(list, rows.size(), [&rows](qsizetype index, QTreeWidgetItem* item) {
-        const ListedJob& row = rows[index];
+        const Job& row = rows[index];
         ui::setKey(item, row.id);
         item->setText(0, row.component);
         item->setText(1, row.type);
-        item->setText(2, row.order);
+        item->setText(2, row.name);
         item->setText(3, row.department);
         item->setText(kDueDateColumn, row.dueDateText);
         item->setText(kDueHoursColumn, row.dueHoursText);
@@ -87,18 +87,18 @@ void fillRows(QTreeWidget* list, const ListedJobs& rows) {
 
 } // namespace
 
-void TSoekResFrm::FillFromQuery(const ListedJobs& rows) {
+void TSoekResFrm::FillFromQuery(const JobList& rows) {
     fillRows(JobsListView, rows);
     // A failed read leaves the rows without estimates, as the list showed before there were
     // any.
     const Result<QList<planning::JobPlan>> plans =
-        planning::planJobs(m_data.db(), rows, dates::today());
+        planning::planJobs(m_data.db(), rows, dates::today(), m_data.planSettings());
     search::showPlans(JobsListView, kEstimatedColumn, plans ? *plans : QList<planning::JobPlan>());
     UpdateButtons();
 }
 
 void TSoekResFrm::FillFromPlans(const QList<planning::PlannedJob>& jobs) {
-    ListedJobs rows;
+    JobList rows;
     QList<planning::JobPlan> plans;
     rows.reserve(jobs.size());
     plans.reserve(jobs.size());

@@ -22,7 +22,7 @@ public:
 
     // Adds one row per job, in the query's order; each row keeps its job's ID and shows
     // the job's plan (its estimate, tint and status) as of today.
-    void FillFromQuery(const ListedJobs& rows);
+    void FillFromQuery(const JobList& rows);
     // The same for jobs whose plans are already known, in their order.
     void FillFromPlans(const QList<planning::PlannedJob>& jobs);
     // Shows the list as the jobs due soon: "Jobs due soon:" over it, and due columns named

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 #include "WindowControls.h"
 #include "app/TMainForm.h"
+#include "components/TViewJobsFrm.h"
 #include "data/Sql.h"
 #include "ui/CommandResult.h"
 #include "ui/KeyedList.h"
@@ -27,6 +28,8 @@ private slots:
     void aFailedTreeReadIsShownAndEmptiesTheTree();
     void changesAreShownForTheShownComponent_data();
     void changesAreShownForTheShownComponent();
+    void jobsTabAndComponentListShowAJobAlike_data();
+    void jobsTabAndComponentListShowAJobAlike();
 };
 
 // The main window showing component 601.2, which has a row on every tab.
@@ -134,6 +137,63 @@ void TestDetailTabs::changesAreShownForTheShownComponent() {
     s.form.apply(result);
     QCOMPARE(jobsOf(&s.form)->topLevelItemCount(), jobsShown);
     QVERIFY(s.boxes.calls().isEmpty());
+}
+
+// The two lists of a component's jobs, the Jobs tab and the component list's job view,
+// show the same stored job with the same texts.
+void TestDetailTabs::jobsTabAndComponentListShowAJobAlike_data() {
+    using Fields = RegisterBuilder::Fields;
+    QTest::addColumn<Fields>("stored");
+    QTest::addColumn<QStringList>("shown");
+    const Fields calendar{{"JobbType", "Kla"}, {"Jobbordre", "Filter"}, {"IsDateJob", 1},
+                          {"GangTForfall", 0}, {"IntrvDato", 6},        {"AarMnd", "Mnds"}};
+    const auto with = [](Fields fields, const Fields& more) {
+        for (const auto& [column, value] : more) {
+            const auto same = [&column](const auto& field) { return field.first == column; };
+            fields.removeIf(same);
+            fields.append({column, value});
+        }
+        return fields;
+    };
+    QTest::newRow("calendar") << with(calendar, {{"ForfDato", "2026-04-01"}})
+                              << QStringList{"Kla", "Filter", "01.04.2026", "-", "-", "6 Mnds"};
+    QTest::newRow("stored time of day")
+        << with(calendar, {{"ForfDato", "2026-05-02 14:30:00"}})
+        << QStringList{"Kla", "Filter", "02.05.2026 14:30:00", "-", "-", "6 Mnds"};
+    QTest::newRow("stored midnight")
+        << with(calendar, {{"ForfDato", "2026-05-02 00:00:00"}})
+        << QStringList{"Kla", "Filter", "02.05.2026", "-", "-", "6 Mnds"};
+    QTest::newRow("running hours")
+        << Fields{{"JobbType", "Ser"},    {"Jobbordre", "Oil"},        {"IsDateJob", 0},
+                  {"GangTForfall", 1500}, {"IntrvGangTimer", " 500 "}, {"AarMnd", "Mnds"}}
+        << QStringList{"Ser", "Oil", "-", "1500", "500", "-"};
+    // Due hours decide what the lists show, whatever IsDateJob says.
+    QTest::newRow("due hours on a date job")
+        << with(calendar, {{"ForfDato", "2026-04-01"}, {"GangTForfall", 250}})
+        << QStringList{"Kla", "Filter", "-", "250", "", "-"};
+}
+
+void TestDetailTabs::jobsTabAndComponentListShowAJobAlike() {
+    QFETCH(RegisterBuilder::Fields, stored);
+    QFETCH(QStringList, shown);
+    TestDatabase t;
+    RegisterBuilder(t).main(601, "Engine").sub("601.2", "601", "Turbo");
+    RegisterBuilder(t).job("601.2", stored);
+    const auto firstRow = [](const QTreeWidget* list) {
+        QStringList cells;
+        if (list->topLevelItemCount() == 0)
+            return cells;
+        for (int column = 0; column < 6; ++column)
+            cells << list->topLevelItem(0)->text(column);
+        return cells;
+    };
+    TMainForm form(t.data(), Settings(t.folder()));
+    form.BuildTree();
+    form.SelectNodeByNumber("601.2", true);
+    form.ShowSelectedComponent();
+    QCOMPARE(firstRow(jobsOf(&form)), shown);
+    TViewJobsFrm view(t.data(), "601.2", "Turbo", nullptr);
+    QCOMPARE(firstRow(view.JobsList), shown);
 }
 
 QTEST_MAIN(TestDetailTabs)

@@ -97,8 +97,8 @@ QWidget* openWindow(const QString& name, TestDatabase& t) {
     }
     if (name == "results window") {
         auto* results = new TSoekResFrm(data);
-        const Result<ListedJobs> rows = RunTodaysExpiredQuery(t.db(), dates::today());
-        results->FillFromQuery(rows ? *rows : ListedJobs{});
+        const Result<JobList> rows = RunTodaysExpiredQuery(t.db(), dates::today());
+        results->FillFromQuery(rows ? *rows : JobList{});
         return results;
     }
     if (name == "history filter")

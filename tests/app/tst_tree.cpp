@@ -3,6 +3,7 @@
 #include "app/ComponentDetails.h"
 #include "app/ComponentNode.h"
 #include "app/ComponentTreeBuilder.h"
+#include "data/Dates.h"
 #include "data/Sql.h"
 
 #include <QTest>
@@ -314,7 +315,7 @@ void TestTree::storedDateText_data() {
 void TestTree::storedDateText() {
     QFETCH(QVariant, stored);
     QFETCH(QString, shown);
-    QCOMPARE(details::storedDateText(stored), shown);
+    QCOMPARE(dates::isoToTextWithTime(stored), shown);
 }
 
 QTEST_MAIN(TestTree)

@@ -24,16 +24,16 @@ Status signOutOne(const QSqlDatabase& db, qint64 id) {
         return Status::failure(QStringLiteral("job %1 is gone").arg(id));
     const Job& job = **loaded;
     // Done on the day it fell due, so the next due day is one later.
-    const QDate done = dates::fromText(job.forfDato);
+    const QDate done = job.due.dueDate;
     SignOutFacts facts;
-    facts.intervalCount = job.intrvDato;
-    facts.intervalUnit = job.aarMnd;
+    facts.intervalCount = job.intervalCountText;
+    facts.intervalUnit = job.intervalUnit;
     const std::variant<JobAdvance, AdvanceProblem> advance = AdvanceJob(facts, done);
     if (!std::holds_alternative<JobAdvance>(advance))
         return Status::failure(QStringLiteral("job %1 cannot advance").arg(id));
     HistoryEntry history;
     history.jobId = id;
-    history.underCompN = job.underCompN;
+    history.underCompN = job.component;
     history.hvemGJ = QStringLiteral("Crash test");
     history.datoUFRT = done;
     history.infoHBleG = QStringLiteral("Signed out before the power went");

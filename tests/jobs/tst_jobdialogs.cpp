@@ -332,8 +332,8 @@ void TestJobDialogs::runningHourJobWithoutReadingBecomesACalendarJob() {
                  .toString(),
              QString("1 0 0 2026-06-15 0"));
     const Job job = storedJob(t, id);
-    QVERIFY(IsJobExpired({job.isDateJob, job.dueHours(), QDate(2026, 6, 15)}, QDate(2026, 6, 15),
-                         std::nullopt));
+    QCOMPARE(job.due.dueDate, QDate(2026, 6, 15));
+    QVERIFY(IsJobExpired(job.due, QDate(2026, 6, 15), std::nullopt));
 }
 
 void TestJobDialogs::certificateData() {
@@ -394,12 +394,12 @@ void TestJobDialogs::certificateData() {
 
 void TestJobDialogs::jobInfoShowsTheKind() {
     Job hours;
-    hours.isDateJob = false;
-    hours.jobbType = "Ser";
-    hours.gangTForfall = "4000";
-    hours.intrvGangTimer = "500";
-    hours.intrvDato = "1";
-    hours.aarMnd = "Mnds";
+    hours.due.isDateJob = false;
+    hours.type = "Ser";
+    hours.dueHoursText = "4000";
+    hours.intervalHoursText = "500";
+    hours.intervalCountText = "1";
+    hours.intervalUnit = "Mnds";
     hours.department = "X";
     TJobInfoFrm info(hours);
     QCOMPARE(info.ExpireType->text(), QString("Running hours"));
@@ -411,9 +411,9 @@ void TestJobDialogs::jobInfoShowsTheKind() {
     QCOMPARE(info.Department->text(), QString("X"));
 
     Job calendar;
-    calendar.isDateJob = true;
-    calendar.intrvDato = "6";
-    calendar.aarMnd = "Mnds";
+    calendar.due.isDateJob = true;
+    calendar.intervalCountText = "6";
+    calendar.intervalUnit = "Mnds";
     TJobInfoFrm dateInfo(calendar);
     QCOMPARE(dateInfo.ExpireType->text(), QString("Date"));
     QVERIFY(dateInfo.IntervalDate->isVisibleTo(&dateInfo));
@@ -680,7 +680,7 @@ void TestJobDialogs::dueDatePastTheLastYearIsRefused() {
 void TestJobDialogs::jobsTabCommandsWithoutSelection() {
     TestDatabase t;
     MessageBoxRecorder boxes;
-        QVERIFY(!jobs::addJob(nullptr, t.data(), std::nullopt).changed);
+    QVERIFY(!jobs::addJob(nullptr, t.data(), std::nullopt).changed);
     jobs::editJob(nullptr, t.data(), std::nullopt, 1);
     jobs::editJob(nullptr, t.data(), QString("601.2"), std::nullopt);
     jobs::editJob(nullptr, t.data(), QString("601.2"), std::nullopt, true); // double click: silent
@@ -740,12 +740,11 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
     const auto expired = [&] {
         const Job job = storedJob(t, id);
         const int reading =
-            t.value("SELECT Idag FROM Gangtimer WHERE CompNr = ?", {job.hListGTID}).toInt();
-        return IsJobExpired({job.isDateJob, job.dueHours(), dates::fromText(job.forfDato)},
-                            dates::today(), reading);
+            t.value("SELECT Idag FROM Gangtimer WHERE CompNr = ?", {job.counter}).toInt();
+        return IsJobExpired(job.due, dates::today(), reading);
     };
-    QCOMPARE(storedJob(t, id).gangTForfall, QString("1700"));
-    QCOMPARE(storedJob(t, id).hListGTID, QString("601"));
+    QCOMPARE(storedJob(t, id).dueHoursText, QString("1700"));
+    QCOMPARE(storedJob(t, id).counter, QString("601"));
     QVERIFY(!expired());
 
     // The counter passes the due hours.
@@ -764,7 +763,7 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
     QCOMPARE(signedOut.changed, ui::Data::History | ui::Data::Jobs);
     QCOMPARE(signedOut.select.kind, ui::RowSelection::Kind::RememberedRow);
     QCOMPARE(rows(t, "Historikk"), 1);
-    QCOMPARE(storedJob(t, id).gangTForfall, QString("2210"));
+    QCOMPARE(storedJob(t, id).dueHoursText, QString("2210"));
     QVERIFY(!expired());
 
     // Edited again from the list, it still loads as a running-hour job.
@@ -774,8 +773,7 @@ void TestJobDialogs::jobGoesRoundTheLoop() {
         QCOMPARE(dialog->ExpiredRHours->text(), QString("2210"));
         dialog->CancelBtn->click();
     });
-    const ui::CommandResult edited =
-        jobs::editJob(nullptr, t.data(), QString("601.2"), id);
+    const ui::CommandResult edited = jobs::editJob(nullptr, t.data(), QString("601.2"), id);
     QVERIFY(!edited.changed);
     QCOMPARE(edited.select.kind, ui::RowSelection::Kind::RememberedRow);
     QVERIFY(boxes.calls().isEmpty());

@@ -2,7 +2,6 @@
 // jobs due soon in its order.
 #include "PlanRegister.h"
 #include "TestEnvironment.h"
-#include "data/Dates.h"
 #include "jobs/JobStore.h"
 #include "planning/JobPlans.h"
 #include "runhours/CounterStore.h"
@@ -16,18 +15,15 @@ namespace {
 // The plans of stored jobs, their facts read as a list reads them.
 Result<QHash<qint64, planning::JobPlan>> plansOf(const QSqlDatabase& db, const QList<qint64>& ids,
                                                  const QDate& today) {
-    QList<ListedJob> listed;
+    JobList listed;
     for (qint64 id : ids) {
         const Result<std::optional<Job>> job = jobs::load(db, id);
         if (!job || !*job)
             qFatal("job %lld not read", id);
-        ListedJob facts;
-        facts.id = id;
-        facts.due = {(*job)->isDateJob, (*job)->dueHours(), dates::fromText((*job)->forfDato)};
-        facts.counter = (*job)->hListGTID;
-        listed << facts;
+        listed << **job;
     }
-    const Result<QList<planning::JobPlan>> plans = planning::planJobs(db, listed, today);
+    const Result<QList<planning::JobPlan>> plans =
+        planning::planJobs(db, listed, today, planning::PlanSettings());
     if (!plans)
         return plans.status();
     if (plans->size() != ids.size())
@@ -76,11 +72,11 @@ private slots:
     void dueSoonListInDateOrder() {
         PlanRegister reg;
         const Result<QList<planning::PlannedJob>> due =
-            planning::jobsDueSoon(reg.t.db(), kPlanToday);
+            planning::jobsDueSoon(reg.t.db(), kPlanToday, planning::PlanSettings());
         QVERIFY(due);
         QStringList names;
         for (const planning::PlannedJob& job : *due)
-            names << job.row.order;
+            names << job.row.name;
         // Overdue and due soon only; by due or estimated date, the same day by hours still
         // to run, the job due by hours alone last.
         QCOMPARE(names, (QStringList{"A", "D", "K", "B", "E", "G"}));
@@ -128,7 +124,8 @@ private slots:
         QVERIFY(due);
         QCOMPARE(due->size(), 9);
         TestDatabase empty;
-        QCOMPARE(planning::jobsDueSoon(empty.db(), kPlanToday)->size(), 0);
+        QCOMPARE(planning::jobsDueSoon(empty.db(), kPlanToday, planning::PlanSettings())->size(),
+                 0);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 #include "data/Dates.h"
 #include "data/PlanSettings.h"
+#include "data/Settings.h"
 #include "planning/DueEstimate.h"
 #include "planning/DueStatus.h"
 #include "runhours/RunningRate.h"
@@ -200,12 +201,11 @@ private slots:
         QFETCH(QList<int>, values);
         QFETCH(QStringList, ignored);
         QTemporaryDir dir;
-        const QString path = dir.filePath("Quorvel.ini");
-        QFile file(path);
+        QFile file(dir.filePath("Quorvel.ini"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[General]\nVesselName=MV Test\n" + ini.toUtf8());
         file.close();
-        const planning::SettingsRead read = planning::readSettings(path);
+        const planning::SettingsRead read = Settings(dir.path()).planSettings();
         QCOMPARE((QList<int>{read.settings.rateDays, read.settings.dueSoonDays,
                              read.settings.dueSoonHours}),
                  values);

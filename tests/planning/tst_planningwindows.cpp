@@ -8,7 +8,6 @@
 #include "WindowControls.h"
 #include "app/TMainForm.h"
 #include "data/Dates.h"
-#include "data/PlanSettings.h"
 #include "data/Settings.h"
 #include "jobs/TNyHistorikkFKomp.h"
 #include "runhours/ReadingChart.h"
@@ -115,10 +114,7 @@ class TestPlanningWindows : public QObject {
 
 private slots:
     void initTestCase() { pinTestEnvironment(kPlanToday); }
-    void cleanup() {
-        planning::useSettings({});
-        dates::setToday(kPlanToday);
-    }
+    void cleanup() { dates::setToday(kPlanToday); }
 
     void jobsTabShowsEstimatesAndTints() {
         PlanRegister reg;
@@ -282,7 +278,8 @@ private slots:
     void signOutFromDueSoonList() {
         PlanRegister reg;
         TSoekResFrm results(reg.t.data());
-        results.FillFromPlans(*planning::jobsDueSoon(reg.t.db(), kPlanToday));
+        results.FillFromPlans(
+            *planning::jobsDueSoon(reg.t.db(), kPlanToday, reg.t.data().planSettings()));
         results.show();
         QCOMPARE(ui::selectedRow(results.JobsListView), 0);
         answerSignOut();
@@ -426,8 +423,9 @@ private slots:
         QVERIFY(child<QLabel>(&window, "StatusPanel1")
                     ->text()
                     .endsWith("The layout was brought up to date."));
-        QCOMPARE(planning::settings().rateDays, 90);
-        QCOMPARE(planning::settings().dueSoonDays, 7);
+        // The window hands what it read to the plans of this register.
+        QCOMPARE(t.data().planSettings().rateDays, 90);
+        QCOMPARE(t.data().planSettings().dueSoonDays, 7);
     }
 };
 

@@ -41,14 +41,14 @@ void counter(TestDatabase& t, const QString& number, const QVariant& hours) {
     t.insert("Gangtimer", {"CompNr", "Idag"}, {number, hours});
 }
 
-QStringList names(const Result<ListedJobs>& rows) {
+QStringList names(const Result<JobList>& rows) {
     if (!rows) {
         QTest::qFail(qPrintable(rows.message()), __FILE__, __LINE__);
         return {};
     }
     QStringList result;
-    for (const ListedJob& row : *rows)
-        result << row.order;
+    for (const Job& row : *rows)
+        result << row.name;
     return result;
 }
 
@@ -57,11 +57,9 @@ bool ruleSaysExpired(TestDatabase& t, qint64 id) {
     const Result<std::optional<Job>> job = jobs::load(t.db(), id);
     if (!job || !*job)
         qFatal("job %lld not read", id);
-    const JobDueState state{(*job)->isDateJob, (*job)->dueHours(),
-                            dates::fromText((*job)->forfDato)};
     return IsJobExpired(
-        state, kToday,
-        TRunningHourFinder(t.db()).CounterHours((*job)->hListGTID).valueOr(std::nullopt));
+        (*job)->due, kToday,
+        TRunningHourFinder(t.db()).CounterHours((*job)->counter).valueOr(std::nullopt));
 }
 
 } // namespace
@@ -136,7 +134,7 @@ private slots:
         insertJob(t, {"rh 900", 0, QVariant(), 900, "601"});
         insertJob(t, {"cal 01", 1, "2026-03-01", 0});
         insertJob(t, {"rh 100", 0, QVariant(), 100, "601"});
-        const Result<ListedJobs> rows = RunTodaysExpiredQuery(t.db(), kToday);
+        const Result<JobList> rows = RunTodaysExpiredQuery(t.db(), kToday);
         QCOMPARE(names(rows), QStringList({"rh 100", "rh 900", "cal 01", "cal 14"}));
         // The list shows the due date in the user's format and the due hours as stored.
         QCOMPARE(rows->at(0).dueDateText, QString());

@@ -5,7 +5,7 @@
 namespace quorvel::backup {
 
 namespace {
-constexpr std::size_t kStreamBuffer = 1 << 18;
+constexpr std::size_t kInputBuffer = 1 << 18;
 }
 
 ArchiveInput::~ArchiveInput() {
@@ -20,7 +20,7 @@ bool ArchiveInput::open(const std::filesystem::path& path) {
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_)
         return false;
-    std::setvbuf(file_, nullptr, _IOFBF, kStreamBuffer);
+    std::setvbuf(file_, nullptr, _IOFBF, kInputBuffer);
     if (std::fseek(file_, 0, SEEK_END) != 0 || (size_ = std::ftell(file_)) < 0 ||
         std::fseek(file_, 0, SEEK_SET) != 0) {
         close();

@@ -7,7 +7,7 @@
 namespace quorvel::backup {
 
 namespace {
-constexpr std::size_t kStreamBuffer = 1 << 18;
+constexpr std::size_t kOutputBuffer = 1 << 18;
 }
 
 ArchiveOutput::~ArchiveOutput() {
@@ -20,7 +20,7 @@ bool ArchiveOutput::create(const std::filesystem::path& path) {
     position_ = 0;
     failed_ = file_ == nullptr;
     if (file_)
-        std::setvbuf(file_, nullptr, _IOFBF, kStreamBuffer);
+        std::setvbuf(file_, nullptr, _IOFBF, kOutputBuffer);
     return !failed_;
 }
 

@@ -15,13 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path pathOf(const QString& file) {
+fs::path localPath(const QString& file) {
     return fs::path(QFile::encodeName(file).toStdString());
 }
 
 Status renameOver(const QString& from, const QString& to) {
     std::error_code code;
-    fs::rename(pathOf(from), pathOf(to), code);
+    fs::rename(localPath(from), localPath(to), code);
     if (code)
         return Status::failure(QStringLiteral("\"%1\" cannot be renamed to \"%2\": %3")
                                    .arg(from, to, QString::fromStdString(code.message())));
@@ -40,7 +40,7 @@ Status reopenAfter(TDataForm& data, const Status& failure) {
 Status keepCopy(const QString& database, const QString& keptCopy) {
     const QString partial = keptCopy + QStringLiteral(".partial");
     QFile::remove(partial);
-    if (!QFile::copy(database, partial) || !quorvel::backup::syncFile(pathOf(partial))) {
+    if (!QFile::copy(database, partial) || !quorvel::backup::syncFile(localPath(partial))) {
         QFile::remove(partial);
         return Status::failure(
             QStringLiteral("The previous database cannot be copied to \"%1\".").arg(keptCopy));
@@ -53,8 +53,8 @@ Status keepCopy(const QString& database, const QString& keptCopy) {
 void takeAccessOf(const QString& database, const QString& replacement) {
     QFile::setPermissions(replacement, QFile::permissions(database));
     struct stat old {};
-    if (::stat(pathOf(database).c_str(), &old) == 0)
-        (void)::chown(pathOf(replacement).c_str(), old.st_uid, old.st_gid);
+    if (::stat(localPath(database).c_str(), &old) == 0)
+        (void)::chown(localPath(replacement).c_str(), old.st_uid, old.st_gid);
 }
 
 // The journal of a register that could not be opened goes with its kept copy, so that it
@@ -81,7 +81,7 @@ Status swapUnopened(TDataForm& data, const QString& database, const QString& rep
     }
     if (Status status = renameOver(replacement, database); !status)
         return status;
-    quorvel::backup::syncFolder(pathOf(QFileInfo(database).absolutePath()));
+    quorvel::backup::syncFolder(localPath(QFileInfo(database).absolutePath()));
     if (Status opened = data.open(database); !opened)
         return Status::failure(
             QStringLiteral("The restored database cannot be opened: %1").arg(opened.message()));
@@ -132,7 +132,7 @@ Status swapDatabase(TDataForm& data, const QString& database, const QString& rep
     if (Status status = renameOver(replacement, database); !status)
         return reopenAfter(data, status);
     // The new name on the disk; a folder that cannot be synced still holds it.
-    quorvel::backup::syncFolder(pathOf(QFileInfo(database).absolutePath()));
+    quorvel::backup::syncFolder(localPath(QFileInfo(database).absolutePath()));
     if (Status opened = data.AapneDB(); !opened) {
         const Status failed = Status::failure(
             QStringLiteral("The restored database cannot be opened: %1").arg(opened.message()));

@@ -8,7 +8,7 @@ namespace {
 
 constexpr double kBodyTop = kMargin;
 constexpr double kBodyBottom = kPaperHeight - kMargin;
-constexpr int kProgressStep = 500;
+constexpr int kRowsPerProgress = 500;
 
 class PageFlow {
 public:
@@ -104,7 +104,7 @@ Document layOut(const ReportDefinition& report, int rowCount, const Progress& pr
     flow.startPage();
     QString group;
     for (int row = 0; row < rowCount; ++row) {
-        if (progress && row % kProgressStep == 0)
+        if (progress && row % kRowsPerProgress == 0)
             progress(row, rowCount, {});
         const Band detail = report.detail(row);
         const std::optional<Band> child =

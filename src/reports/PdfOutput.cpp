@@ -12,7 +12,7 @@ namespace report {
 namespace {
 
 constexpr int kPdfResolution = 1200;
-constexpr int kProgressStep = 20;
+constexpr int kPagesPerProgress = 20;
 
 } // namespace
 
@@ -28,7 +28,7 @@ Status paintDocument(const Document& document, QPagedPaintDevice& device,
         return Status::failure(QStringLiteral("The pages cannot be drawn on this device."));
     const int total = int(document.pages.size());
     for (int index = 0; index < total; ++index) {
-        if (progress && index % kProgressStep == 0)
+        if (progress && index % kPagesPerProgress == 0)
             progress(index, total, {});
         if (index > 0 && !device.newPage())
             return Status::failure(QStringLiteral("A new page cannot be started."));

@@ -5,17 +5,17 @@
 namespace ui {
 
 namespace {
-FileChooserHandler* g_handler = nullptr;
+FileChooserHandler* g_chooserHandler = nullptr;
 }
 
 void setFileChooserHandler(FileChooserHandler* handler) {
-    g_handler = handler;
+    g_chooserHandler = handler;
 }
 
 QString chooseFile(QWidget* parent, ChooserKind kind, const QString& caption,
                    const QString& startPath, const QString& filter) {
-    if (g_handler)
-        return g_handler->choose(kind, caption);
+    if (g_chooserHandler)
+        return g_chooserHandler->choose(kind, caption);
     switch (kind) {
     case ChooserKind::OpenFile:
         return QFileDialog::getOpenFileName(parent, caption, startPath, filter);

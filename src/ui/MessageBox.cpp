@@ -6,13 +6,13 @@ namespace ui {
 
 namespace {
 
-MessageBoxHandler* g_handler = nullptr;
+MessageBoxHandler* g_messageHandler = nullptr;
 
 QMessageBox::StandardButton show(QWidget* parent, const MessageBoxCall& call,
                                  QMessageBox::StandardButton defaultButton,
                                  const QList<Choice>& choices = {}) {
-    if (g_handler)
-        return g_handler->answer(call);
+    if (g_messageHandler)
+        return g_messageHandler->answer(call);
     QMessageBox box(call.icon, call.caption, call.text, call.buttons, parent);
     box.setTextFormat(Qt::PlainText); // texts may quote stored names
     for (const Choice& choice : choices)
@@ -32,7 +32,7 @@ bool askYesNo(QWidget* parent, const QString& caption, const QString& text) {
 } // namespace
 
 void setMessageBoxHandler(MessageBoxHandler* handler) {
-    g_handler = handler;
+    g_messageHandler = handler;
 }
 
 void information(QWidget* parent, const QString& text) {

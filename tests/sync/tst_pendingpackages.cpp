@@ -212,6 +212,11 @@ void TestPendingPackages::packagesCarryTheChainAsTheJournalHashedIt() {
     QVERIFY(journal::event(t.db(), QStringLiteral("signed in"), QStringLiteral("Åse"), {}));
     QVERIFY(journal::event(t.db(), QStringLiteral("failed sign-in"), QStringLiteral(""), {}));
     QVERIFY(sql::run(t.db(), "DELETE FROM HovedComp WHERE CompNr = 101"));
+    // A row as another writer made it (an earlier version, another tool): its JSON is not
+    // in the form this program writes, and is hashed as it stands all the same.
+    QVERIFY(sql::run(t.db(), "INSERT INTO Endringslogg (At, UserName, TxId, TableName, RowKey, Op,"
+                             " Before, After) VALUES ('2026-12-17T08:00:00.000Z', 'Ola', 1, '',"
+                             " NULL, 'event', NULL, '{\"event\": \"restart\", \"by\": 1.50}')"));
 
     const std::vector<OutgoingPackage> packages = pending(t, acknowledged);
     QCOMPARE(packages.size(), size_t(1));

@@ -3,7 +3,7 @@
 // counter is measured so in bench_relink); the size benchmarks fill a busy ship's year
 // (200 changes a day) and ten of them.
 #include "JournalSwitch.h"
-#include "RegisterGenerator.h"
+#include "LargeRegister.h"
 #include "backup/CreateBackup.h"
 #include "data/Journal.h"
 #include "data/RegisterOpen.h"
@@ -11,7 +11,6 @@
 #include "data/TDataForm.h"
 #include "jobs/JobStore.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -35,39 +34,7 @@ struct Years {
     qint64 yearFileGrowth = 0; // what the file grew by, the year's history rows included
 };
 
-struct Register {
-    QTemporaryDir dir;
-    TDataForm data;
-    QString path() const { return dir.filePath("Quorvel.db"); }
-};
-
-std::unique_ptr<Register> large;
 std::unique_ptr<Years> tenYears;
-
-// Closed while the application still stands: Qt SQL's own state is gone after main.
-void closeRegisters() {
-    tenYears.reset();
-    large.reset();
-}
-
-Register& largeRegister() {
-    std::unique_ptr<Register>& made = large;
-    if (!made) {
-        qAddPostRoutine(closeRegisters);
-        made = std::make_unique<Register>();
-        Status status = made->data.create(made->path());
-        QSqlDatabase db = made->data.db();
-        RegisterSize size;
-        size.jobs = kJobs;
-        size.components = kJobs / 5;
-        size.history = kJobs;
-        if (status)
-            status = generateRegister(db, size);
-        if (!status)
-            qFatal("register: %s", qPrintable(status.message()));
-    }
-    return *made;
-}
 
 bool prepare(benchmark::State& state, QSqlDatabase db) {
     if (Status status = switchJournal(db, state.range(0) != 0); !status) {
@@ -89,7 +56,7 @@ HistoryEntry signOutOf(qint64 job, const QDate& day) {
 
 // A sign-out: the history row and the job's advance, in one transaction.
 void SignOut(benchmark::State& state) {
-    QSqlDatabase db = largeRegister().data.db();
+    QSqlDatabase db = largeRegister(kJobs).data.db();
     if (!prepare(state, db))
         return;
     QRandomGenerator random(7);
@@ -153,7 +120,7 @@ Status busyDays(QSqlDatabase db, int days, QRandomGenerator& random) {
 }
 
 // Copies a register file for a before-and-after pair.
-QString copyOf(Register& source, QTemporaryDir& folder) {
+QString copyOf(LargeRegister& source, QTemporaryDir& folder) {
     sql::run(source.data.db(), "PRAGMA wal_checkpoint(TRUNCATE)").swallow();
     const QString copy = folder.filePath("Quorvel.db");
     QFile::copy(source.path(), copy);
@@ -165,7 +132,7 @@ Years& years() {
     if (made)
         return *made;
     made = std::make_unique<Years>();
-    Register& large = largeRegister();
+    LargeRegister& large = largeRegister(kJobs);
     QSqlDatabase db = large.data.db();
     if (!switchJournal(db, true))
         qFatal("journal on failed");

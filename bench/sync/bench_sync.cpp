@@ -2,51 +2,21 @@
 // rows, of a busy ship's day (200 changes: sign-outs, job edits, counter readings), and of
 // the snapshot a first send (or a restore) makes of a 100,000-job register, with the time
 // the ship takes to make each.
-#include "RegisterGenerator.h"
+#include "LargeRegister.h"
 #include "data/Sql.h"
-#include "data/TDataForm.h"
 #include "jobs/JobStore.h"
 #include "sync/PendingPackages.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
 constexpr int kJobs = 100000;
 constexpr int kChangesPerDay = 200;
 
-struct Register {
-    QTemporaryDir dir;
-    TDataForm data;
-};
-
-std::unique_ptr<Register> large;
-
-// Closed while the application still stands: Qt SQL's own state is gone after main.
-void closeRegister() {
-    large.reset();
-}
-
 QSqlDatabase registerDb() {
-    if (!large) {
-        qAddPostRoutine(closeRegister);
-        large = std::make_unique<Register>();
-        Status status = large->data.create(large->dir.filePath("Quorvel.db"));
-        QSqlDatabase db = large->data.db();
-        RegisterSize size;
-        size.jobs = kJobs;
-        size.components = kJobs / 5;
-        size.history = kJobs;
-        if (status)
-            status = generateRegister(db, size);
-        if (!status)
-            qFatal("register: %s", qPrintable(status.message()));
-    }
-    return large->data.db();
+    return largeRegister(kJobs).data.db();
 }
 
 qint64 lastSeq(const QSqlDatabase& db) {

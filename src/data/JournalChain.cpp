@@ -1,37 +1,36 @@
 #include "data/JournalChain.h"
 
+#include "data/ChainHash.h"
 #include "data/Journal.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 
-#include <QCryptographicHash>
 #include <sqlite3.h>
 
 namespace journal {
 
 namespace {
 
-// Each value goes in with its kind and, for texts and bytes, its length, so that no two
-// different rows give the same input: NULL differs from '', and "ab","c" from "a","bc".
-void addValue(QCryptographicHash& hash, sqlite3_value* value) {
+void addValue(ChainHash& hash, sqlite3_value* value) {
     switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
-        hash.addData(QByteArrayView("N"));
+        hash.addNull();
         return;
     case SQLITE_INTEGER:
-        hash.addData(QByteArray("I") + QByteArray::number(sqlite3_value_int64(value)) + ';');
+        hash.addInteger(sqlite3_value_int64(value));
         return;
     case SQLITE_FLOAT:
-        hash.addData(QByteArray("F") + QByteArray::number(sqlite3_value_double(value), 'g', 17) +
-                     ';');
+        hash.addReal(sqlite3_value_double(value));
         return;
+    case SQLITE_TEXT: {
+        // The pointer first, then its size: SQLite's order for reading a value.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        hash.addText(QByteArrayView(text, sqlite3_value_bytes(value)));
+        return;
+    }
     default: {
-        const bool isText = sqlite3_value_type(value) == SQLITE_TEXT;
-        const void* bytes = isText ? static_cast<const void*>(sqlite3_value_text(value))
-                                   : sqlite3_value_blob(value);
-        const int size = sqlite3_value_bytes(value);
-        hash.addData(QByteArray(isText ? "T" : "B") + QByteArray::number(size) + ':');
-        hash.addData(QByteArrayView(static_cast<const char*>(bytes), size));
+        const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+        hash.addBytes(QByteArrayView(bytes, sqlite3_value_bytes(value)));
     }
     }
 }
@@ -43,10 +42,10 @@ void chainFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
         sqlite3_result_error(context, "journal_chain takes the previous hash and nine columns", -1);
         return;
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    ChainHash hash;
     for (int i = 0; i < argc; ++i)
         addValue(hash, argv[i]);
-    const QByteArray hex = hash.result().toHex();
+    const QByteArray hex = hash.hex();
     sqlite3_result_text(context, hex.constData(), int(hex.size()), SQLITE_TRANSIENT);
 }
 

@@ -151,8 +151,9 @@ Status applyChanges(pg::Connection& db, const RegisterLayout& layout, int vessel
                     std::optional<PackageFault>* fault) {
     std::vector<Planned> planned;
     for (const quorvel::sync::ChangeRow& row : rows) {
-        // Rows held already, and marks, which change no row of the copy.
-        if (row.seq <= afterSeq || row.op == QLatin1String("mark"))
+        // Rows held already, and the journal's own rows, which change no row of the copy.
+        if (row.seq <= afterSeq || row.op == QLatin1String("mark") ||
+            row.op == QLatin1String("event"))
             continue;
         const TableLayout* table = layout.find(row.table);
         if (!table) {

@@ -5,20 +5,19 @@ namespace office {
 Result<QList<GenerationCheck>> checkJournal(pg::Connection& db, int vesselId) {
     const pg::Params vessel = {pg::number(vesselId)};
     Result<pg::Rows> generations = db.query(
-        "SELECT identity, generation, count(seq), coalesce(min(seq), 0), coalesce(max(seq), 0),"
-        " bool_or(hashed) FROM (SELECT identity, generation, seq, false AS hashed FROM"
-        " quorvel.journal WHERE vessel_id = $1 UNION ALL SELECT identity, generation, NULL,"
-        " chain_head <> '' FROM quorvel.package WHERE vessel_id = $1) AS held"
-        " GROUP BY identity, generation ORDER BY min(seq) NULLS FIRST, generation",
+        "SELECT identity, generation, count(seq), coalesce(min(seq), 0), coalesce(max(seq), 0)"
+        " FROM (SELECT identity, generation, seq FROM quorvel.journal WHERE vessel_id = $1"
+        " UNION ALL SELECT identity, generation, NULL FROM quorvel.package WHERE"
+        " vessel_id = $1) AS held GROUP BY identity, generation ORDER BY min(seq) NULLS FIRST,"
+        " generation",
         vessel);
     if (!generations)
         return generations.status();
     QList<GenerationCheck> checks;
     for (int row = 0; row < generations->count(); ++row) {
-        GenerationCheck check{generations->text(row, 0),       int(generations->integer(row, 1)),
-                              generations->integer(row, 2),    generations->integer(row, 3),
-                              generations->integer(row, 4),    {},
-                              generations->text(row, 5) == "t"};
+        GenerationCheck check{generations->text(row, 0),    int(generations->integer(row, 1)),
+                              generations->integer(row, 2), generations->integer(row, 3),
+                              generations->integer(row, 4), {}};
         // A row whose Seq does not follow the one before, unless a snapshot ended just
         // before it.
         Result<pg::Rows> holes = db.query(

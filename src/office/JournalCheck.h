@@ -13,7 +13,6 @@ struct GenerationCheck {
     int generation = 0;
     qint64 rows = 0, firstSeq = 0, lastSeq = 0;
     QList<QPair<qint64, qint64>> missing; // inclusive Seq ranges
-    bool hashed = false;                  // a package of it carried a chain head
 };
 
 // Checks the journal rows held for the vessel, generation by generation. Rows follow a

@@ -23,6 +23,16 @@ const char* const kTables[] = {
     " table_name text NOT NULL, row_key text, op text NOT NULL, before jsonb, after jsonb,"
     " received_at timestamptz NOT NULL DEFAULT now(),"
     " PRIMARY KEY (vessel_id, identity, generation, seq))",
+    // Each row's chain hash and its images as the ship's journal holds them (the jsonb
+    // copies above do not keep the text the hash was made of). An office made before the
+    // chain came ashore gains these empty: its older rows stay unhashed.
+    "ALTER TABLE quorvel.journal ADD COLUMN IF NOT EXISTS hash text,"
+    " ADD COLUMN IF NOT EXISTS before_text text, ADD COLUMN IF NOT EXISTS after_text text",
+    // What the last check of each vessel's chain found, for the fleet page.
+    "CREATE TABLE IF NOT EXISTS quorvel.chain_state (vessel_id integer PRIMARY KEY REFERENCES"
+    " quorvel.vessel, verdict text NOT NULL CHECK (verdict IN ('unchecked', 'verified',"
+    " 'broken')), checked_seq bigint NOT NULL, checked_at timestamptz NOT NULL,"
+    " detail text NOT NULL)",
     "CREATE TABLE IF NOT EXISTS quorvel.package (id bigserial PRIMARY KEY, vessel_id integer"
     " NOT NULL REFERENCES quorvel.vessel, received_at timestamptz NOT NULL DEFAULT now(),"
     " kind text NOT NULL, identity text NOT NULL, generation integer NOT NULL,"

@@ -1,5 +1,6 @@
 #include "office/PackageIntake.h"
 
+#include "office/ChainState.h"
 #include "office/ChangeApply.h"
 #include "office/CopyText.h"
 #include "office/PackageDecision.h"
@@ -17,6 +18,11 @@ namespace {
 // Never NULL: an empty text is "" (a null QString would make a null QByteArray).
 QByteArray text(const QString& value) {
     return value.isEmpty() ? QByteArray("") : value.toUtf8();
+}
+
+// NULL stays NULL: the chain hashes a missing key apart from an empty one.
+QByteArray textOrNull(const QString& value) {
+    return value.isNull() ? QByteArray() : text(value);
 }
 
 QByteArray jsonOrNull(const std::optional<QJsonObject>& object) {
@@ -43,15 +49,20 @@ Answer PackageIntake::apply(int vesselId, const sync::Package& package, const QB
     m_body = bytes;
     m_answer = {};
     m_fault.reset();
+    m_chainBreak.reset();
     m_answer.ack.identity = package.manifest.identity;
     m_answer.ack.generation = package.manifest.generation;
     const Status status =
         pg::inTransaction(m_db, [&] { return applyInTransaction(vesselId, package); });
     if (status)
         return m_answer;
-    if (m_fault)
+    if (m_fault) {
         answer(400, QLatin1String(sync::kAckRefused), m_fault->reason);
-    else if (m_db.lastFailure().unreachable)
+        // Kept apart from the package's transaction, which is undone.
+        if (m_chainBreak)
+            (void)recordChainState(m_db, vesselId,
+                                   {ChainVerdict::Broken, *m_chainBreak, {}, m_fault->reason});
+    } else if (m_db.lastFailure().unreachable)
         answer(503, QLatin1String(kAnswerError),
                QStringLiteral("The office database cannot be reached; the package was not "
                               "stored and can be sent again."));
@@ -75,7 +86,8 @@ Status PackageIntake::applyInTransaction(int vesselId, const sync::Package& pack
     // Locked until the transaction ends: a second send of this vessel waits here and then
     // finds the package held.
     Result<pg::Rows> held = m_db.query(
-        "SELECT identity, generation, last_seq FROM quorvel.vessel WHERE id = $1 FOR UPDATE",
+        "SELECT identity, generation, last_seq, chain_head FROM quorvel.vessel WHERE id = $1"
+        " FOR UPDATE",
         {pg::number(vesselId)});
     if (!held)
         return held.status();
@@ -87,6 +99,10 @@ Status PackageIntake::applyInTransaction(int vesselId, const sync::Package& pack
     const bool sameGeneration =
         office.identity == manifest.identity && office.generation == manifest.generation;
     m_heldSeq = sameGeneration ? office.lastSeq : 0;
+    // A head is unknown where rows were held before ships sent one.
+    const QString heldHead = sameGeneration ? held->text(0, 3) : QString();
+    m_heldHead = {m_heldSeq == 0 || !heldHead.isEmpty(),
+                  m_heldSeq == 0 ? std::nullopt : std::optional<QByteArray>(heldHead.toUtf8())};
     Result<pg::Rows> other =
         m_db.query("SELECT 1 FROM quorvel.vessel WHERE identity = $1 AND id <> $2",
                    {text(manifest.identity), pg::number(vesselId)});
@@ -99,6 +115,8 @@ Status PackageIntake::applyInTransaction(int vesselId, const sync::Package& pack
     }
     switch (decide(office, manifest)) {
     case Decision::AlreadyHeld:
+        if (Status status = checkHeldHash(vesselId, manifest); !status)
+            return status;
         answer(200, QLatin1String(sync::kAckStored));
         return Status::success();
     case Decision::Gap:
@@ -130,38 +148,79 @@ Status PackageIntake::applyInTransaction(int vesselId, const sync::Package& pack
     return holdNow(vesselId, package);
 }
 
+Status PackageIntake::refuseUnchained(qint64 seq, const QString& reason) {
+    m_fault = PackageFault{reason};
+    m_chainBreak = seq;
+    return Status::failure(reason);
+}
+
+Status PackageIntake::checkHeldHash(int vesselId, const sync::Manifest& manifest) {
+    if (manifest.chainHead.isEmpty() || manifest.lastSeq == 0)
+        return Status::success();
+    Result<pg::Rows> held =
+        m_db.query("SELECT hash FROM quorvel.journal WHERE vessel_id = $1 AND identity = $2 AND"
+                   " generation = $3 AND seq = $4 AND hash IS NOT NULL",
+                   {pg::number(vesselId), text(manifest.identity), pg::number(manifest.generation),
+                    pg::number(manifest.lastSeq)});
+    if (!held)
+        return held.status();
+    QString hash = held->count() > 0 ? held->text(0, 0) : QString();
+    if (hash.isEmpty() && manifest.lastSeq == m_heldSeq && m_heldHead.hash)
+        hash = QString::fromUtf8(*m_heldHead.hash);
+    if (hash.isEmpty() || hash == manifest.chainHead)
+        return Status::success();
+    return refuseUnchained(manifest.lastSeq,
+                           QStringLiteral("The package's chain head at Seq %1 is not the one the "
+                                          "office holds: the ship's journal was rewritten.")
+                               .arg(manifest.lastSeq));
+}
+
 Status PackageIntake::applyChangesPackage(int vesselId, const sync::Package& package) {
+    const ChainFit fit =
+        fitChain(package.changes, m_heldSeq, m_heldHead, package.manifest.chainHead);
+    if (!fit.fits)
+        return refuseUnchained(m_heldSeq + 1, fit.reason);
     if (Status status =
             applyChanges(m_db, m_layout, vesselId, package.changes, m_heldSeq, &m_fault);
         !status)
         return status;
-    return keepJournalRows(vesselId, package);
+    if (Status status = keepJournalRows(vesselId, package, fit.hashes); !status)
+        return status;
+    if (package.manifest.chainHead.isEmpty() || !m_heldHead.known)
+        return Status::success();
+    return recordChainFits(m_db, vesselId, package.manifest.lastSeq);
 }
 
-Status PackageIntake::keepJournalRows(int vesselId, const sync::Package& package) {
+Status PackageIntake::keepJournalRows(int vesselId, const sync::Package& package,
+                                      const std::vector<QByteArray>& hashes) {
     // By COPY: a package of 2,000 rows is one statement, not 2,000.
     QByteArray prefix = pg::number(vesselId) + '\t';
     appendCopyValue(prefix, text(package.manifest.identity));
     prefix += '\t' + pg::number(package.manifest.generation) + '\t';
     QByteArray data;
+    size_t taken = 0;
     for (const sync::ChangeRow& row : package.changes) {
         if (row.seq <= m_heldSeq)
             continue;
         data += prefix + pg::number(row.seq);
         for (const QByteArray& value :
-             {text(row.at), text(row.user), pg::number(row.txId), text(row.table), text(row.rowKey),
-              text(row.op), jsonOrNull(row.before), jsonOrNull(row.after)}) {
+             {text(row.at), text(row.user), pg::number(row.txId), text(row.table),
+              textOrNull(row.rowKey), text(row.op), jsonOrNull(row.before), jsonOrNull(row.after),
+              hashes[taken++], row.beforeText, row.afterText}) {
             data += '\t';
             appendCopyValue(data, value);
         }
         data += '\n';
     }
     return m_db.copyIn("COPY quorvel.journal (vessel_id, identity, generation, seq, at, user_name,"
-                       " tx_id, table_name, row_key, op, before, after) FROM STDIN",
+                       " tx_id, table_name, row_key, op, before, after, hash, before_text,"
+                       " after_text) FROM STDIN",
                        data);
 }
 
 Status PackageIntake::applySnapshotPackage(int vesselId, const sync::Package& package) {
+    if (Status status = checkHeldHash(vesselId, package.manifest); !status)
+        return status;
     std::vector<sync::Package> parts;
     if (package.manifest.parts > 1) {
         if (Status status = stageSnapshotPart(vesselId, package, &parts); !status)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "office/ChangeApply.h"
+#include "office/PackageChain.h"
 #include "sync/Package.h"
 
 namespace office {
@@ -37,7 +38,11 @@ private:
     Status applySnapshotPackage(int vesselId, const quorvel::sync::Package& package);
     Status stageSnapshotPart(int vesselId, const quorvel::sync::Package& package,
                              std::vector<quorvel::sync::Package>* parts);
-    Status keepJournalRows(int vesselId, const quorvel::sync::Package& package);
+    Status keepJournalRows(int vesselId, const quorvel::sync::Package& package,
+                           const std::vector<QByteArray>& hashes);
+    // Refuses a package whose head differs from the hash held of its last Seq.
+    Status checkHeldHash(int vesselId, const quorvel::sync::Manifest& manifest);
+    Status refuseUnchained(qint64 seq, const QString& reason);
     Status holdNow(int vesselId, const quorvel::sync::Package& package);
     void answer(int httpStatus, const QString& status, const QString& reason = {});
 
@@ -45,6 +50,8 @@ private:
     const RegisterLayout& m_layout;
     QByteArray m_body;    // the package being taken, kept while a snapshot's parts come
     qint64 m_heldSeq = 0; // the last Seq held of the package's register and generation
+    HeldHead m_heldHead;  // the chain's head at m_heldSeq
+    std::optional<qint64> m_chainBreak; // the first Seq of a package that did not chain
     std::optional<PackageFault> m_fault;
     Answer m_answer;
 };

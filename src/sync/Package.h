@@ -45,6 +45,10 @@ struct ChangeRow {
     qint64 txId = 0;
     QString table, rowKey, op;
     std::optional<QJsonObject> before, after;
+    // The same two as JSON text byte for byte, as the ship's journal holds them and its
+    // chain hashed them (null: none). Written into the package as they stand; a row made
+    // without them is written from the objects.
+    QByteArray beforeText, afterText;
 };
 
 // The rows of one table in a snapshot: values in column order (text, number or null;

@@ -10,8 +10,10 @@ QByteArray line(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
-QJsonValue objectOrNull(const std::optional<QJsonObject>& object) {
-    return object ? QJsonValue(*object) : QJsonValue(QJsonValue::Null);
+QByteArray imageText(const QByteArray& text, const std::optional<QJsonObject>& object) {
+    if (!text.isNull())
+        return text;
+    return object ? QJsonDocument(*object).toJson(QJsonDocument::Compact) : QByteArray("null");
 }
 
 } // namespace
@@ -35,15 +37,17 @@ QByteArray manifestFile(const Manifest& manifest) {
 }
 
 QByteArray changeLine(const ChangeRow& row) {
-    return line({{"seq", row.seq},
-                 {"at", row.at},
-                 {"user", row.user},
-                 {"txId", row.txId},
-                 {"table", row.table},
-                 {"rowKey", row.rowKey.isNull() ? QJsonValue(QJsonValue::Null) : row.rowKey},
-                 {"op", row.op},
-                 {"before", objectOrNull(row.before)},
-                 {"after", objectOrNull(row.after)}});
+    QByteArray text = line(
+        {{"seq", row.seq},
+         {"at", row.at},
+         {"user", row.user},
+         {"txId", row.txId},
+         {"table", row.table},
+         {"rowKey", row.rowKey.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(row.rowKey)},
+         {"op", row.op}});
+    text.chop(2); // "}\n": the images follow as they stand
+    return text + R"(,"before":)" + imageText(row.beforeText, row.before) + R"(,"after":)" +
+           imageText(row.afterText, row.after) + "}\n";
 }
 
 QByteArray tableHeaderLine(const TableRows& table) {

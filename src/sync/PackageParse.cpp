@@ -1,6 +1,7 @@
 #include "sync/PackageParse.h"
 
 #include "data/Journal.h"
+#include "sync/JsonMember.h"
 #include "sync/PackageJson.h"
 
 #include <QDateTime>
@@ -54,11 +55,13 @@ public:
             fail(key, QStringLiteral("is not a text"));
         return value.toString();
     }
+    // A null QString for null only: an empty text stays apart from it.
     QString textOrNull(const char* key) {
         const QJsonValue value = m_object.value(QLatin1String(key));
         if (value.isNull())
             return {};
-        return text(key);
+        const QString read = text(key);
+        return read.isNull() ? QStringLiteral("") : read;
     }
     std::optional<QJsonObject> objectOrNull(const char* key) {
         const QJsonValue value = m_object.value(QLatin1String(key));
@@ -113,12 +116,14 @@ Result<QList<QByteArray>> linesOf(const QByteArray& file, const char* name) {
 }
 
 Status changeShape(const ChangeRow& row, const QString& where) {
-    static const QStringList ops{"insert", "update", "delete", "mark"};
+    static const QStringList ops{"insert", "update", "delete", "mark", "event"};
     if (!ops.contains(row.op))
         return problem(where, QStringLiteral("unknown op \"%1\"").arg(row.op));
-    if (row.op == QLatin1String("mark")) {
+    // The journal's own rows (marks, and events such as a sign-in) are about no table.
+    if (row.op == QLatin1String("mark") || row.op == QLatin1String("event")) {
         if (!row.table.isEmpty())
-            return problem(where, QStringLiteral("a mark names the table \"%1\"").arg(row.table));
+            return problem(where,
+                           QStringLiteral("a %1 names the table \"%2\"").arg(row.op, row.table));
         return Status::success();
     }
     if (!journaled(row.table))
@@ -203,6 +208,10 @@ Result<std::vector<ChangeRow>> changes(const QByteArray& file) {
         row.op = fields.text("op");
         row.before = fields.objectOrNull("before");
         row.after = fields.objectOrNull("after");
+        if (row.before)
+            row.beforeText = memberText(lines->at(i), "before");
+        if (row.after)
+            row.afterText = memberText(lines->at(i), "after");
         if (!fields.status())
             return fields.status();
         if (Status shape = changeShape(row, where); !shape)

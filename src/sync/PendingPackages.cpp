@@ -35,8 +35,8 @@ Result<OutgoingPackage> finished(Package package, qint64 rows) {
 }
 
 // Journal rows into packages of whole transactions.
-Status addChanges(const journal::RegisterIdentity& identity, std::vector<ChangeRow> rows,
-                  std::vector<OutgoingPackage>& out) {
+Status addChanges(const QSqlDatabase& db, const journal::RegisterIdentity& identity,
+                  std::vector<ChangeRow> rows, std::vector<OutgoingPackage>& out) {
     Package package;
     package.manifest = manifestFor(identity, kChangesKind);
     PackedSize size;
@@ -45,6 +45,10 @@ Status addChanges(const journal::RegisterIdentity& identity, std::vector<ChangeR
             return Status::success();
         package.manifest.firstSeq = package.changes.front().seq;
         package.manifest.lastSeq = package.changes.back().seq;
+        const Result<QString> head = registerreads::chainHashAt(db, package.manifest.lastSeq);
+        if (!head)
+            return head.status();
+        package.manifest.chainHead = *head;
         for (const ChangeRow& row : package.changes)
             ++package.manifest.rowCounts[row.table];
         const qint64 count = qint64(package.changes.size());
@@ -111,11 +115,15 @@ Status addSnapshot(const QSqlDatabase& db, const journal::RegisterIdentity& iden
         });
     if (!read)
         return read;
+    const Result<QString> head = registerreads::chainHashAt(db, lastSeq);
+    if (!head)
+        return head.status();
     const int count = int(parts.size());
     for (int index = 0; index < count; ++index) {
         Package& part = parts[size_t(index)];
         part.manifest = manifestFor(identity, kSnapshotKind);
         part.manifest.firstSeq = part.manifest.lastSeq = lastSeq;
+        part.manifest.chainHead = *head;
         part.manifest.part = index + 1;
         part.manifest.parts = count;
         for (const TableRows& table : part.tables)
@@ -161,7 +169,7 @@ Result<std::vector<OutgoingPackage>> pendingPackages(QSqlDatabase db,
                 registerreads::journalRows(db, *acknowledged, changesEnd);
             if (!rows)
                 return rows.status();
-            if (Status added = addChanges(identity, std::move(*rows), out); !added)
+            if (Status added = addChanges(db, identity, std::move(*rows), out); !added)
                 return added;
         }
         return snapshot ? addSnapshot(db, identity, *last, out) : Status::success();

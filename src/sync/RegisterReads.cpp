@@ -16,6 +16,15 @@ std::optional<QJsonObject> objectOf(QByteArrayView json) {
     return QJsonDocument::fromJson(json.toByteArray()).object();
 }
 
+// NULL as a null QString and an empty text as an empty one that is not null: the chain
+// hashes the two apart.
+QString textOrNull(const sql::RowReader& row, int column) {
+    if (row.isNull(column))
+        return {};
+    const QString text = row.text(column);
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QJsonValue valueOf(const sql::RowReader& row, int column) {
     if (row.isNull(column))
         return QJsonValue::Null;
@@ -56,6 +65,20 @@ Result<std::optional<qint64>> firstMarkAfter(const QSqlDatabase& db, qint64 afte
     return std::optional<qint64>(query.value(0).toLongLong());
 }
 
+Result<QString> chainHashAt(const QSqlDatabase& db, qint64 seq) {
+    if (seq == 0)
+        return QString();
+    QSqlQuery query(db);
+    if (Status status =
+            sql::exec(query, QStringLiteral("SELECT Hash FROM Endringslogg WHERE Seq = ?"), {seq});
+        !status)
+        return status;
+    if (!query.next() || query.isNull(0))
+        return Status::failure(
+            QStringLiteral("The journal row Seq %1 has no chain hash to send.").arg(seq));
+    return query.value(0).toString();
+}
+
 Result<std::vector<ChangeRow>> journalRows(const QSqlDatabase& db, qint64 afterSeq,
                                            qint64 lastSeq) {
     std::vector<ChangeRow> rows;
@@ -70,10 +93,14 @@ Result<std::vector<ChangeRow>> journalRows(const QSqlDatabase& db, qint64 afterS
             change.user = row.text(2);
             change.txId = row.integer(3);
             change.table = row.text(4);
-            change.rowKey = row.text(5);
+            change.rowKey = textOrNull(row, 5);
             change.op = row.text(6);
             change.before = objectOf(row.utf8(7));
             change.after = objectOf(row.utf8(8));
+            if (change.before)
+                change.beforeText = row.utf8(7).toByteArray();
+            if (change.after)
+                change.afterText = row.utf8(8).toByteArray();
             rows.push_back(std::move(change));
         });
     if (!status)

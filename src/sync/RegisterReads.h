@@ -14,6 +14,10 @@ Result<qint64> lastSeq(const QSqlDatabase& db);
 // The Seq of the first mark ("take the whole register") after `afterSeq`, if any.
 Result<std::optional<qint64>> firstMarkAfter(const QSqlDatabase& db, qint64 afterSeq);
 
+// The chain hash of the journal row `seq`: the head a package ending there carries; "" for
+// Seq 0 (no row yet).
+Result<QString> chainHashAt(const QSqlDatabase& db, qint64 seq);
+
 // Journal rows with afterSeq < Seq <= lastSeq, in Seq order.
 Result<std::vector<ChangeRow>> journalRows(const QSqlDatabase& db, qint64 afterSeq, qint64 lastSeq);
 

@@ -1,5 +1,8 @@
 #include "TestPackages.h"
 
+#include "data/ChainHash.h"
+#include "sync/ChainedRow.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -98,6 +101,18 @@ std::vector<ChangeRow> insertedJobs(qint64 firstSeq, int count, qint64 firstId) 
 QByteArray bytesOf(const Package& package) {
     Result<QByteArray> bytes = quorvel::sync::writePackage(package);
     return bytes ? *bytes : QByteArray();
+}
+
+Package chained(Package package, const std::optional<QByteArray>& previous) {
+    // Read back, so that the rows hash the images the package holds.
+    const Result<Package> sent = quorvel::sync::readPackage(bytesOf(package));
+    if (!sent)
+        return package;
+    std::optional<QByteArray> head = previous;
+    for (const ChangeRow& row : sent->changes)
+        head = journal::chainHash(head, quorvel::sync::chainedRow(row));
+    package.manifest.chainHead = QString::fromUtf8(head.value_or(QByteArray()));
+    return package;
 }
 
 } // namespace testpackages

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // Packages of a made-up vessel for the office's tests: jobs (Jobber) by ID and order text.
 namespace testpackages {
@@ -26,5 +27,12 @@ ChangeRow mark(qint64 seq);
 std::vector<ChangeRow> insertedJobs(qint64 firstSeq, int count, qint64 firstId);
 
 QByteArray bytesOf(const Package& package);
+
+// The package with the chain head its rows make on from `previous`, the head held before
+// them (nullopt: the journal's first row), as the ship would send it.
+Package chained(Package package, const std::optional<QByteArray>& previous);
+
+// A made-up head for a snapshot to bring.
+inline const QByteArray kSnapshotHead = QByteArray(64, 'a');
 
 } // namespace testpackages

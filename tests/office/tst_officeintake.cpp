@@ -2,7 +2,10 @@
 // that a refused or repeated package changes nothing.
 #include "OfficeFixture.h"
 #include "TestPackages.h"
+#include "office/ChainState.h"
+#include "office/ChainVerify.h"
 #include "office/JournalCheck.h"
+#include "office/OfficeSchema.h"
 #include "office/PackageIntake.h"
 
 #include <QTest>
@@ -25,11 +28,17 @@ private slots:
     void concurrentSendsOfOneVesselApplyOnce();
     void sendsOfOtherVesselsDoNotWait();
     void journalCheckFindsMissingSeqs();
+    void chainStateIsKeptPerVessel();
+    void chainedPackagesAreVerified();
+    void verifyFindsTampering_data();
+    void verifyFindsTampering();
+    void olderOfficeGainsChainState();
 
 private:
     office::Answer take(int vesselId, const QByteArray& bytes);
-    // A vessel holding `identity` at generation 1, Seq 10, with jobs 1 to 3.
-    int readyVessel(const QString& name, const QString& identity);
+    // A vessel holding `identity` at generation 1, Seq 10, with jobs 1 to 3; `head`: the
+    // chain head its snapshot brought ("" for none).
+    int readyVessel(const QString& name, const QString& identity, const QByteArray& head = {});
 
     OfficeFixture m_office;
 };
@@ -43,9 +52,12 @@ office::Answer TestOfficeIntake::take(int vesselId, const QByteArray& bytes) {
     return office::PackageIntake(m_office.db(), m_office.layout()).take(vesselId, bytes);
 }
 
-int TestOfficeIntake::readyVessel(const QString& name, const QString& identity) {
+int TestOfficeIntake::readyVessel(const QString& name, const QString& identity,
+                                  const QByteArray& head) {
     const int vessel = m_office.addVessel(name);
-    const office::Answer answer = take(vessel, bytesOf(snapshot(identity, 1, 10, 3)));
+    Package ready = snapshot(identity, 1, 10, 3);
+    ready.manifest.chainHead = QString::fromUtf8(head);
+    const office::Answer answer = take(vessel, bytesOf(ready));
     if (answer.httpStatus != 200)
         qWarning() << name << answer.ack.reason;
     return vessel;
@@ -55,6 +67,7 @@ void TestOfficeIntake::refusedPackages_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("httpStatus");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("chained"); // sent to a vessel whose register sends its chain
 
     const QString ours = QStringLiteral("refused-register");
     const QByteArray good = bytesOf(changes(ours, 1, {insertJob(11, 4, "Job 4")}));
@@ -74,32 +87,53 @@ void TestOfficeIntake::refusedPackages_data() {
     notWhole.changes[0].after->insert(QStringLiteral("IsDateJob"), QStringLiteral("yes"));
     auto lateRow = changes(ours, 1, {insertJob(11, 4, "Job 4"), updateJob(12, 99, "a", "b")});
 
-    QTest::newRow("damaged bytes") << flipped << 400 << "damaged";
-    QTest::newRow("cut short") << good.left(good.size() - 40) << 400 << "damaged";
-    QTest::newRow("not a package") << QByteArray("{\"kind\": \"changes\"}") << 400 << "damaged";
+    QTest::newRow("damaged bytes") << flipped << 400 << "damaged" << false;
+    QTest::newRow("cut short") << good.left(good.size() - 40) << 400 << "damaged" << false;
+    QTest::newRow("not a package")
+        << QByteArray("{\"kind\": \"changes\"}") << 400 << "damaged" << false;
     QTest::newRow("another vessel's register")
         << bytesOf(changes(QStringLiteral("other-register"), 1, {insertJob(11, 4, "Job 4")})) << 403
-        << "belongs to another vessel";
+        << "belongs to another vessel" << false;
     QTest::newRow("gap") << bytesOf(changes(ours, 1, {insertJob(12, 4, "Job 4")})) << 409
-                         << "from Seq 11";
-    QTest::newRow("Seq backwards") << bytesOf(backwards) << 400 << "Seq";
-    QTest::newRow("counts disagree with rows") << bytesOf(miscounted) << 400 << "rowCounts";
-    QTest::newRow("unknown table") << bytesOf(unknownTable) << 400 << "Lonn";
-    QTest::newRow("unknown column") << bytesOf(unknownColumn) << 400 << "\"Lonn\" is unknown";
-    QTest::newRow("not a whole number") << bytesOf(notWhole) << 400 << "IsDateJob";
+                         << "from Seq 11" << false;
+    QTest::newRow("Seq backwards") << bytesOf(backwards) << 400 << "Seq" << false;
+    QTest::newRow("counts disagree with rows")
+        << bytesOf(miscounted) << 400 << "rowCounts" << false;
+    QTest::newRow("unknown table") << bytesOf(unknownTable) << 400 << "Lonn" << false;
+    QTest::newRow("unknown column")
+        << bytesOf(unknownColumn) << 400 << "\"Lonn\" is unknown" << false;
+    QTest::newRow("not a whole number") << bytesOf(notWhole) << 400 << "IsDateJob" << false;
     // The first row would apply: the whole package is refused all the same.
     QTest::newRow("update of a row the copy lacks")
-        << bytesOf(lateRow) << 400 << "\"99\" is not in the office's copy";
+        << bytesOf(lateRow) << 400 << "\"99\" is not in the office's copy" << false;
+
+    // A register whose chain was rewritten on the ship no longer chains from the head held.
+    const QString chainedRegister = QStringLiteral("chained-register");
+    QTest::newRow("does not chain from the held head")
+        << bytesOf(chained(changes(chainedRegister, 1, {insertJob(11, 4, "Job 4")}),
+                           QByteArray(64, 'b')))
+        << 400 << "do not chain" << true;
+    QTest::newRow("no chain head where one is held")
+        << bytesOf(changes(chainedRegister, 1, {insertJob(11, 4, "Job 4")})) << 400
+        << "carries no chain head" << true;
+    Package otherHead = snapshot(chainedRegister, 1, 10, 3);
+    otherHead.manifest.chainHead = QString(64, QLatin1Char('c'));
+    QTest::newRow("sent again with another head")
+        << bytesOf(otherHead) << 400 << "not the one the office holds" << true;
 }
 
 void TestOfficeIntake::refusedPackages() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, httpStatus);
     QFETCH(QString, reason);
+    QFETCH(bool, chained);
     QVERIFY(!bytes.isEmpty());
     static const int other = readyVessel(QStringLiteral("Other"), QStringLiteral("other-register"));
-    static const int vessel =
+    static const int headless =
         readyVessel(QStringLiteral("Refused"), QStringLiteral("refused-register"));
+    static const int hashed =
+        readyVessel(QStringLiteral("Hashed"), QStringLiteral("chained-register"), kSnapshotHead);
+    const int vessel = chained ? hashed : headless;
     QVERIFY(other > 0 && vessel > 0);
     const QString before = m_office.heldOf(vessel);
     const QString otherBefore = m_office.heldOf(other);
@@ -113,6 +147,13 @@ void TestOfficeIntake::refusedPackages() {
     QCOMPARE(m_office.heldOf(other), otherBefore);
     if (httpStatus == 409)
         QCOMPARE(answer.ack.needSeq, 11);
+    // A package that does not chain marks the vessel's chain broken for the fleet to see.
+    Result<office::ChainState> chain = office::chainStateOf(m_office.db(), vessel);
+    QVERIFY(chain);
+    QCOMPARE(chain->verdict,
+             chained ? office::ChainVerdict::Broken : office::ChainVerdict::Unchecked);
+    if (chained)
+        QCOMPARE(chain->detail, answer.ack.reason);
 }
 
 void TestOfficeIntake::changesApplyInSeqOrder() {
@@ -295,7 +336,6 @@ void TestOfficeIntake::journalCheckFindsMissingSeqs() {
     QCOMPARE(whole->at(0).firstSeq, 11);
     QCOMPARE(whole->at(0).lastSeq, 33);
     QVERIFY(whole->at(0).missing.isEmpty());
-    QVERIFY(!whole->at(0).hashed);
 
     QVERIFY(
         m_office.db().run("DELETE FROM quorvel.journal WHERE vessel_id = $1 AND seq IN (13, 14)",
@@ -304,6 +344,123 @@ void TestOfficeIntake::journalCheckFindsMissingSeqs() {
     QVERIFY(holed);
     QCOMPARE(holed->at(0).missing.size(), 1);
     QCOMPARE(holed->at(0).missing.at(0), (QPair<qint64, qint64>(13, 14)));
+}
+
+void TestOfficeIntake::chainStateIsKeptPerVessel() {
+    const int first = m_office.addVessel(QStringLiteral("Chained"));
+    const int second = m_office.addVessel(QStringLiteral("Unchained"));
+    Result<office::ChainState> never = office::chainStateOf(m_office.db(), first);
+    QVERIFY2(never, qPrintable(never.message()));
+    QCOMPARE(never->verdict, office::ChainVerdict::Unchecked);
+    QVERIFY(never->checkedAt.isEmpty());
+
+    QVERIFY(office::recordChainState(m_office.db(), first,
+                                     {office::ChainVerdict::Verified, 40, {}, "40 rows fit"}));
+    QVERIFY(office::recordChainState(m_office.db(), first,
+                                     {office::ChainVerdict::Broken, 17, {}, "row 17"}));
+    Result<office::ChainState> broken = office::chainStateOf(m_office.db(), first);
+    QVERIFY(broken);
+    QCOMPARE(broken->verdict, office::ChainVerdict::Broken);
+    QCOMPARE(broken->checkedSeq, 17);
+    QCOMPARE(broken->detail, QStringLiteral("row 17"));
+    QVERIFY2(QDateTime::fromString(broken->checkedAt, Qt::ISODate).isValid(),
+             qPrintable(broken->checkedAt));
+    QCOMPARE(office::chainStateOf(m_office.db(), second)->verdict, office::ChainVerdict::Unchecked);
+}
+
+void TestOfficeIntake::chainedPackagesAreVerified() {
+    const QString identity = QStringLiteral("verified-register");
+    const int vessel = readyVessel(QStringLiteral("Verified"), identity, kSnapshotHead);
+    const Package first = chained(changes(identity, 1, insertedJobs(11, 3, 4)), kSnapshotHead);
+    QCOMPARE(take(vessel, bytesOf(first)).httpStatus, 200);
+    Result<office::ChainState> afterFirst = office::chainStateOf(m_office.db(), vessel);
+    QVERIFY(afterFirst);
+    QCOMPARE(afterFirst->verdict, office::ChainVerdict::Verified);
+    QCOMPARE(afterFirst->checkedSeq, 13);
+
+    // The journal's own rows chain too; an overlapping package takes only its newer rows.
+    const QByteArray headAt12 = chained(changes(identity, 1, insertedJobs(11, 2, 4)), kSnapshotHead)
+                                    .manifest.chainHead.toUtf8();
+    const Package second = chained(
+        changes(identity, 1,
+                {insertJob(13, 6, "Job 6"), updateJob(14, 4, "Job 4", "Overhaul \"A\""), mark(15)}),
+        headAt12);
+    const office::Answer answer = take(vessel, bytesOf(second));
+    QCOMPARE(answer.httpStatus, 200);
+    QCOMPARE(answer.ack.lastSeq, 15);
+    QCOMPARE(m_office.scalar("SELECT count(*) FROM quorvel.journal WHERE vessel_id = $1 AND"
+                             " hash IS NOT NULL",
+                             {pg::number(vessel)}),
+             5);
+    Result<office::ChainState> verified = office::verifyVesselChain(m_office.db(), vessel);
+    QVERIFY2(verified, qPrintable(verified.message()));
+    QCOMPARE(verified->verdict, office::ChainVerdict::Verified);
+    QCOMPARE(verified->checkedSeq, 15);
+    QVERIFY2(verified->detail.contains(QLatin1String("5 journal rows")),
+             qPrintable(verified->detail));
+}
+
+void TestOfficeIntake::verifyFindsTampering_data() {
+    QTest::addColumn<QByteArray>("tampering");
+    QTest::addColumn<qint64>("brokenAt");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("row changed") << QByteArray("UPDATE quorvel.journal SET after_text ="
+                                               " replace(after_text, 'Job 5', 'Job 9') WHERE"
+                                               " vessel_id = $1 AND seq = 12")
+                                 << qint64(12) << "does not fit";
+    QTest::newRow("row removed")
+        << QByteArray("DELETE FROM quorvel.journal WHERE vessel_id = $1 AND seq = 12") << qint64(13)
+        << "missing";
+    QTest::newRow("last row removed")
+        << QByteArray("DELETE FROM quorvel.journal WHERE vessel_id = $1 AND seq = 14") << qint64(14)
+        << "missing";
+    QTest::newRow("row put in")
+        << QByteArray("INSERT INTO quorvel.journal (vessel_id, identity, generation, seq, at,"
+                      " user_name, tx_id, table_name, row_key, op, after, hash, after_text)"
+                      " SELECT vessel_id, identity, generation, 15, at, user_name, tx_id,"
+                      " table_name, row_key, op, after, hash, after_text FROM quorvel.journal"
+                      " WHERE vessel_id = $1 AND seq = 14")
+        << qint64(15) << "does not fit";
+}
+
+void TestOfficeIntake::verifyFindsTampering() {
+    QFETCH(QByteArray, tampering);
+    QFETCH(qint64, brokenAt);
+    QFETCH(QString, reason);
+    const QString identity = QStringLiteral("tampered-") + QLatin1String(QTest::currentDataTag());
+    const int vessel = readyVessel(QLatin1String(QTest::currentDataTag()), identity, kSnapshotHead);
+    QCOMPARE(
+        take(vessel, bytesOf(chained(changes(identity, 1, insertedJobs(11, 4, 4)), kSnapshotHead)))
+            .httpStatus,
+        200);
+    QCOMPARE(office::verifyVesselChain(m_office.db(), vessel)->verdict,
+             office::ChainVerdict::Verified);
+
+    QVERIFY(m_office.db().run(tampering, {pg::number(vessel)}));
+    Result<office::ChainState> found = office::verifyVesselChain(m_office.db(), vessel);
+    QVERIFY2(found, qPrintable(found.message()));
+    QCOMPARE(found->verdict, office::ChainVerdict::Broken);
+    QCOMPARE(found->checkedSeq, brokenAt);
+    QVERIFY2(found->detail.contains(reason), qPrintable(found->detail));
+    QCOMPARE(office::chainStateOf(m_office.db(), vessel)->verdict, office::ChainVerdict::Broken);
+}
+
+void TestOfficeIntake::olderOfficeGainsChainState() {
+    // An office database made before the chain came ashore.
+    pg::Connection& db = m_office.db();
+    QVERIFY(db.run("DROP TABLE quorvel.chain_state"));
+    QVERIFY(db.run("ALTER TABLE quorvel.journal DROP COLUMN hash, DROP COLUMN before_text,"
+                   " DROP COLUMN after_text"));
+    QVERIFY(office::createSchema(db, m_office.layout()));
+    const int vessel = m_office.addVessel(QStringLiteral("Upgraded"));
+    QVERIFY(office::recordChainState(m_office.db(), vessel,
+                                     {office::ChainVerdict::Verified, 3, {}, {}}));
+    QCOMPARE(office::chainStateOf(m_office.db(), vessel)->verdict, office::ChainVerdict::Verified);
+    QCOMPARE(m_office.scalar("SELECT count(*) FROM information_schema.columns WHERE"
+                             " table_schema = 'quorvel' AND table_name = 'journal' AND"
+                             " column_name IN ('hash', 'before_text', 'after_text')"),
+             3);
 }
 
 QTEST_GUILESS_MAIN(TestOfficeIntake)

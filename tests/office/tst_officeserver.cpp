@@ -26,6 +26,7 @@ private slots:
     void shipSendsAndReadsItsState();
     void bodyOverTheLimitIsRefusedUnread();
     void importAnswersEachFileWithAnAck();
+    void verifyNamesTheRowThatDoesNotFit();
     void killedDuringApplyLeavesNothingHalfApplied();
     // Last: it stops the cluster.
     void stoppedDatabaseAnswersTryAgainLater();
@@ -188,6 +189,35 @@ void TestOfficeServer::importAnswersEachFileWithAnAck() {
     QVERIFY2(verified.out.contains(QLatin1String("Seq 11 to 12, continuous")),
              qPrintable(verified.out));
     QVERIFY(verified.out.contains(QLatin1String("not yet hashed")));
+}
+
+void TestOfficeServer::verifyNamesTheRowThatDoesNotFit() {
+    QTemporaryDir folder;
+    const QString identity = QStringLiteral("verified-by-tool");
+    Package first = snapshot(identity, 1, 10, 2);
+    first.manifest.chainHead = QString::fromLatin1(kSnapshotHead);
+    const Package second = chained(changes(identity, 1, insertedJobs(11, 3, 3)), kSnapshotHead);
+    for (const auto& [name, package] : {std::pair{"1.pkg", first}, std::pair{"2.pkg", second}}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytesOf(package)) > 0);
+    }
+    m_office.addVessel(QStringLiteral("Audited"));
+    QCOMPARE(office({"import", "--vessel", "Audited", folder.filePath("1.pkg"),
+                     folder.filePath("2.pkg")})
+                 .code,
+             0);
+    const ToolRun intact = office({"verify", "Audited"});
+    QCOMPARE(intact.code, 0);
+    QVERIFY2(intact.out.contains(QLatin1String("The chain is intact: 3 journal rows fit")),
+             qPrintable(intact.out));
+
+    QVERIFY(m_office.db().run("UPDATE quorvel.journal SET user_name = 'Someone else' WHERE"
+                              " vessel_id = $1 AND seq = 12",
+                              {pg::number(vesselId(QStringLiteral("Audited")))}));
+    const ToolRun broken = office({"verify", "Audited"});
+    QCOMPARE(broken.code, 1);
+    QVERIFY2(broken.out.contains(QLatin1String("The chain is broken: the row Seq 12 does not fit")),
+             qPrintable(broken.out));
 }
 
 void TestOfficeServer::killedDuringApplyLeavesNothingHalfApplied() {

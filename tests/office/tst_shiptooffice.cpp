@@ -1,10 +1,13 @@
 // A ship's own send against the office: the ship's register and the office's copy agree
-// after every send, over a database that went away and across a restore on the ship.
+// after every send, over a database that went away and across a restore on the ship; a
+// chain rewritten on the ship is seen ashore.
 #include "OfficeFixture.h"
 #include "TestEnvironment.h"
 #include "TestHttp.h"
 #include "data/Journal.h"
+#include "data/JournalChain.h"
 #include "data/Sql.h"
+#include "office/ChainVerify.h"
 #include "sync/OfficeSend.h"
 
 #include <QSignalSpy>
@@ -27,6 +30,7 @@ private slots:
     void officeCopyFollowsTheShip();
     void shipKeepsItsPackagesWhileTheDatabaseIsDown();
     void restoreOnTheShipComesAsANewGeneration();
+    void chainRewrittenOnTheShipIsSeenAshore();
 
 private:
     Run send(TestDatabase& ship, const QByteArray& token);
@@ -170,6 +174,77 @@ void TestShipToOffice::restoreOnTheShipComesAsANewGeneration() {
     QCOMPARE(m_office.scalar("SELECT count(*) FROM quorvel.journal j JOIN quorvel.vessel v ON"
                              " v.id = j.vessel_id WHERE v.name = 'Restoring' AND j.generation = 1"),
              firstGenerationRows);
+}
+
+namespace {
+
+// What whoever holds the file can do without the program: change a journal row and hash
+// the chain again from it, head included, so that the ship's own check finds nothing.
+Status rewriteChainFrom(const QSqlDatabase& db, qint64 seq, const QString& after) {
+    for (const char* statement :
+         {"DROP TRIGGER Endringslogg_kept_on_update", "DROP TRIGGER Endringslogg_hashed_once"}) {
+        if (Status status = sql::run(db, QLatin1String(statement)); !status)
+            return status;
+    }
+    if (Status status =
+            sql::run(db, "UPDATE Endringslogg SET After = ? WHERE Seq = ?", {after, seq});
+        !status)
+        return status;
+    const qint64 last =
+        sql::scalar(db, "SELECT max(Seq) FROM Endringslogg").valueOr(QVariant()).toLongLong();
+    for (qint64 row = seq; row <= last; ++row) {
+        if (Status status = sql::run(
+                db,
+                "UPDATE Endringslogg SET Hash = journal_chain((SELECT Hash FROM Endringslogg"
+                " WHERE Seq < ? ORDER BY Seq DESC LIMIT 1), Seq, At, UserName, TxId, TableName,"
+                " RowKey, Op, Before, After) WHERE Seq = ?",
+                {row, row});
+            !status)
+            return status;
+    }
+    return sql::run(db, "UPDATE RegisterIdentity SET HeadHash = (SELECT Hash FROM Endringslogg"
+                        " WHERE Seq = HeadSeq)");
+}
+
+} // namespace
+
+void TestShipToOffice::chainRewrittenOnTheShipIsSeenAshore() {
+    QByteArray token;
+    const int vessel = m_office.addVessel(QStringLiteral("Rewritten"), &token);
+    TestDatabase ship;
+    ship.insert("HovedComp", {"CompNr", "Navnet"}, {500, QStringLiteral("Steering gear")});
+    QVERIFY(send(ship, token).sent);
+    ship.insert("HovedComp", {"CompNr", "Navnet"}, {501, QStringLiteral("Bow thruster")});
+    QVERIFY(sql::run(ship.db(), "UPDATE HovedComp SET Navnet = 'Thruster \"aft\", new' WHERE"
+                                " CompNr = 501"));
+    const Run chained = send(ship, token);
+    QVERIFY2(chained.sent, qPrintable(chained.lines.join(" | ")));
+    Result<office::ChainState> intact = office::verifyVesselChain(m_office.db(), vessel);
+    QVERIFY2(intact, qPrintable(intact.message()));
+    QCOMPARE(intact->verdict, office::ChainVerdict::Verified);
+
+    const qint64 sentRow =
+        ship.value("SELECT Seq FROM Endringslogg WHERE TableName = 'HovedComp' AND Op = 'insert'"
+                   " AND RowKey = '501'")
+            .toLongLong();
+    QVERIFY(sentRow > 0);
+    QVERIFY(rewriteChainFrom(ship.db(), sentRow,
+                             QStringLiteral("{\"CompNr\":\"501\",\"Navnet\":\"Nothing\"}")));
+    journal::ChainCheck onShip;
+    QVERIFY(journal::verifyChain(ship.db(), &onShip));
+    QVERIFY2(onShip.intact, qPrintable(onShip.reason));
+
+    ship.insert("HovedComp", {"CompNr", "Navnet"}, {502, QStringLiteral("Fire pump")});
+    const QString held = m_office.heldOf(vessel);
+    const Run refused = send(ship, token);
+    QVERIFY(!refused.sent);
+    QVERIFY2(refused.lines.join(' ').contains(QLatin1String("do not chain")),
+             qPrintable(refused.lines.join(" | ")));
+    QCOMPARE(m_office.heldOf(vessel), held);
+    Result<office::ChainState> broken = office::verifyVesselChain(m_office.db(), vessel);
+    QVERIFY(broken);
+    QCOMPARE(broken->verdict, office::ChainVerdict::Broken);
+    QVERIFY2(broken->detail.contains(QLatin1String("do not chain")), qPrintable(broken->detail));
 }
 
 QTEST_MAIN(TestShipToOffice)

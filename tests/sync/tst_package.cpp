@@ -1,6 +1,7 @@
 // Packages for the office: what is written reads back the same, and every damaged or
 // inconsistent package is refused with a reason that names what is wrong.
 #include "ArchiveBytes.h"
+#include "sync/JsonMember.h"
 #include "sync/Package.h"
 #include "sync/PackageJson.h"
 
@@ -104,6 +105,8 @@ private slots:
     void refused_data();
     void refused();
     void ackRoundTripsAndRefusesNonsense();
+    void memberTextAsItStands_data();
+    void memberTextAsItStands();
 };
 
 void TestPackage::changesReadBackAsWritten() {
@@ -281,6 +284,34 @@ void TestPackage::ackRoundTripsAndRefusesNonsense() {
           QByteArray(R"({"status":"stored","lastSeq":"12"})"),
           QByteArray(R"({"status":"stored","lastSeq":-1})")})
         QVERIFY2(!ackFromJson(bad).ok(), bad.constData());
+}
+
+void TestPackage::memberTextAsItStands_data() {
+    QTest::addColumn<QByteArray>("object");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("text"); // null: no such member
+
+    const QByteArray line = R"({"seq":3,"rowKey":null,"before":{"b":"x}\",{","a":[1,{"c":2}]},)"
+                            R"("after" : {"z":1.50,"a":"Å"} })";
+    QTest::newRow("object with braces in a text")
+        << line << QByteArray("before") << QByteArray(R"({"b":"x}\",{","a":[1,{"c":2}]})");
+    QTest::newRow("last member, blanks around")
+        << line << QByteArray("after") << QByteArray(R"({"z":1.50,"a":"Å"})");
+    QTest::newRow("a number") << line << QByteArray("seq") << QByteArray("3");
+    QTest::newRow("null") << line << QByteArray("rowKey") << QByteArray("null");
+    QTest::newRow("a key only inside a value") << line << QByteArray("c") << QByteArray();
+    QTest::newRow("no such key") << line << QByteArray("op") << QByteArray();
+    QTest::newRow("a key named in a text")
+        << QByteArray(R"({"op":"after","after":1})") << QByteArray("after") << QByteArray("1");
+}
+
+void TestPackage::memberTextAsItStands() {
+    QFETCH(QByteArray, object);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, text);
+    const QByteArray found = memberText(object, key);
+    QCOMPARE(found.isNull(), text.isNull());
+    QCOMPARE(found, text);
 }
 
 QTEST_GUILESS_MAIN(TestPackage)

@@ -2,8 +2,10 @@
 // snapshot when the office holds nothing of this generation or a mark says so), and the size
 // limit that splits them without splitting a transaction.
 #include "TestEnvironment.h"
+#include "data/ChainHash.h"
 #include "data/Journal.h"
 #include "data/Sql.h"
+#include "sync/ChainedRow.h"
 #include "sync/PendingPackages.h"
 
 #include <QRandomGenerator>
@@ -69,6 +71,7 @@ private slots:
     void markAfterTheAcknowledgedSeqSendsTheWholeRegister();
     void changesSplitAtTransactionsUnderTheLimit();
     void snapshotInPartsHoldsEveryRowOnce();
+    void packagesCarryTheChainAsTheJournalHashedIt();
 };
 
 void TestPendingPackages::whatGoesAfterTheAcknowledgedSeq() {
@@ -191,6 +194,42 @@ void TestPendingPackages::snapshotInPartsHoldsEveryRowOnce() {
         for (const TableRows& table : readBack(outgoing).tables)
             named.insert(table.table);
     QVERIFY(named.contains("Jobber") && named.contains("Meta"));
+}
+
+// The office recomputes the ship's hashes from the package alone: every row's images must
+// arrive byte for byte as the journal holds them (a job's columns are not in name order).
+void TestPendingPackages::packagesCarryTheChainAsTheJournalHashedIt() {
+    TestDatabase t;
+    addComponents(t, 100, 2, 1, 10);
+    const Package snapshot = readBack(pending(t, std::nullopt).front());
+    QCOMPARE(snapshot.manifest.chainHead,
+             t.value("SELECT Hash FROM Endringslogg WHERE Seq = ?", {lastSeq(t)}).toString());
+
+    const qint64 acknowledged = lastSeq(t);
+    t.insert("Jobber", {"CompNr", "UNDERCOMPN", "Jobbordre", "ForfDato", "IsDateJob"},
+             {"100", "100.1", QStringLiteral("Skift «filter» \"Ø\"\\ 1/2"), "2026-12-01", 1});
+    QVERIFY(sql::run(t.db(), "UPDATE Jobber SET Jobbordre = 'Overhaul', IsDateJob = 0"));
+    QVERIFY(journal::event(t.db(), QStringLiteral("signed in"), QStringLiteral("Åse"), {}));
+    QVERIFY(journal::event(t.db(), QStringLiteral("failed sign-in"), QStringLiteral(""), {}));
+    QVERIFY(sql::run(t.db(), "DELETE FROM HovedComp WHERE CompNr = 101"));
+    // A row as another writer made it (an earlier version, another tool): its JSON is not
+    // in the form this program writes, and is hashed as it stands all the same.
+    QVERIFY(sql::run(t.db(), "INSERT INTO Endringslogg (At, UserName, TxId, TableName, RowKey, Op,"
+                             " Before, After) VALUES ('2026-12-17T08:00:00.000Z', 'Ola', 1, '',"
+                             " NULL, 'event', NULL, '{\"event\": \"restart\", \"by\": 1.50}')"));
+
+    const std::vector<OutgoingPackage> packages = pending(t, acknowledged);
+    QCOMPARE(packages.size(), size_t(1));
+    const Package changes = readBack(packages.front());
+    QCOMPARE(changes.manifest.firstSeq, acknowledged + 1);
+    std::optional<QByteArray> head =
+        t.value("SELECT Hash FROM Endringslogg WHERE Seq = ?", {acknowledged}).toByteArray();
+    for (const ChangeRow& row : changes.changes) {
+        head = journal::chainHash(head, chainedRow(row));
+        QCOMPARE(*head,
+                 t.value("SELECT Hash FROM Endringslogg WHERE Seq = ?", {row.seq}).toByteArray());
+    }
+    QCOMPARE(QString::fromUtf8(*head), changes.manifest.chainHead);
 }
 
 QTEST_GUILESS_MAIN(TestPendingPackages)

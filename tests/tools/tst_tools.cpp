@@ -18,7 +18,10 @@ const QHash<QString, QString>& tools() {
         {"backup", QStringLiteral(QUORVEL_BACKUP_TOOL)},
         {"report", QStringLiteral(QUORVEL_REPORT_TOOL)},
         {"import", QStringLiteral(QUORVEL_IMPORT_TOOL)},
-        {"generate", QStringLiteral(QUORVEL_GENERATE_TOOL)}};
+        {"generate", QStringLiteral(QUORVEL_GENERATE_TOOL)},
+        {"audit", QStringLiteral(QUORVEL_AUDIT_TOOL)},
+        {"users", QStringLiteral(QUORVEL_USERS_TOOL)},
+        {"sync", QStringLiteral(QUORVEL_SYNC_TOOL)}};
     return paths;
 }
 
@@ -90,7 +93,8 @@ void TestTools::exitCodes_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message"); // on standard error
-    for (const char* tool : {"archive", "backup", "report", "import", "generate"}) {
+    for (const char* tool :
+         {"archive", "backup", "report", "import", "generate", "audit", "users", "sync"}) {
         QTest::addRow("%s --help", tool) << QString(tool) << QStringList{"--help"} << 0 << "";
         QTest::addRow("%s without arguments", tool) << QString(tool) << QStringList{} << 2 << "";
     }
@@ -135,6 +139,26 @@ void TestTools::exitCodes_data() {
         << "import" << QStringList{"$/garbage.bak", "$/db/Quorvel.db"} << 2 << "$/db/Quorvel.db";
     QTest::newRow("import: not a database")
         << "import" << QStringList{"$/garbage.bak", "$/new.db"} << 1 << "$/garbage.bak";
+
+    // --data-dir read alike by every tool that works on a data folder.
+    QTest::newRow("audit: --data-dir without its folder")
+        << "audit" << QStringList{"verify", "--data-dir"} << 2
+        << "quorvel-audit: --data-dir needs a folder.";
+    QTest::newRow("users: --data-dir without its folder")
+        << "users" << QStringList{"reset", "Chief", "--data-dir"} << 2
+        << "quorvel-users: --data-dir needs a folder.";
+    QTest::newRow("sync: --data-dir without its folder")
+        << "sync" << QStringList{"export", "$/empty", "--data-dir"} << 2 << "Usage";
+    QTest::newRow("backup: --data-dir without its folder")
+        << "backup" << QStringList{"create", "$/empty", "--data-dir"} << 2 << "Usage";
+    QTest::newRow("audit: no database") << "audit" << QStringList{"verify", "--data-dir", "$/empty"}
+                                        << 3 << "there is no database \"$/empty/Quorvel.db\"";
+    QTest::newRow("users: no database")
+        << "users" << QStringList{"reset", "--data-dir", "$/empty", "Chief"} << 3
+        << "there is no database \"$/empty/Quorvel.db\"";
+    QTest::newRow("sync: no database")
+        << "sync" << QStringList{"export", "--data-dir", "$/empty", "$/empty"} << 3
+        << "there is no database $/empty/Quorvel.db";
 
     QTest::newRow("generate: target exists")
         << "generate" << QStringList{"$/db/Quorvel.db"} << 2 << "$/db/Quorvel.db";

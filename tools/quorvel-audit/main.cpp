@@ -1,6 +1,7 @@
 // quorvel-audit verify [--data-dir DIR]: walks the change journal's chain of hashes and
 // reports the first row that does not fit it.
 
+#include "ToolCommandLine.h"
 #include "data/DataFolder.h"
 #include "data/JournalChain.h"
 #include "data/RegisterOpen.h"
@@ -9,6 +10,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
+
+using namespace toolcommon;
 
 namespace {
 
@@ -25,27 +28,16 @@ const char* const kUsage =
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    QStringList args = app.arguments().mid(1);
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        out << kUsage;
-        return Intact;
-    }
-    QString dataDir;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--data-dir")); at >= 0) {
-        if (at + 1 >= args.size()) {
-            err << "quorvel-audit: --data-dir needs a folder.\n" << kUsage;
-            return Usage;
-        }
-        dataDir = args.takeAt(at + 1);
-        args.removeAt(at);
-    }
-    if (args != QStringList{QStringLiteral("verify")}) {
+    const CommandLine line = readCommandLine(app.arguments().mid(1));
+    if (const std::optional<int> code = endsEarly(line, "quorvel-audit", kUsage, Usage))
+        return *code;
+    QTextStream& out = toolcommon::out();
+    QTextStream& err = toolcommon::err();
+    if (line.rest != QStringList{QStringLiteral("verify")}) {
         err << kUsage;
         return Usage;
     }
-    const QString database = databaseFile(resolveDataFolder(dataDir).path);
+    const QString database = databaseFile(dataFolder(line));
     if (!QFileInfo::exists(database)) {
         err << "quorvel-audit: there is no database \"" << database << "\".\n";
         return Missing;

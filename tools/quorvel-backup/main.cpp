@@ -4,6 +4,7 @@
 //   quorvel-backup list ARCHIVE
 // Exit codes: 0 done (also --help), 1 failed, 2 usage, 3 nothing to do or a missing file.
 
+#include "ToolCommandLine.h"
 #include "backup/ArchiveFiles.h"
 #include "backup/BackupRetention.h"
 #include "backup/CreateBackup.h"
@@ -25,19 +26,12 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+using toolcommon::err;
+using toolcommon::out;
+
 namespace {
 
 enum ExitCode { Done = 0, Failed = 1, Usage = 2, NothingToDo = 3 };
-
-QTextStream& out() {
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream& err() {
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 const char* const kUsage = "Usage: quorvel-backup create [--data-dir D] [--keep N] DIR\n"
                            "       quorvel-backup restore [--data-dir D] ARCHIVE\n"
@@ -57,22 +51,19 @@ struct Options {
     QString target;
 };
 
-bool parse(const QStringList& args, Options* options) {
-    if (args.isEmpty())
+bool parse(const toolcommon::CommandLine& line, Options* options) {
+    const QStringList& args = line.rest;
+    if (args.isEmpty() || line.folderMissing)
         return false;
     options->command = args.first();
+    options->dataDir = line.dataDir;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if ((arg == "--data-dir" || arg == "--keep") && i + 1 < args.size()) {
-            const QString value = args[++i];
-            if (arg == "--data-dir") {
-                options->dataDir = value;
-            } else {
-                bool number = false;
-                options->keep = value.toInt(&number);
-                if (!number || options->keep < 1 || options->command != "create")
-                    return false;
-            }
+        if (arg == "--keep" && i + 1 < args.size()) {
+            bool number = false;
+            options->keep = args[++i].toInt(&number);
+            if (!number || options->keep < 1 || options->command != "create")
+                return false;
         } else if (arg.startsWith("--") || !options->target.isEmpty()) {
             return false;
         } else {
@@ -204,13 +195,13 @@ int list(const Options& options) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.contains("--help") || args.contains("-h")) {
+    const toolcommon::CommandLine line = toolcommon::readCommandLine(app.arguments().mid(1));
+    if (line.help) {
         out() << kUsage;
         return Done;
     }
     Options options;
-    if (!parse(args, &options))
+    if (!parse(line, &options))
         return usage();
     if (options.command == "create")
         return create(options);

@@ -1,5 +1,6 @@
 #include "OfficeCommands.h"
 
+#include "office/ChainVerify.h"
 #include "office/HttpServer.h"
 #include "office/JournalCheck.h"
 #include "office/OfficeSchema.h"
@@ -174,7 +175,6 @@ int verify(const QByteArray& conninfo, const QString& name) {
     if (!checks)
         return failed(checks.message());
     bool whole = true;
-    bool hashed = false;
     for (const office::GenerationCheck& check : *checks) {
         std::printf("%s generation %d: %lld journal rows, Seq %lld to %lld",
                     qPrintable(check.identity), check.generation,
@@ -185,13 +185,21 @@ int verify(const QByteArray& conninfo, const QString& name) {
                         static_cast<long long>(last));
         std::printf("%s\n", check.missing.isEmpty() ? ", continuous" : "");
         whole = whole && check.missing.isEmpty();
-        hashed = hashed || check.hashed;
     }
-    if (hashed) {
-        std::printf("Packages carry chain heads, which this office cannot check yet.\n");
+    Result<office::ChainState> chain = office::verifyVesselChain(*db, (*vessel)->id);
+    if (!chain)
+        return failed(chain.message());
+    switch (chain->verdict) {
+    case office::ChainVerdict::Broken:
+        std::printf("The chain is broken: %s\n", qPrintable(chain->detail));
         return 1;
+    case office::ChainVerdict::Verified:
+        std::printf("The chain is intact: %s\n", qPrintable(chain->detail));
+        break;
+    case office::ChainVerdict::Unchecked:
+        std::printf("The chain is not yet hashed: Seq continuity checked.\n");
+        break;
     }
-    std::printf("The chain is not yet hashed: Seq continuity checked.\n");
     return whole ? 0 : 1;
 }
 

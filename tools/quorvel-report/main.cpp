@@ -2,6 +2,7 @@
 // reports as a PDF, with the same pages the print preview shows.
 
 #include "ReportArguments.h"
+#include "ToolCommandLine.h"
 #include "changelog/ChangeLogReport.h"
 #include "data/DataFolder.h"
 #include "data/Dates.h"
@@ -32,27 +33,23 @@ bool isPdfTarget(const QString& path) {
     return !target.exists() ? !target.isSymLink() : target.isFile();
 }
 
-// The date format comes from the data folder's settings, so dates read as the program reads
-// them; it must be known before the arguments are checked.
-QString dataDirArgument(const QStringList& args) {
-    const qsizetype at = args.indexOf(QStringLiteral("--data-dir"));
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     chooseOffscreenPlatform();
     QGuiApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    QTextStream& out = toolcommon::out();
+    QTextStream& err = toolcommon::err();
     const QStringList args = app.arguments().mid(1);
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+    const toolcommon::CommandLine line = toolcommon::readCommandLine(args);
+    if (line.help) {
         out << reportUsage();
         return Done;
     }
 
-    const QString folder = resolveDataFolder(dataDirArgument(args)).path;
+    // The date format comes from the data folder's settings, so dates read as the program
+    // reads them; it must be known before the arguments are checked.
+    const QString folder = toolcommon::dataFolder(line);
     dates::setFormat(Settings(folder).dateFormat());
 
     const auto parsed = parseReportArguments(args);

@@ -5,6 +5,7 @@
 // Exit codes: 0 done (also --help), 1 failed, 2 usage or bad input, 3 nothing to do or a
 // missing file.
 
+#include "ToolCommandLine.h"
 #include "data/DataFolder.h"
 #include "data/Journal.h"
 #include "data/RegisterOpen.h"
@@ -22,19 +23,12 @@
 
 using namespace quorvel::sync;
 
+using toolcommon::err;
+using toolcommon::out;
+
 namespace {
 
 enum ExitCode { Done = 0, Failed = 1, Usage = 2, NothingToDo = 3 };
-
-QTextStream& out() {
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream& err() {
-    static QTextStream stream(stderr);
-    return stream;
-}
 
 const char* const kUsage =
     "Usage: quorvel-sync export [--data-dir D] DIR\n"
@@ -49,14 +43,14 @@ struct Options {
     QString target;
 };
 
-bool parse(const QStringList& args, Options* options) {
-    if (args.isEmpty())
+bool parse(const toolcommon::CommandLine& line, Options* options) {
+    const QStringList& args = line.rest;
+    if (args.isEmpty() || line.folderMissing)
         return false;
     options->command = args.first();
+    options->dataDir = line.dataDir;
     for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == "--data-dir" && i + 1 < args.size())
-            options->dataDir = args[++i];
-        else if (args[i].startsWith("--") || !options->target.isEmpty())
+        if (args[i].startsWith("--") || !options->target.isEmpty())
             return false;
         else
             options->target = args[i];
@@ -207,13 +201,13 @@ int storeToken(const Options& options) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.contains("--help") || args.contains("-h")) {
+    const toolcommon::CommandLine line = toolcommon::readCommandLine(app.arguments().mid(1));
+    if (line.help) {
         out() << kUsage;
         return Done;
     }
     Options options;
-    if (!parse(args, &options)) {
+    if (!parse(line, &options)) {
         err() << kUsage;
         return Usage;
     }

@@ -2,6 +2,7 @@
 // engineer who lost theirs), read without echo from the terminal or as one line from standard
 // input, never from the command line, and journals that it was reset.
 
+#include "ToolCommandLine.h"
 #include "data/DataFolder.h"
 #include "data/RegisterOpen.h"
 #include "data/TDataForm.h"
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
+
+using namespace toolcommon;
 
 namespace {
 
@@ -54,28 +57,17 @@ QString readSecretLine(QTextStream& err, const char* prompt) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    QStringList args = app.arguments().mid(1);
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        out << kUsage;
-        return Done;
-    }
-    QString dataDir;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--data-dir")); at >= 0) {
-        if (at + 1 >= args.size()) {
-            err << "quorvel-users: --data-dir needs a folder.\n" << kUsage;
-            return Usage;
-        }
-        dataDir = args.takeAt(at + 1);
-        args.removeAt(at);
-    }
-    if (args.size() != 2 || args.at(0) != QLatin1String("reset")) {
+    const CommandLine line = readCommandLine(app.arguments().mid(1));
+    if (const std::optional<int> code = endsEarly(line, "quorvel-users", kUsage, Usage))
+        return *code;
+    QTextStream& out = toolcommon::out();
+    QTextStream& err = toolcommon::err();
+    if (line.rest.size() != 2 || line.rest.at(0) != QLatin1String("reset")) {
         err << kUsage;
         return Usage;
     }
-    const QString name = args.at(1);
-    const QString database = databaseFile(resolveDataFolder(dataDir).path);
+    const QString name = line.rest.at(1);
+    const QString database = databaseFile(dataFolder(line));
     if (!QFileInfo::exists(database)) {
         err << "quorvel-users: there is no database \"" << database << "\".\n";
         return Missing;

@@ -37,6 +37,7 @@ input, select, button { font: inherit; padding: 0.3rem 0.5rem; }
 @media (max-width: 40rem) {
   main { padding: 0 0.5rem 1rem; }
   th, td { padding: 0.3rem; }
+  thead th { white-space: normal; }
   .signout { margin-left: 0; }
 }
 )css";

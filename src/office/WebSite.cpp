@@ -137,7 +137,7 @@ HttpResponse WebSite::signIn(const HttpRequest& request, pg::Connection& db) con
 }
 
 HttpResponse WebSite::route(const HttpRequest& request, pg::Connection& db, QString* who) const {
-    const bool get = request.method == "GET" || request.method == "HEAD";
+    const bool get = request.method == "GET";
     if (request.path == "/signin") {
         if (get)
             return signInPage(request);

@@ -165,3 +165,13 @@ bool WebDriver::screenshot(const QString& path) {
     QFile file(path);
     return !png.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
 }
+
+bool WebDriver::resize(int width, int height) {
+    return !command("POST", QStringLiteral("/window/rect"), {{"width", width}, {"height", height}})
+                .isUndefined();
+}
+
+QJsonValue WebDriver::run(const QString& script) {
+    return command("POST", QStringLiteral("/execute/sync"),
+                   {{"script", script}, {"args", QJsonArray()}});
+}

@@ -26,6 +26,9 @@ public:
     bool submit(const QString& css);
     QString cookie(const QString& name);
     bool screenshot(const QString& path);
+    bool resize(int width, int height);
+    // The value a script returns in the page.
+    QJsonValue run(const QString& script);
     const QString& error() const { return m_error; }
 
 private:

@@ -147,6 +147,14 @@ void TestFleetBrowser::superintendentFollowsAJobFallingDue() {
              qPrintable(m_browser->text(aurora)));
     const QString shot = QCoreApplication::applicationDirPath() + "/fleet-page.png";
     QVERIFY(m_browser->screenshot(shot));
+    // At a phone's width the page does not grow sideways: the table scrolls in its box.
+    QVERIFY(m_browser->resize(390, 844));
+    const int viewport = m_browser->run("return window.innerWidth").toInt();
+    QVERIFY(viewport > 0 && viewport <= 390);
+    QCOMPARE(m_browser->run("return document.documentElement.scrollWidth").toInt(), viewport);
+    QVERIFY(
+        m_browser->screenshot(QCoreApplication::applicationDirPath() + "/fleet-page-phone.png"));
+    QVERIFY(m_browser->resize(1280, 900));
 
     // Drill into the count: the overdue list of the vessel, the date as the company writes it.
     QVERIFY(m_browser->click(QStringLiteral("a[href=\"/vessel/%1/overdue\"]").arg(m_aurora)));

@@ -17,20 +17,25 @@ QByteArray calendarDue(SqlText& sql, const QByteArray& from, const QDate& before
 
 } // namespace
 
+// The columns of the overdue rows: those the lists show, so that the rows sorted are narrow.
+const char kShown[] = "j.vessel_id, j.\"UNDERCOMPN\", j.\"Jobbordre\", j.\"Jobbdescr\","
+                      " j.\"JobbType\", j.\"Department\", j.\"ForfDato\", j.\"GangTForfall\","
+                      " j.\"HListGTID\"";
+
 QByteArray overdueJobs(SqlText& sql, const QDate& today, const QByteArray& vessels) {
     // Two branches as on the ship: calendar jobs on the due-date index, running-hour jobs
     // from each counter's reading on the (HListGTID, GangTForfall) index.
     // `vessels` names vessel_id unqualified: each branch reads one table that has it.
-    const QByteArray byDate = "SELECT j.* FROM quorvel.\"Jobber\" j WHERE " + vessels + " AND " +
-                              calendarDue(sql, "'0000'", today.addDays(1));
-    const QByteArray byHours =
-        "SELECT j.* FROM (SELECT vessel_id, \"CompNr\", max(\"Idag\") AS hours"
-        " FROM quorvel.\"Gangtimer\" WHERE " +
-        vessels +
-        " GROUP BY vessel_id, \"CompNr\") c JOIN quorvel.\"Jobber\" j"
-        " ON j.vessel_id = c.vessel_id AND j.\"HListGTID\" = c.\"CompNr\""
-        " WHERE j.\"GangTForfall\" > 0 AND j.\"GangTForfall\" <= c.hours"
-        " AND coalesce(j.\"IsDateJob\", 0) = 0";
+    const QByteArray byDate = QByteArray("SELECT ") + kShown + " FROM quorvel.\"Jobber\" j WHERE " +
+                              vessels + " AND " + calendarDue(sql, "'0000'", today.addDays(1));
+    const QByteArray byHours = QByteArray("SELECT ") + kShown +
+                               " FROM (SELECT vessel_id, \"CompNr\", max(\"Idag\") AS hours"
+                               " FROM quorvel.\"Gangtimer\" WHERE " +
+                               vessels +
+                               " GROUP BY vessel_id, \"CompNr\") c JOIN quorvel.\"Jobber\" j"
+                               " ON j.vessel_id = c.vessel_id AND j.\"HListGTID\" = c.\"CompNr\""
+                               " WHERE j.\"GangTForfall\" > 0 AND j.\"GangTForfall\" <= c.hours"
+                               " AND coalesce(j.\"IsDateJob\", 0) = 0";
     return '(' + byDate + " UNION ALL " + byHours + ')';
 }
 

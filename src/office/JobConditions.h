@@ -13,7 +13,7 @@ namespace office {
 inline constexpr int kDueSoonDays = 14;
 inline constexpr int kCertificateDays = 30;
 
-// Rows of Jobber (all columns, alias j) that are overdue on `today`, of the vessels that
+// Rows of Jobber (the columns the lists show, alias j) that are overdue on `today`, of the vessels that
 // `vessels` (a condition on the column vessel_id, unqualified) keeps.
 QByteArray overdueJobs(SqlText& sql, const QDate& today, const QByteArray& vessels);
 // Conditions on `j`.

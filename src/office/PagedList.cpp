@@ -109,24 +109,32 @@ Result<ListRows> readList(pg::Connection& db, SqlText sql, const ListSpec& spec,
             found << "strpos(lower(coalesce((" + column + ")::text, '')), " + text + ") > 0";
         where += " AND (" + found.join(" OR ") + ')';
     }
-    Result<pg::Rows> counted = db.query("SELECT count(*) " + where, sql.params());
-    if (!counted)
-        return counted.status();
     const ListColumn* sorted = columnOf(spec, request.sort);
+    // The count comes with the page's rows, in one pass over the rows found.
     QByteArray select = "SELECT " + spec.vesselId + ", " + spec.vesselName;
     for (const ListColumn& column : spec.columns)
         select += ", " + column.sql;
+    select += ", count(*) OVER ()";
     const QByteArray order = sorted->sql + (request.descending ? " DESC" : " ASC") +
                              " NULLS LAST, " + spec.columns.first().sql;
-    const QByteArray limit = sql.bind(qint64(kPageRows));
-    const QByteArray offset = sql.bind(qint64(request.page - 1) * kPageRows);
+    SqlText paged = sql;
+    const QByteArray limit = paged.bind(qint64(kPageRows));
+    const QByteArray offset = paged.bind(qint64(request.page - 1) * kPageRows);
     Result<pg::Rows> rows = db.query(select + ' ' + where + " ORDER BY " + order + " LIMIT " +
                                          limit + "::bigint OFFSET " + offset + "::bigint",
-                                     sql.params());
+                                     paged.params());
     if (!rows)
         return rows.status();
+    qint64 total = rows->count() > 0 ? rows->integer(0, int(spec.columns.size()) + 2) : 0;
+    if (rows->count() == 0 && request.page > 1) {
+        // A page past the end: the count alone.
+        Result<pg::Rows> counted = db.query("SELECT count(*) " + where, sql.params());
+        if (!counted)
+            return counted.status();
+        total = counted->integer(0, 0);
+    }
     ListRows list;
-    list.total = counted->integer(0, 0);
+    list.total = total;
     for (int row = 0; row < rows->count(); ++row) {
         list.vesselIds << int(rows->integer(row, 0));
         list.vesselNames << rows->text(row, 1);

@@ -317,6 +317,8 @@ void TestFleetPages::listsPageAndSortOnlyByTheirOwnColumns() {
     QVERIFY(!page.contains("Job 051"));
     QVERIFY(page.contains("rel=\"next\""));
     QCOMPARE(m_office.scalar("SELECT count(*) FROM quorvel.vessel WHERE name = 'Paged'"), 1);
+    // A page past the end still counts the rows.
+    QVERIFY(super.get(jobs + "?page=9").body.contains("120 rows; page 9 of 3"));
     // The filter narrows the list and the pager keeps it.
     page = super.get(jobs + "?q=job+11").body;
     QVERIFY(page.contains("10 rows; page 1 of 1")); // Job 110 to 119

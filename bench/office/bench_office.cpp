@@ -1,8 +1,11 @@
 // The office database at a fleet's size: 50 vessels of 100,000 jobs each. A snapshot of a
 // 100,000-job register applied whole, a package of 2,000 changes applied, and 50 ships
 // sending at once over loopback, each package applied exactly once. The packages are the
-// ship's own (its journal and snapshot), made from a generated register.
+// ship's own (its journal and snapshot), made from a generated register. Then the fleet
+// pages at that size: the fleet page for 20 people at once, and a vessel's overdue list.
+#include "FleetData.h"
 #include "OfficeFixture.h"
+#include "PageLoad.h"
 #include "RegisterGenerator.h"
 #include "TestHttp.h"
 #include "data/RegisterOpen.h"
@@ -309,6 +312,47 @@ void FiftyShipsAtOnce(benchmark::State& state) {
     }
 }
 
+// The pages read the fleet as the benchmarks above left it: the first asking after the
+// packages makes every vessel's counts again (timed alone), the others read them.
+void FleetPages(benchmark::State& state) {
+    Fleet* made = theFleet();
+    if (!ready(state, made))
+        return;
+    if (fleetdata::addUser(made->office.db(), QStringLiteral("bench"), true) == 0) {
+        state.SkipWithError("no user");
+        return;
+    }
+    ServerProcess server(made->office.cluster().environment(), {"--workers", "20"});
+    if (!server.start()) {
+        state.SkipWithError("the server did not start");
+        return;
+    }
+    const QByteArray cookie = signInCookie(server.port(), "bench", fleetdata::kPassword);
+    if (cookie.isEmpty()) {
+        state.SkipWithError("signing in failed");
+        return;
+    }
+    const QByteArray overdue = "/vessel/" + QByteArray::number(made->firstVessel) + "/overdue";
+    for (auto _ : state) {
+        const PageTimes first = loadPage(server.port(), "/fleet", cookie, 1, 1);
+        const PageTimes fleetPage = loadPage(server.port(), "/fleet", cookie, 20, 25);
+        const PageTimes list = loadPage(server.port(), overdue, cookie, 1, 20);
+        const PageTimes sorted =
+            loadPage(server.port(), overdue + "?sort=job&dir=desc&page=20", cookie, 1, 20);
+        state.SetIterationTime(fleetPage.p95 / 1000.0);
+        if (first.failed + fleetPage.failed + list.failed + sorted.failed > 0)
+            state.SkipWithError("a page failed");
+        state.counters["fleet_first_ms"] = first.max;
+        state.counters["fleet_p50_ms"] = fleetPage.p50;
+        state.counters["fleet_p95_ms"] = fleetPage.p95;
+        state.counters["overdue_p95_ms"] = list.p95;
+        state.counters["overdue_sorted_p95_ms"] = sorted.p95;
+    }
+    state.counters["overdue_jobs"] = double(
+        made->office.scalar("SELECT overdue FROM quorvel.vessel_summary WHERE vessel_id = $1",
+                            {pg::number(made->firstVessel)}));
+}
+
 } // namespace
 
 BENCHMARK(SnapshotOf100000Jobs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -317,3 +361,4 @@ BENCHMARK(ChangesPackageOf2000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kChangeRounds - kSends);
 BENCHMARK(FiftyShipsAtOnce)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FleetPages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

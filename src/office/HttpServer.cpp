@@ -25,6 +25,8 @@ QByteArray HttpServer::reasonPhrase(int status) {
     switch (status) {
     case 200:
         return "OK";
+    case 303:
+        return "See Other";
     case 400:
         return "Bad Request";
     case 401:
@@ -43,6 +45,8 @@ QByteArray HttpServer::reasonPhrase(int status) {
         return "Length Required";
     case 413:
         return "Content Too Large";
+    case 429:
+        return "Too Many Requests";
     case 431:
         return "Request Header Fields Too Large";
     case 503:

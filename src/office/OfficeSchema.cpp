@@ -45,6 +45,27 @@ const char* const kTables[] = {
     " REFERENCES quorvel.vessel, identity text NOT NULL, generation integer NOT NULL,"
     " last_seq bigint NOT NULL, part integer NOT NULL, parts integer NOT NULL,"
     " body bytea NOT NULL, PRIMARY KEY (vessel_id, part))",
+    // The people who read the fleet's pages; a viewer sees only the vessels named for him.
+    "CREATE TABLE IF NOT EXISTS quorvel.office_user (id serial PRIMARY KEY,"
+    " name text NOT NULL UNIQUE, role text NOT NULL CHECK (role IN ('superintendent', 'viewer')),"
+    " password_hash text NOT NULL, created_at timestamptz NOT NULL DEFAULT now())",
+    "CREATE TABLE IF NOT EXISTS quorvel.office_user_vessel (user_id integer NOT NULL"
+    " REFERENCES quorvel.office_user ON DELETE CASCADE, vessel_id integer NOT NULL"
+    " REFERENCES quorvel.vessel, PRIMARY KEY (user_id, vessel_id))",
+    // Sessions by the hash of their token alone, so a copy of the database signs nobody in.
+    "CREATE TABLE IF NOT EXISTS quorvel.web_session (token_hash bytea PRIMARY KEY,"
+    " user_id integer NOT NULL REFERENCES quorvel.office_user ON DELETE CASCADE,"
+    " csrf text NOT NULL, expires_at timestamptz NOT NULL)",
+    // Wrong passwords in a row per name typed (also names that are no user, so that the
+    // answer tells nobody which names exist).
+    "CREATE TABLE IF NOT EXISTS quorvel.sign_in_failure (name text PRIMARY KEY,"
+    " failures integer NOT NULL, not_before timestamptz NOT NULL)",
+    // The fleet page's counts per vessel, made again when the vessel's register or the day
+    // moved on, so that the page reads 50 rows instead of counting millions of jobs.
+    "CREATE TABLE IF NOT EXISTS quorvel.vessel_summary (vessel_id integer PRIMARY KEY"
+    " REFERENCES quorvel.vessel, day date NOT NULL, generation integer NOT NULL,"
+    " last_seq bigint NOT NULL, overdue bigint NOT NULL, due_soon bigint NOT NULL,"
+    " certificates bigint NOT NULL)",
 };
 
 // Besides each copy's key: what the fleet page asks most, per vessel: jobs by due date,
@@ -58,6 +79,11 @@ const ExtraIndex kExtraIndexes[] = {
     {"Jobber", "\"HListGTID\", \"GangTForfall\""},
     {"Gangtimer", "\"CompNr\""},
     {"Historikk", "\"JobbID\""},
+    // A component's page: its jobs, history, spare parts and readings.
+    {"Jobber", "\"UNDERCOMPN\""},
+    {"Historikk", "\"UNDERCOMPN\""},
+    {"ResDeler", "\"UnderCompN\""},
+    {"GangtimerLogg", "\"CompNr\""},
 };
 
 QByteArray columnType(const TableLayout& table, int column) {

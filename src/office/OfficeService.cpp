@@ -1,9 +1,9 @@
 #include "office/OfficeService.h"
 
 #include "office/PackageIntake.h"
+#include "office/RequestLog.h"
 #include "office/WorkerDatabase.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,15 +29,6 @@ HttpResponse failure(int status, const QString& reason) {
 HttpResponse unreachable(const QString& why) {
     std::fprintf(stderr, "%s\n", qPrintable(why));
     return failure(503, QStringLiteral("The office database cannot be reached; try again later."));
-}
-
-void logRequest(const HttpRequest& request, const QString& who, int status, qint64 ms) {
-    // Only what names the request: never a header, so never a token.
-    std::fprintf(stderr, "%s %s %s %s %s %d %lld bytes %lld ms\n",
-                 qPrintable(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)),
-                 qPrintable(request.peer.toString()), request.method.constData(),
-                 request.path.constData(), qPrintable(who.isEmpty() ? QStringLiteral("-") : who),
-                 status, static_cast<long long>(request.body.size()), static_cast<long long>(ms));
 }
 
 } // namespace

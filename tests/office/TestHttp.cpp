@@ -30,7 +30,9 @@ HttpReply httpRequest(quint16 port, const QByteArray& method, const QByteArray& 
     return {reply.mid(9, 3).toInt(), reply.mid(end + 4)};
 }
 
-ServerProcess::ServerProcess(const QProcessEnvironment& environment) : m_environment(environment) {}
+ServerProcess::ServerProcess(const QProcessEnvironment& environment, const QStringList& arguments,
+                             const QString& errorLog)
+    : m_environment(environment), m_arguments(arguments), m_errorLog(errorLog) {}
 
 ServerProcess::~ServerProcess() {
     kill();
@@ -40,8 +42,12 @@ bool ServerProcess::start(int timeoutMs) {
     kill();
     m_process = std::make_unique<QProcess>();
     m_process->setProcessEnvironment(m_environment);
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start(QStringLiteral(QUORVEL_OFFICE_TOOL), {"serve", "--listen", "127.0.0.1:0"});
+    if (m_errorLog.isEmpty())
+        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else
+        m_process->setStandardErrorFile(m_errorLog, QIODevice::Append);
+    m_process->start(QStringLiteral(QUORVEL_OFFICE_TOOL),
+                     QStringList{"serve", "--listen", "127.0.0.1:0"} + m_arguments);
     if (!m_process->waitForStarted(timeoutMs))
         return false;
     const QDeadlineTimer deadline(timeoutMs);

@@ -17,7 +17,10 @@ HttpReply httpRequest(quint16 port, const QByteArray& method, const QByteArray& 
 // `quorvel-office serve` on a free loopback port, stopped (killed) at the end.
 class ServerProcess {
 public:
-    explicit ServerProcess(const QProcessEnvironment& environment);
+    // `arguments`: more options of serve; `errorLog`: a file for its standard error, which
+    // else goes to the test's.
+    explicit ServerProcess(const QProcessEnvironment& environment,
+                           const QStringList& arguments = {}, const QString& errorLog = {});
     ~ServerProcess();
     // False when it did not come up within the time given.
     bool start(int timeoutMs = 20000);
@@ -27,6 +30,8 @@ public:
 
 private:
     QProcessEnvironment m_environment;
+    QStringList m_arguments;
+    QString m_errorLog;
     std::unique_ptr<QProcess> m_process;
     quint16 m_port = 0;
 };

@@ -1,12 +1,15 @@
 #include "OfficeCommands.h"
 
+#include "PasswordPrompt.h"
 #include "office/ChainVerify.h"
 #include "office/HttpServer.h"
 #include "office/JournalCheck.h"
 #include "office/OfficeSchema.h"
 #include "office/OfficeService.h"
+#include "office/OfficeUsers.h"
 #include "office/PackageFiles.h"
 #include "office/Vessels.h"
+#include "office/WebSite.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -110,24 +113,58 @@ int listVessels(const QByteArray& conninfo) {
     return 0;
 }
 
-int serve(const QByteArray& conninfo, const QString& listen, int workers) {
+int addUser(const QByteArray& conninfo, const QString& name, const QString& role,
+            const QStringList& vessels) {
+    const std::optional<office::OfficeRole> parsed = office::roleNamed(role);
+    if (!parsed) {
+        std::fprintf(stderr, "quorvel-office: --role wants superintendent or viewer.\n");
+        return 2;
+    }
+    QString problem;
+    const std::optional<QString> password = readNewPassword(&problem);
+    if (!password) {
+        std::fprintf(stderr, "quorvel-office: %s\n", qPrintable(problem));
+        return 2;
+    }
+    auto db = connect(conninfo);
+    if (!db)
+        return 1;
+    if (Status status = office::addOfficeUser(*db, name, *parsed, *password, vessels); !status) {
+        std::fprintf(stderr, "quorvel-office: %s\n", qPrintable(status.message()));
+        return db->lastFailure().message.isEmpty() ? 2 : 1;
+    }
+    std::printf("The user \"%s\" is added.\n", qPrintable(name.trimmed()));
+    return 0;
+}
+
+int serve(const QByteArray& conninfo, const ServeOptions& options) {
     QHostAddress host;
     quint16 port = 0;
-    if (!parseListen(listen, &host, &port)) {
+    if (!parseListen(options.listen, &host, &port)) {
         std::fprintf(stderr, "quorvel-office: --listen wants HOST:PORT, not \"%s\".\n",
-                     qPrintable(listen));
+                     qPrintable(options.listen));
         return 2;
     }
     Result<office::RegisterLayout> layout = office::registerLayout();
     if (!layout)
         return failed(layout.message());
     const auto service = std::make_shared<office::OfficeService>(conninfo, *layout);
+    office::SiteSettings settings;
+    if (!options.dateFormat.isEmpty())
+        settings.dateFormat = options.dateFormat;
+    settings.secureCookies = options.behindTls;
+    const auto site = std::make_shared<office::WebSite>(conninfo, settings);
     office::HttpLimits limits;
-    limits.workers = workers;
+    limits.workers = options.workers;
     office::HttpServer server(
-        [service](const office::HttpRequest& request) { return service->handle(request); }, limits);
+        [service, site](const office::HttpRequest& request) {
+            return request.path.startsWith("/api/") ? service->handle(request)
+                                                    : site->handle(request);
+        },
+        limits);
     if (!server.listen(host, port))
-        return failed(QStringLiteral("Cannot listen on %1: %2").arg(listen, server.errorString()));
+        return failed(
+            QStringLiteral("Cannot listen on %1: %2").arg(options.listen, server.errorString()));
     std::printf("Listening on %s:%u\n", qPrintable(server.serverAddress().toString()),
                 unsigned(server.serverPort()));
     std::fflush(stdout);

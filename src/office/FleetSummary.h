@@ -1,0 +1,27 @@
+#pragma once
+
+#include "office/OfficeUsers.h"
+
+#include <QDate>
+
+// One row of the fleet page per vessel.
+namespace office {
+
+struct VesselSummary {
+    int id = 0;
+    QString name;
+    qint64 overdue = 0, dueSoon = 0, certificates = 0;
+    QString lastPackageAt;             // ISO 8601 UTC; "" when nothing came
+    bool silent = false;               // nothing came for kSilentDays
+    std::optional<bool> chainVerified; // nothing: never checked
+};
+
+inline constexpr int kSilentDays = 7;
+
+// The vessels `user` sees, worst first: most overdue jobs, then certificates expiring,
+// then jobs due soon. The counts are made again for a vessel whose register or whose day
+// moved on since they were last made, and kept for the next reader.
+Result<QList<VesselSummary>> fleetSummary(pg::Connection& db, const OfficeUser& user,
+                                          const QDate& today);
+
+} // namespace office

@@ -1,0 +1,53 @@
+#include "office/JobConditions.h"
+
+namespace office {
+
+namespace {
+
+QByteArray iso(const QDate& date) {
+    return date.toString(Qt::ISODate).toUtf8();
+}
+
+// A calendar job without due hours, due on a day from `from` (or any earlier) up to the
+// day before `before`; '0000' keeps out empty and malformed dates.
+QByteArray calendarDue(SqlText& sql, const QByteArray& from, const QDate& before) {
+    return "(j.\"IsDateJob\" <> 0 AND coalesce(j.\"GangTForfall\", 0) = 0 AND j.\"ForfDato\" >= " +
+           from + " AND j.\"ForfDato\" < " + sql.bind(iso(before)) + ')';
+}
+
+} // namespace
+
+// The columns of the overdue rows: those the lists show, so that the rows sorted are narrow.
+const char kShown[] = "j.vessel_id, j.\"UNDERCOMPN\", j.\"Jobbordre\", j.\"Jobbdescr\","
+                      " j.\"JobbType\", j.\"Department\", j.\"ForfDato\", j.\"GangTForfall\","
+                      " j.\"HListGTID\"";
+
+QByteArray overdueJobs(SqlText& sql, const QDate& today, const QByteArray& vessels) {
+    // Two branches as on the ship: calendar jobs on the due-date index, running-hour jobs
+    // from each counter's reading on the (HListGTID, GangTForfall) index.
+    // `vessels` names vessel_id unqualified: each branch reads one table that has it.
+    const QByteArray byDate = QByteArray("SELECT ") + kShown + " FROM quorvel.\"Jobber\" j WHERE " +
+                              vessels + " AND " + calendarDue(sql, "'0000'", today.addDays(1));
+    const QByteArray byHours = QByteArray("SELECT ") + kShown +
+                               " FROM (SELECT vessel_id, \"CompNr\", max(\"Idag\") AS hours"
+                               " FROM quorvel.\"Gangtimer\" WHERE " +
+                               vessels +
+                               " GROUP BY vessel_id, \"CompNr\") c JOIN quorvel.\"Jobber\" j"
+                               " ON j.vessel_id = c.vessel_id AND j.\"HListGTID\" = c.\"CompNr\""
+                               " WHERE j.\"GangTForfall\" > 0 AND j.\"GangTForfall\" <= c.hours"
+                               " AND coalesce(j.\"IsDateJob\", 0) = 0";
+    return '(' + byDate + " UNION ALL " + byHours + ')';
+}
+
+QByteArray dueSoon(SqlText& sql, const QDate& today) {
+    return calendarDue(sql, sql.bind(iso(today.addDays(1))), today.addDays(kDueSoonDays + 1));
+}
+
+QByteArray certificateExpiring(SqlText& sql, const QDate& today) {
+    // The certificates live under main component 112, as on the ship.
+    return "(left(j.\"UNDERCOMPN\", 3) = '112' AND " +
+           calendarDue(sql, sql.bind(iso(today.addDays(1))), today.addDays(kCertificateDays + 1)) +
+           ')';
+}
+
+} // namespace office

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "office/SqlText.h"
+
+#include <QDate>
+
+// Which of a vessel's jobs are overdue, due soon or certificates about to expire, as the
+// ship decides it: a calendar job by its due date (due today counts as overdue), a
+// running-hour job by its counter's highest reading. Jobs are rows `j` of the office's
+// copy of Jobber.
+namespace office {
+
+inline constexpr int kDueSoonDays = 14;
+inline constexpr int kCertificateDays = 30;
+
+// Rows of Jobber (the columns the lists show, alias j) that are overdue on `today`, of the vessels that
+// `vessels` (a condition on the column vessel_id, unqualified) keeps.
+QByteArray overdueJobs(SqlText& sql, const QDate& today, const QByteArray& vessels);
+// Conditions on `j`.
+QByteArray dueSoon(SqlText& sql, const QDate& today);
+QByteArray certificateExpiring(SqlText& sql, const QDate& today);
+
+} // namespace office

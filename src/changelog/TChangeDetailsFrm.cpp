@@ -36,7 +36,6 @@ TChangeDetailsFrm::TChangeDetailsFrm(const Entry& entry, const QString& what, QW
     : QDialog(parent) {
     setObjectName(QStringLiteral("TChangeDetailsFrm"));
     setWindowTitle(QStringLiteral("Change details"));
-    resize(640, 360);
 
     const QString who = entry.user.isEmpty() ? QStringLiteral("no user") : entry.user;
     auto* heading =
@@ -55,6 +54,7 @@ TChangeDetailsFrm::TChangeDetailsFrm(const Entry& entry, const QString& what, QW
         layout->addStretch();
     } else {
         layout->addWidget(fieldTable(changes, this));
+        resize(640, 360);
     }
     layout->addLayout(rightAlignedRow({close}));
     ui::applyDialogRules(this, close);

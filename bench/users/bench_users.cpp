@@ -1,9 +1,13 @@
 // Sign-in (one Argon2id check with the interactive limits), and the change log of 100,000
 // journal rows filtered to a month: read with its first screen of lines (log:1) against a
-// bare query of the same rows (log:0), and every line in words as the printed log needs
-// (log:2).
+// bare query of the same rows (log:0), every line in words as the printed log needs (log:2),
+// and the window's opening (log:3): the month read into the view's model and the first screen
+// of lines drawn from it. The window reads its list of user names only when that box is used,
+// since finding every name reads the whole journal.
 #include "changelog/ChangeLog.h"
+#include "changelog/ChangeLogModel.h"
 #include "changelog/ChangeWords.h"
+#include "changelog/FilterCheck.h"
 #include "data/Sql.h"
 #include "data/TDataForm.h"
 #include "users/Session.h"
@@ -123,6 +127,15 @@ void ChangeLogMonth(benchmark::State& state) {
                                              row.text(4), row.text(5), row.text(6), row.text(7)});
                       }),
                   "bare query");
+        } else if (state.range(0) == 3) {
+            check(changelog::read(db, filter, &entries), "change log");
+            changelog::ChangeLogModel model;
+            model.setEntries(std::move(entries), db);
+            for (int row = 0; row < std::min(kFirstScreen, model.rowCount()); ++row)
+                for (int column = 0; column < model.columnCount(); ++column)
+                    benchmark::DoNotOptimize(model.index(row, column).data());
+            rows = std::size_t(model.rowCount());
+            continue;
         } else {
             check(changelog::read(db, filter, &entries), "change log");
             changelog::Subjects subjects(db);
@@ -140,4 +153,10 @@ void ChangeLogMonth(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(SignIn)->Unit(benchmark::kMillisecond);
-BENCHMARK(ChangeLogMonth)->ArgName("log")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChangeLogMonth)
+    ->ArgName("log")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond);

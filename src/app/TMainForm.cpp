@@ -5,6 +5,7 @@
 #include "data/TDataForm.h"
 #include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
+#include "users/CommandMark.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@ TMainForm::TMainForm(TDataForm& data, const Settings& settings, QWidget* parent)
     resize(1000, 700);
 
     createActions();
+    users::markCommand(actChangeLog, users::CommandGroup::Look);
     createMenus();
     createToolBar();
 

@@ -82,6 +82,7 @@ private slots:
     void SpeedButton1Click();                        // expired-jobs search
     void SpeedButton3Click();                        // today's expired jobs
     void ViewJobsDueSoonClick();                     // jobs due soon (Ctrl+Shift+E)
+    void ChangeLog1Click();                          // the change log
     void SpeedButton2Click();                        // reports
     void SpeedButton21Click(bool fromDoubleClick);   // history: more information
     void SpeedButton16Click();                       // history: delete (hidden button)
@@ -147,6 +148,7 @@ private:
     QAction* actSupplierList;
     QAction* actTodaysExpiredJobs;
     QAction* actJobsDueSoon;
+    QAction* actChangeLog;
     QAction* actExpandAll;
     QAction* actCollapseAll;
     // Edit

@@ -1,6 +1,7 @@
 #include "changelog/ChangeLogReport.h"
 
 #include "changelog/ChangeWords.h"
+#include "changelog/FilterCheck.h"
 #include "data/Dates.h"
 #include "reports/TemplateParts.h"
 
@@ -45,6 +46,9 @@ QString filterHeading(const Filter& filter) {
         parts << QStringLiteral("user %1").arg(filter.user);
     if (!filter.component.isEmpty())
         parts << QStringLiteral("component %1").arg(filter.component);
+    for (const KindChoice& choice : kindChoices())
+        if (choice.kind == filter.kind && filter.kind != RecordKind::Any)
+            parts << QStringLiteral("%1 only").arg(choice.words.toLower());
     QString heading = parts.isEmpty() ? QStringLiteral("All changes") : parts.join(u' ');
     heading[0] = heading[0].toUpper();
     return heading;

@@ -26,7 +26,8 @@ private:
     QString m_heading; // the period and the user asked for
 };
 
-// "From 01.02.2027 to 28.02.2027, user Kari": what the filter asked, as the heading says it.
+// "From 01.02.2027 to 28.02.2027 user Kari jobs only": what the filter asked, as the heading
+// says it.
 QString filterHeading(const Filter& filter);
 
 // The log of `filter` laid out; the empty message when no change passes it.

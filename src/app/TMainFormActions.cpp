@@ -63,6 +63,8 @@ const QList<TMainForm::ActionRow>& TMainForm::actionRows() {
         {&M::actSupplierList,              "actSupplierList",              "Address list of suppliers",                 ctrl(Qt::Key_A),      App, Menu,   "Show",  false, On,  &M::SpeedButton5Click},
         {&M::actTodaysExpiredJobs,         "actTodaysExpiredJobs",         "View todays expired jobs",                  {},                   App, Menu,   "Show",  false, On,  &M::SpeedButton3Click},
         {&M::actJobsDueSoon,               "actJobsDueSoon",               "View jobs due soon",                        ctrlShift(Qt::Key_E), App, Menu,   "Show",  false, On,  &M::ViewJobsDueSoonClick},
+        {&M::actPostponedJobs,             "actPostponedJobs",             "Postponed jobs",                            {},                   App, Menu,   "Show",  false, On,  &M::PostponedJobsClick},
+        {&M::actSignHistory,               "actSignHistory",               "Sign history..",                            {},                   App, Menu,   "Show",  false, On,  &M::SignHistoryClick},
         {&M::actExpandAll,                 "actExpandAll",                 "Tree -> Expand all",                        ctrl(Qt::Key_U),      App, Menu,   "Show",  true,  On,  &M::reeExpandall2Click},
         {&M::actCollapseAll,               "actCollapseAll",               "Tree -> Collapse all",                      ctrl(Qt::Key_D),      App, Menu,   "Show",  false, On,  &M::reeCollapseall1Click},
 

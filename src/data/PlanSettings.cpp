@@ -38,6 +38,8 @@ SettingsRead readSettings(const QString& iniPath) {
     take("RateDays", &read.settings.rateDays);
     take("DueSoonDays", &read.settings.dueSoonDays);
     take("DueSoonHours", &read.settings.dueSoonHours);
+    take("MaxPostponeDays", &read.settings.maxPostponeDays);
+    take("MaxPostponeHours", &read.settings.maxPostponeHours);
     return read;
 }
 

@@ -5,13 +5,16 @@
 
 // How far ahead the program plans, from Quorvel.ini: RateDays (the days of readings the
 // rate of running hours averages), DueSoonDays and DueSoonHours (how near a due date or
-// due hours make a job due soon).
+// due hours make a job due soon), MaxPostponeDays and MaxPostponeHours (how far past its
+// due value a job may be postponed).
 namespace planning {
 
 struct PlanSettings {
     int rateDays = 90;
     int dueSoonDays = 14;
     int dueSoonHours = 50;
+    int maxPostponeDays = 90;
+    int maxPostponeHours = 500;
 };
 
 struct SettingsRead {
@@ -22,7 +25,7 @@ struct SettingsRead {
     QString notice() const;
 };
 
-// Reads the three settings; an absent one takes its default quietly, one that is not a
+// Reads these settings; an absent one takes its default quietly, one that is not a
 // positive whole number takes its default and is named in `ignored`.
 SettingsRead readSettings(const QString& iniPath);
 

@@ -2,13 +2,18 @@
 
 #include "app/ComponentDetails.h"
 #include "app/ReadFailure.h"
+#include "approval/SignedColumn.h"
 #include "data/TDataForm.h"
+#include "postpone/PostponedJobs.h"
 #include "search/PlanTint.h"
 #include "ui/KeyedList.h"
+#include "users/CommandMark.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -51,6 +56,8 @@ Status fillList(QTreeWidget* list, const Result<details::Rows>& read, const QStr
 
 // The Jobs tab's last column, after the six of the job itself.
 const int kJobsEstimatedColumn = 6;
+// The History tab's last column, after the six of the entry.
+const int kHistorySignedColumn = 6;
 
 } // namespace
 
@@ -122,12 +129,28 @@ QWidget* DetailTabs::createJobsTab() {
     auto* edit = makeButton(QStringLiteral("btnEditJob"), QStringLiteral("Edit.."), page);
     auto* remove = makeButton(QStringLiteral("btnDeleteJob"), QStringLiteral("Delete"), page);
     auto* signOut = makeButton(QStringLiteral("btnSignOut"), QStringLiteral("Sign out"), page);
+    auto* postpone =
+        makeButton(QStringLiteral("btnPostponeJob"), QStringLiteral("Postpone job.."), page);
+    auto* postponeItem = new QAction(QStringLiteral("Postpone job.."), m_jobs);
+    postponeItem->setObjectName(QStringLiteral("actPostponeJob"));
+    auto* menu = new QMenu(m_jobs);
+    menu->setObjectName(QStringLiteral("JobsPopupMenu"));
+    menu->addAction(postponeItem);
+    for (QObject* command : std::initializer_list<QObject*>{postpone, postponeItem})
+        users::markCommand(command, users::CommandGroup::Approve);
+    m_jobs->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_jobs, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint& at) {
+        if (m_jobs->itemAt(at))
+            menu->popup(m_jobs->viewport()->mapToGlobal(at));
+    });
+    connect(postpone, &QPushButton::clicked, this, &DetailTabs::postponeJobRequested);
+    connect(postponeItem, &QAction::triggered, this, &DetailTabs::postponeJobRequested);
     connect(add, &QPushButton::clicked, this, &DetailTabs::addJobRequested);
     connect(edit, &QPushButton::clicked, this, [this] { emit editJobRequested(false); });
     connect(m_jobs, &QTreeWidget::itemDoubleClicked, this, [this] { emit editJobRequested(true); });
     connect(remove, &QPushButton::clicked, this, &DetailTabs::deleteJobRequested);
     connect(signOut, &QPushButton::clicked, this, &DetailTabs::signOutRequested);
-    return makePage(m_jobs, {add, edit, remove, signOut});
+    return makePage(m_jobs, {add, edit, remove, signOut, postpone});
 }
 
 QWidget* DetailTabs::createHistoryTab() {
@@ -139,7 +162,8 @@ QWidget* DetailTabs::createHistoryTab() {
                                    {"Date completed", 90},
                                    {"Running hours completed", 140},
                                    {"Job name", 140},
-                                   {"Job type", 0}});
+                                   {"Job type", 70},
+                                   {"Signed", 0}});
     auto* moreInfo =
         makeButton(QStringLiteral("btnHistoryMoreInfo"), QStringLiteral("More information"), page);
     // Hidden: the edit and the service report are not built; delete is reached only from
@@ -151,11 +175,16 @@ QWidget* DetailTabs::createHistoryTab() {
                                      QStringLiteral("Add service report"), page, false);
     for (QPushButton* hidden : {edit, remove, serviceReport})
         hidden->setVisible(false);
+    m_signHistory =
+        makeButton(QStringLiteral("btnSignHistory"), QStringLiteral("Sign history.."), page);
+    m_signHistory->setVisible(false);
+    users::markCommand(m_signHistory, users::CommandGroup::Approve);
+    connect(m_signHistory, &QPushButton::clicked, this, &DetailTabs::signHistoryRequested);
     connect(moreInfo, &QPushButton::clicked, this, [this] { emit historyInfoRequested(false); });
     connect(m_history, &QTreeWidget::itemDoubleClicked, this,
             [this] { emit historyInfoRequested(true); });
     connect(remove, &QPushButton::clicked, this, &DetailTabs::deleteHistoryRequested);
-    return makePage(m_history, {moreInfo, edit, remove, serviceReport});
+    return makePage(m_history, {moreInfo, edit, remove, serviceReport, m_signHistory});
 }
 
 QWidget* DetailTabs::createSparePartsTab() {
@@ -212,12 +241,21 @@ Status DetailTabs::showJobs(const QString& number) {
                                   QStringLiteral("The jobs"));
     search::showPlans(m_jobs, kJobsEstimatedColumn, m_data.db(), m_data.planSettings(),
                       read ? read->jobs : QList<Job>());
+    // A failed read of the postponements leaves the rows unmarked, as before there were any.
+    const Result<QSet<qint64>> postponed = postpone::postponedJobIds(m_data.db());
+    search::showPostponed(m_jobs, kJobsEstimatedColumn, postponed ? *postponed : QSet<qint64>());
     return shown;
 }
 
 Status DetailTabs::showHistory(const QString& number) {
-    return fillList(m_history, details::loadHistory(m_data.db(), number),
-                    QStringLiteral("The history"));
+    const Status shown = fillList(m_history, details::loadHistory(m_data.db(), number),
+                                  QStringLiteral("The history"));
+    const Status signatures =
+        approval::showSignatures(m_history, kHistorySignedColumn, m_data.db(), number);
+    m_signHistory->setVisible(!m_history->isColumnHidden(kHistorySignedColumn));
+    if (!shown)
+        return shown;
+    return signatures ? signatures : readFailure(QStringLiteral("The signatures"), signatures);
 }
 
 Status DetailTabs::showSpareParts(const QString& number) {

@@ -41,8 +41,10 @@ signals:
     void editJobRequested(bool fromDoubleClick);
     void deleteJobRequested();
     void signOutRequested();
+    void postponeJobRequested();
     void historyInfoRequested(bool fromDoubleClick);
     void deleteHistoryRequested(); // from a hidden button
+    void signHistoryRequested();
     void addSparePartRequested();
     void editSparePartRequested(bool fromDoubleClick);
     void deleteSparePartRequested();
@@ -66,5 +68,6 @@ private:
     QTextEdit* m_info;
     QTreeWidget* m_jobs;
     QTreeWidget* m_history;
+    QPushButton* m_signHistory; // shown only on a register with users
     QTreeWidget* m_spareParts;
 };

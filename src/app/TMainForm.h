@@ -76,6 +76,9 @@ private slots:
     void EditJobClick(bool fromDoubleClick);
     void DeleteJobClick();
     void SignOutClick();
+    void PostponeJobClick();
+    void PostponedJobsClick();
+    void SignHistoryClick();
     void Nyttelementihovedlisteforgangtimer1Click(); // running-hour main list
     void SpeedButton4Click();                        // component list (Ctrl+L)
     void Nyttkomponent1Click();                      // sub-component editor (hidden item)
@@ -149,6 +152,8 @@ private:
     QAction* actTodaysExpiredJobs;
     QAction* actJobsDueSoon;
     QAction* actChangeLog;
+    QAction* actPostponedJobs;
+    QAction* actSignHistory; // shown only on a register with users
     QAction* actExpandAll;
     QAction* actCollapseAll;
     // Edit

@@ -64,6 +64,8 @@ const QList<TMainForm::ActionRow>& TMainForm::actionRows() {
         {&M::actTodaysExpiredJobs,         "actTodaysExpiredJobs",         "View todays expired jobs",                  {},                   App, Menu,   "Show",  false, On,  &M::SpeedButton3Click},
         {&M::actJobsDueSoon,               "actJobsDueSoon",               "View jobs due soon",                        ctrlShift(Qt::Key_E), App, Menu,   "Show",  false, On,  &M::ViewJobsDueSoonClick},
         {&M::actChangeLog,                 "actChangeLog",                 "Change log..",                              {},                   App, Menu,   "Show",  false, On,  &M::ChangeLog1Click},
+        {&M::actPostponedJobs,             "actPostponedJobs",             "Postponed jobs",                            {},                   App, Menu,   "Show",  false, On,  &M::PostponedJobsClick},
+        {&M::actSignHistory,               "actSignHistory",               "Sign history..",                            {},                   App, Menu,   "Show",  false, On,  &M::SignHistoryClick},
         {&M::actExpandAll,                 "actExpandAll",                 "Tree -> Expand all",                        ctrl(Qt::Key_U),      App, Menu,   "Show",  true,  On,  &M::reeExpandall2Click},
         {&M::actCollapseAll,               "actCollapseAll",               "Tree -> Collapse all",                      ctrl(Qt::Key_D),      App, Menu,   "Show",  false, On,  &M::reeCollapseall1Click},
 

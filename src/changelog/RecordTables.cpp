@@ -7,7 +7,7 @@ namespace changelog {
 
 namespace {
 
-constexpr std::array<RecordTable, 11> kTables = {{
+constexpr std::array<RecordTable, 14> kTables = {{
     {"HovedComp", "Main component", "CompNr", "Navnet", "CompNr", RecordKind::Components},
     {"UnderComp", "Component", "UnderKompNr", "Teksten", "UnderKompNr", RecordKind::Components},
     {"Spesifikasjoner", "Specification", "UnderKompNr", nullptr, "UnderKompNr",
@@ -19,6 +19,9 @@ constexpr std::array<RecordTable, 11> kTables = {{
     {"Leverandoer", "Supplier", "ID", "NAVN", nullptr, RecordKind::Suppliers},
     {"Gangtimer", "Counter", "Id", nullptr, "CompNr", RecordKind::Counters},
     {"GangtimerLogg", "Reading", "rowid", nullptr, "CompNr", RecordKind::Counters},
+    {"Utsettelser", "Postponement", "ID", "Grunn", nullptr, RecordKind::Jobs},
+    {"HistorikkSignatur", "Signature", "ID", "Hvem", nullptr, RecordKind::History},
+    {"HistorikkRettelse", "Correction", "ID", nullptr, nullptr, RecordKind::History},
     {"Meta", "Register setting", "rowid", nullptr, nullptr, RecordKind::Register},
 }};
 

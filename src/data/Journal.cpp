@@ -85,7 +85,9 @@ Status failure(sqlite3* handle) {
 } // namespace
 
 const QStringList& journaledTables() {
-    static const QStringList tables = schema::tableNames() + QStringList{"GangtimerLogg"};
+    static const QStringList tables =
+        schema::tableNames() +
+        QStringList{"GangtimerLogg", "Utsettelser", "HistorikkSignatur", "HistorikkRettelse"};
     return tables;
 }
 

@@ -18,7 +18,8 @@ namespace journal {
 
 inline constexpr char kTable[] = "Endringslogg";
 
-// The tables whose rows are journaled: the ten of the layout and the reading log.
+// The tables whose rows are journaled: the ten of the layout, the reading log, and the
+// postponements, signatures and corrections the chief engineer approves.
 const QStringList& journaledTables();
 
 // Registers the SQL functions the triggers call and the hooks that end a transaction's

@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 
+#include "data/ApprovalTables.h"
 #include "data/Dates.h"
 #include "data/FoldedCopies.h"
 #include "data/Journal.h"
@@ -130,6 +131,10 @@ Status createCurrent(QSqlDatabase& db) {
         if (Status status = createReadingLog(db, dates::today()); !status)
             return status;
         if (Status status = addReadingMistakeMark(db); !status)
+            return status;
+        if (Status status = createPostponementTable(db); !status)
+            return status;
+        if (Status status = createSignatureTables(db); !status)
             return status;
         // Last, so that its triggers name every column of the tables above.
         if (Status status = journal::create(db); !status)

@@ -1,5 +1,6 @@
 #include "data/SchemaSteps.h"
 
+#include "data/ApprovalTables.h"
 #include "data/CaseBlindColumns.h"
 #include "data/Dates.h"
 #include "data/FoldedCopies.h"
@@ -32,6 +33,10 @@ const std::vector<Step>& steps() {
          [](QSqlDatabase& db) { return createUsersTable(db); }},
         {9, QStringLiteral("the change journal's chain of hashes and its index of whole rows"),
          [](QSqlDatabase& db) { return journal::createChain(db); }},
+        {10, QStringLiteral("the postponements of jobs"),
+         [](QSqlDatabase& db) { return createPostponementTable(db); }},
+        {11, QStringLiteral("signatures and corrections of history entries"),
+         [](QSqlDatabase& db) { return createSignatureTables(db); }},
     };
     return all;
 }

@@ -63,6 +63,8 @@ planning::SettingsRead Settings::planSettings() const {
     take("RateDays", &read.settings.rateDays);
     take("DueSoonDays", &read.settings.dueSoonDays);
     take("DueSoonHours", &read.settings.dueSoonHours);
+    take("MaxPostponeDays", &read.settings.maxPostponeDays);
+    take("MaxPostponeHours", &read.settings.maxPostponeHours);
     return read;
 }
 

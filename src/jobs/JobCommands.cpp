@@ -1,7 +1,9 @@
 #include "jobs/JobCommands.h"
 
+#include "data/ApprovalTables.h"
 #include "data/TDataForm.h"
 #include "jobs/JobStore.h"
+#include "jobs/SignedHistory.h"
 #include "jobs/TEditJobFrm.h"
 #include "jobs/TJobInfoFrm.h"
 #include "jobs/TNyHistorikkFKomp.h"
@@ -118,6 +120,17 @@ ui::CommandResult deleteJob(QWidget* parent, TDataForm& data, std::optional<qint
     }
     ui::CommandResult result;
     result.rows = Data::Jobs;
+    // Signed history is kept, and with it the job it belongs to: say so instead of asking.
+    const Result<bool> signedEntries = history::jobHasSignedEntries(data.db(), *jobId);
+    if (!signedEntries) {
+        ui::failure(parent, QStringLiteral("The job could not be read."), signedEntries.status());
+        return result;
+    }
+    if (*signedEntries) {
+        ui::information(parent, QLatin1String(schema::kSignedJobKept));
+        result.focusList = true;
+        return result;
+    }
     if (!ui::question(parent, QStringLiteral("Deleting this job will have affects on history "
                                              "assosiated with the job! Are you sure you want to "
                                              "delete this job?"))) {

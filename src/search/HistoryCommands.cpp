@@ -1,4 +1,6 @@
+#include "data/ApprovalTables.h"
 #include "data/TDataForm.h"
+#include "jobs/SignedHistory.h"
 #include "search/HistoryEntry.h"
 #include "search/SearchCommands.h"
 #include "search/TFilterHistoryFrm.h"
@@ -38,6 +40,8 @@ ui::CommandResult showHistoryEntry(QWidget* parent, TDataForm& data,
         return result;
     }
     window.exec();
+    if (window.corrected())
+        result.changed = ui::Data::History;
     return result;
 }
 
@@ -48,6 +52,17 @@ ui::CommandResult deleteHistoryEntry(QWidget* parent, TDataForm& data,
         return {};
     }
     ui::CommandResult result = onHistoryList();
+    const Result<bool> signedEntry = history::isSigned(data.db(), *historyId);
+    if (!signedEntry) {
+        ui::failure(parent, QStringLiteral("The history entry could not be read."),
+                    signedEntry.status());
+        return result;
+    }
+    if (*signedEntry) {
+        ui::information(parent, QLatin1String(schema::kSignedEntryKept));
+        result.focusList = true;
+        return result;
+    }
     if (!ui::question(parent,
                       QStringLiteral("Are you sure you want to delete this history entry?"))) {
         result.focusList = true;

@@ -1,10 +1,12 @@
 #include "search/PlanTint.h"
 
 #include "data/Dates.h"
+#include "ui/KeyedList.h"
 
 #include <QHelpEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -30,6 +32,8 @@ namespace {
 // it. Twenty-odd brushes and tooltips per row made a list of ten thousand jobs slow to
 // fill and to clear.
 constexpr int StatusRole = Qt::UserRole + 1;
+// Set on the first cell of a row whose job is postponed.
+constexpr int PostponedRole = Qt::UserRole + 2;
 // The width of the frame that marks a selected tinted row.
 constexpr int kFrame = 2;
 
@@ -40,9 +44,9 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
         if (event->type() == QEvent::ToolTip && index.isValid()) {
-            const planning::DueStatus status = statusAt(index);
-            if (status != planning::DueStatus::NotDue) {
-                QToolTip::showText(event->globalPos(), planning::statusText(status), view);
+            const QString text = tooltipAt(index);
+            if (!text.isEmpty()) {
+                QToolTip::showText(event->globalPos(), text, view);
                 return true;
             }
         }
@@ -83,6 +87,16 @@ protected:
     }
 
 private:
+    static QString tooltipAt(const QModelIndex& index) {
+        QStringList parts;
+        const planning::DueStatus status = statusAt(index);
+        if (status != planning::DueStatus::NotDue)
+            parts << planning::statusText(status);
+        if (index.siblingAtColumn(0).data(PostponedRole).toBool())
+            parts << QStringLiteral("Postponed");
+        return parts.join(QLatin1Char('\n'));
+    }
+
     static planning::DueStatus statusAt(const QModelIndex& index) {
         const QVariant status = index.siblingAtColumn(0).data(StatusRole);
         return status.isValid() ? planning::DueStatus(status.toInt()) : planning::DueStatus::NotDue;
@@ -126,6 +140,25 @@ void showPlans(QTreeWidget* list, int estimatedColumn, const QSqlDatabase& db,
     const Result<QList<planning::JobPlan>> plans =
         planning::planJobs(db, jobs, dates::today(), settings);
     showPlans(list, estimatedColumn, plans ? *plans : QList<planning::JobPlan>());
+}
+
+void showPostponed(QTreeWidget* list, int estimatedColumn, const QSet<qint64>& postponed) {
+    paintStatusTints(list);
+    const QIcon mark = list->style()->standardIcon(QStyle::SP_MediaPause);
+    const QSignalBlocker quiet(list->model());
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        const bool isPostponed = postponed.contains(ui::keyOf(row).toLongLong());
+        if (!isPostponed && !shownPostponed(row))
+            continue;
+        row->setData(0, PostponedRole, isPostponed);
+        row->setIcon(estimatedColumn, isPostponed ? mark : QIcon());
+    }
+    list->viewport()->update();
+}
+
+bool shownPostponed(const QTreeWidgetItem* row) {
+    return row->data(0, PostponedRole).toBool();
 }
 
 } // namespace search

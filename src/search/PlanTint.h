@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QPalette>
+#include <QSet>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -30,5 +31,10 @@ void showPlans(QTreeWidget* list, int estimatedColumn, const QList<planning::Job
 // read leaves the rows without estimates, as the lists showed before there were any.
 void showPlans(QTreeWidget* list, int estimatedColumn, const QSqlDatabase& db,
                const planning::PlanSettings& settings, const JobList& jobs);
+// Marks the rows whose key (a job ID) is among `postponed`: a mark in the estimated column
+// and "Postponed" in the row's tooltip, beside its status; the tint stays as the plan has it.
+void showPostponed(QTreeWidget* list, int estimatedColumn, const QSet<qint64>& postponed);
+// Whether the row shows its job as postponed.
+bool shownPostponed(const QTreeWidgetItem* row);
 
 } // namespace search

@@ -1,9 +1,12 @@
 #include "search/THistorikkFrm.h"
 
 #include "data/TDataForm.h"
+#include "jobs/SignedHistory.h"
 #include "search/HistoryEntry.h"
+#include "search/TCorrectHistoryFrm.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
+#include "users/CommandMark.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -63,13 +66,47 @@ THistorikkFrm::THistorikkFrm(TDataForm& data, qint64 historyId, QWidget* parent)
 
     CloseBtn = named(new QPushButton(QStringLiteral("Close window"), this), "CloseBtn");
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+    CorrectsLabel = named(new QLabel(this), "CorrectsLabel");
+    CorrectsLabel->setVisible(false);
+    CorrectBtn = named(new QPushButton(QStringLiteral("Correct.."), this), "CorrectBtn");
+    CorrectBtn->setVisible(false);
+    users::markCommand(CorrectBtn, users::CommandGroup::Record);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(entry);
+    layout->addWidget(CorrectsLabel);
     layout->addWidget(job);
-    layout->addWidget(CloseBtn, 0, Qt::AlignRight);
+    layout->addLayout(rightAlignedRow({CorrectBtn, CloseBtn}));
 
     ui::applyDialogRules(this, nullptr);
     load(data, historyId);
+    if (m_read && m_found)
+        m_read = loadSignature(data, historyId);
+}
+
+Status THistorikkFrm::loadSignature(TDataForm& data, qint64 historyId) {
+    const Result<std::optional<qint64>> corrects = history::correctedEntry(data.db(), historyId);
+    if (!corrects)
+        return corrects.status();
+    if (*corrects) {
+        CorrectsLabel->setText(QStringLiteral("This entry corrects entry no. %1.").arg(**corrects));
+        CorrectsLabel->setVisible(true);
+    }
+    const Result<bool> signedEntry = history::isSigned(data.db(), historyId);
+    if (!signedEntry)
+        return signedEntry.status();
+    CorrectBtn->setVisible(*signedEntry);
+    connect(CorrectBtn, &QPushButton::clicked, this, [this, &data, historyId] {
+        const Result<std::optional<HistoryDetails>> read =
+            history::loadDetails(data.db(), historyId);
+        if (!read || !*read)
+            return;
+        TCorrectHistoryFrm correction(data, **read, this);
+        if (correction.exec() == QDialog::Accepted) {
+            m_corrected = true;
+            accept();
+        }
+    });
+    return Status::success();
 }
 
 void THistorikkFrm::load(TDataForm& data, qint64 historyId) {

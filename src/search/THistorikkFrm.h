@@ -22,6 +22,8 @@ public:
     const Status& readStatus() const { return m_read; }
     // False when no history row has the ID (deleted since it was listed).
     bool found() const { return m_found; }
+    // Whether a correction of the entry was saved from this window.
+    bool corrected() const { return m_corrected; }
 
     QLineEdit* ComponentEdit;
     QLineEdit* PerformedByEdit;
@@ -34,10 +36,15 @@ public:
     QLabel* DepartmentValue;
     QLabel* JobTypeValue;
     QPushButton* CloseBtn;
+    QLabel* CorrectsLabel;   // names the entry this one corrects
+    QPushButton* CorrectBtn; // only for a signed entry
 
 private:
     void load(TDataForm& data, qint64 historyId);
+    // Signed entries offer "Correct.."; a correction names the entry it corrects.
+    Status loadSignature(TDataForm& data, qint64 historyId);
 
     Status m_read = Status::success();
     bool m_found = false;
+    bool m_corrected = false;
 };

@@ -3,11 +3,15 @@
 #include "data/Dates.h"
 #include "data/TDataForm.h"
 #include "jobs/JobCommands.h"
+#include "postpone/PostponeCommands.h"
+#include "postpone/PostponeStore.h"
+#include "postpone/PostponedJobs.h"
 #include "search/PlanTint.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
 #include "ui/KeyedList.h"
 #include "ui/MessageBox.h"
+#include "users/CommandMark.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,8 +39,11 @@ TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
     CloseBtn = named(new QPushButton(QStringLiteral("Close window"), group), "CloseBtn");
     SignOutBtn = named(new QPushButton(QStringLiteral("Sign out job.."), group), "SignOutBtn");
     MoreInfoBtn = named(new QPushButton(QStringLiteral("More job info.."), group), "MoreInfoBtn");
+    PostponeBtn = named(new QPushButton(QStringLiteral("Postpone job.."), group), "PostponeBtn");
+    users::markCommand(PostponeBtn, users::CommandGroup::Approve);
     SignOutBtn->setEnabled(false);
     MoreInfoBtn->setEnabled(false);
+    PostponeBtn->setEnabled(false);
     JobsListView = ui::makeKeyedList(group, QStringLiteral("JobsListView"),
                                      {{"Comp. nr.", 70},
                                       {"Type", 40},
@@ -52,6 +59,7 @@ TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(SignOutBtn);
     buttons->addWidget(MoreInfoBtn);
+    buttons->addWidget(PostponeBtn);
     auto* inner = new QVBoxLayout(group);
     inner->addLayout(buttons);
     inner->addWidget(JobsListView);
@@ -60,11 +68,13 @@ TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
 
     QWidget::setTabOrder(CloseBtn, SignOutBtn);
     QWidget::setTabOrder(SignOutBtn, MoreInfoBtn);
-    QWidget::setTabOrder(MoreInfoBtn, JobsListView);
+    QWidget::setTabOrder(MoreInfoBtn, PostponeBtn);
+    QWidget::setTabOrder(PostponeBtn, JobsListView);
 
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(SignOutBtn, &QPushButton::clicked, this, &TSoekResFrm::SignOutBtnClick);
     connect(MoreInfoBtn, &QPushButton::clicked, this, &TSoekResFrm::MoreInfoBtnClick);
+    connect(PostponeBtn, &QPushButton::clicked, this, &TSoekResFrm::PostponeBtnClick);
     connect(JobsListView, &QTreeWidget::itemSelectionChanged, this, &TSoekResFrm::UpdateButtons);
     ui::applyDialogRules(this, SignOutBtn);
 }
@@ -88,13 +98,26 @@ void fillRows(QTreeWidget* list, const JobList& rows) {
 } // namespace
 
 void TSoekResFrm::FillFromQuery(const JobList& rows) {
+    m_rows = rows;
     fillRows(JobsListView, rows);
-    // A failed read leaves the rows without estimates, as the list showed before there were
-    // any.
-    const Result<QList<planning::JobPlan>> plans =
-        planning::planJobs(m_data.db(), rows, dates::today(), m_data.planSettings());
-    search::showPlans(JobsListView, kEstimatedColumn, plans ? *plans : QList<planning::JobPlan>());
+    showRowPlans();
     UpdateButtons();
+}
+
+void TSoekResFrm::showRowPlans(const QList<planning::JobPlan>* known) {
+    if (known) {
+        search::showPlans(JobsListView, kEstimatedColumn, *known);
+    } else {
+        // A failed read leaves the rows without estimates, as the list showed before there
+        // were any.
+        const Result<QList<planning::JobPlan>> plans =
+            planning::planJobs(m_data.db(), m_rows, dates::today(), m_data.planSettings());
+        search::showPlans(JobsListView, kEstimatedColumn,
+                          plans ? *plans : QList<planning::JobPlan>());
+    }
+    // Likewise a failed read of the postponements leaves the rows unmarked.
+    const Result<QSet<qint64>> postponed = postpone::postponedJobIds(m_data.db());
+    search::showPostponed(JobsListView, kEstimatedColumn, postponed ? *postponed : QSet<qint64>());
 }
 
 void TSoekResFrm::FillFromPlans(const QList<planning::PlannedJob>& jobs) {
@@ -106,8 +129,9 @@ void TSoekResFrm::FillFromPlans(const QList<planning::PlannedJob>& jobs) {
         rows.append(job.row);
         plans.append(job.plan);
     }
+    m_rows = rows;
     fillRows(JobsListView, rows);
-    search::showPlans(JobsListView, kEstimatedColumn, plans);
+    showRowPlans(&plans);
     UpdateButtons();
 }
 
@@ -137,10 +161,12 @@ void TSoekResFrm::UpdateButtons() {
     const bool selected = ui::selectedRow(JobsListView) >= 0;
     MoreInfoBtn->setEnabled(selected);
     SignOutBtn->setEnabled(selected);
+    PostponeBtn->setEnabled(selected);
 }
 
 void TSoekResFrm::removeRow(int row) {
     delete JobsListView->takeTopLevelItem(row);
+    m_rows.removeAt(row);
     const int remaining = JobsListView->topLevelItemCount();
     if (remaining > 0)
         ui::selectRow(JobsListView, std::min(row, remaining - 1));
@@ -165,6 +191,31 @@ void TSoekResFrm::MoreInfoBtnClick() {
     if (const std::optional<qint64> id = ui::selectedKeyNumber(JobsListView)) {
         if (jobs::showJobInfo(this, m_data, *id).changed.testFlag(ui::Data::Jobs))
             removeRow(row);
+    }
+    JobsListView->setFocus();
+}
+
+// A postponed job stays in the list with its new due value, its plan and its mark.
+void TSoekResFrm::PostponeBtnClick() {
+    const int row = ui::selectedRow(JobsListView);
+    const std::optional<qint64> id = ui::selectedKeyNumber(JobsListView);
+    if (!id)
+        return;
+    if (postpone::postponeJob(this, m_data, *id).changed.testFlag(ui::Data::Jobs)) {
+        const Result<std::optional<postpone::DueNow>> now = postpone::readDue(m_data.db(), *id);
+        if (now && !*now) {
+            removeRow(row);
+        } else if (now) {
+            Job& job = m_rows[row];
+            job.due.dueDate = (*now)->dueDate;
+            job.due.dueHours = (*now)->dueHours;
+            job.dueDateText = dates::toText((*now)->dueDate);
+            job.dueHoursText = QString::number((*now)->dueHours);
+            QTreeWidgetItem* item = JobsListView->topLevelItem(row);
+            item->setText(kDueDateColumn, job.dueDateText);
+            item->setText(kDueHoursColumn, job.dueHoursText);
+            showRowPlans();
+        }
     }
     JobsListView->setFocus();
 }

@@ -34,12 +34,14 @@ public:
     QPushButton* CloseBtn;
     QPushButton* SignOutBtn;
     QPushButton* MoreInfoBtn;
+    QPushButton* PostponeBtn;
     QTreeWidget* JobsListView;
 
 public slots:
     void UpdateButtons();
     void SignOutBtnClick();
     void MoreInfoBtnClick();
+    void PostponeBtnClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,7 +50,10 @@ private:
     void FormActivate();
     // The selected row's job read afresh; nothing (and the reason shown) when it cannot be.
     void removeRow(int row);
+    // Shows the plans of m_rows and marks the postponed jobs among them.
+    void showRowPlans(const QList<planning::JobPlan>* known = nullptr);
 
     TDataForm& m_data;
+    JobList m_rows; // the jobs of the rows, in row order
     bool m_activated = false;
 };

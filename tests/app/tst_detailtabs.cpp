@@ -5,10 +5,13 @@
 #include "app/TMainForm.h"
 #include "components/TViewJobsFrm.h"
 #include "data/Sql.h"
+#include "search/PlanTint.h"
 #include "ui/CommandResult.h"
 #include "ui/KeyedList.h"
+#include "users/UserStore.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -30,6 +33,7 @@ private slots:
     void changesAreShownForTheShownComponent();
     void jobsTabAndComponentListShowAJobAlike_data();
     void jobsTabAndComponentListShowAJobAlike();
+    void postponementsAndSignaturesAreShown();
 };
 
 // The main window showing component 601.2, which has a row on every tab.
@@ -198,3 +202,31 @@ void TestDetailTabs::jobsTabAndComponentListShowAJobAlike() {
 
 QTEST_MAIN(TestDetailTabs)
 #include "tst_detailtabs.moc"
+
+// A postponed job is marked in the Jobs tab; the History tab's "Signed" column and its
+// "Sign history.." button appear once the register has users.
+void TestDetailTabs::postponementsAndSignaturesAreShown() {
+    TurboShown s;
+    QTreeWidget* history = historyOf(&s.form);
+    const int signedColumn = history->columnCount() - 1;
+    QCOMPARE(history->headerItem()->text(signedColumn), QString("Signed"));
+    QVERIFY(history->isColumnHidden(signedColumn));
+    auto* signButton = child<QPushButton>(&s.form, "btnSignHistory");
+    QVERIFY(signButton->isHidden());
+    QVERIFY(!search::shownPostponed(jobsOf(&s.form)->topLevelItem(0)));
+
+    const qint64 job = ui::keys(jobsOf(&s.form)).constFirst().toLongLong();
+    const qint64 entry = ui::keys(history).constFirst().toLongLong();
+    s.t.insert("Utsettelser", {"JobbID", "GammelForfDato", "NyForfDato", "Grunn", "Tidspunkt"},
+               {job, "2026-03-20", "2026-04-01", "At sea", "2026-03-15 09:00:00"});
+    QVERIFY(
+        users::addUser(s.t.db(), "Kari Nordmann", users::Role::ChiefEngineer, "long enough").ok());
+    s.t.insert("HistorikkSignatur", {"HistorikkID", "Hvem", "Tidspunkt"},
+               {entry, "Kari Nordmann", "2026-03-15 09:30:00"});
+    s.show();
+    QVERIFY(search::shownPostponed(jobsOf(&s.form)->topLevelItem(0)));
+    QVERIFY(!history->isColumnHidden(signedColumn));
+    QCOMPARE(history->topLevelItem(0)->text(signedColumn), QString("KN 15.03.2026"));
+    QVERIFY(!signButton->isHidden());
+    QVERIFY(s.boxes.calls().isEmpty());
+}

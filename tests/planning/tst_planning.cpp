@@ -180,21 +180,25 @@ private slots:
 
     void settings_data() {
         QTest::addColumn<QString>("ini");
-        QTest::addColumn<QList<int>>("values"); // rateDays, dueSoonDays, dueSoonHours
+        QTest::addColumn<QList<int>>(
+            "values"); // rateDays, dueSoonDays, dueSoonHours, maxPostponeDays, maxPostponeHours
         QTest::addColumn<QStringList>("ignored");
-        QTest::newRow("absent") << "" << QList<int>{90, 14, 50} << QStringList();
+        QTest::newRow("absent") << "" << QList<int>{90, 14, 50, 90, 500} << QStringList();
         QTest::newRow("set") << "RateDays=30\nDueSoonDays=21\nDueSoonHours=100\n"
-                             << QList<int>{30, 21, 100} << QStringList();
+                             << QList<int>{30, 21, 100, 90, 500} << QStringList();
         QTest::newRow("blanks around") << "RateDays= 60 \n"
-                                       << QList<int>{60, 14, 50} << QStringList();
+                                       << QList<int>{60, 14, 50, 90, 500} << QStringList();
         QTest::newRow("bad") << "RateDays=abc\nDueSoonDays=0\nDueSoonHours=-5\n"
-                             << QList<int>{90, 14, 50}
+                             << QList<int>{90, 14, 50, 90, 500}
                              << QStringList{"RateDays", "DueSoonDays", "DueSoonHours"};
         QTest::newRow("one bad") << "RateDays=30\nDueSoonHours=12.5\n"
-                                 << QList<int>{30, 14, 50} << QStringList{"DueSoonHours"};
+                                 << QList<int>{30, 14, 50, 90, 500} << QStringList{"DueSoonHours"};
+        QTest::newRow("postpone limits")
+            << "MaxPostponeDays=30\nMaxPostponeHours=abc\n"
+            << QList<int>{90, 14, 50, 30, 500} << QStringList{"MaxPostponeHours"};
         QTest::newRow("empty and too large")
             << "DueSoonDays=\nRateDays=99999999999\n"
-            << QList<int>{90, 14, 50} << QStringList{"RateDays", "DueSoonDays"};
+            << QList<int>{90, 14, 50, 90, 500} << QStringList{"RateDays", "DueSoonDays"};
     }
     void settings() {
         QFETCH(QString, ini);
@@ -207,7 +211,8 @@ private slots:
         file.close();
         const planning::SettingsRead read = Settings(dir.path()).planSettings();
         QCOMPARE((QList<int>{read.settings.rateDays, read.settings.dueSoonDays,
-                             read.settings.dueSoonHours}),
+                             read.settings.dueSoonHours, read.settings.maxPostponeDays,
+                             read.settings.maxPostponeHours}),
                  values);
         QCOMPARE(read.ignored, ignored);
         for (const QString& name : ignored)

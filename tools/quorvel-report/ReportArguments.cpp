@@ -9,6 +9,7 @@ namespace {
 
 // The options each report takes, beyond --data-dir and --pdf.
 const QString kChangeLog = QStringLiteral("changelog");
+const QString kPostponed = QStringLiteral("postponed");
 
 QSet<QString> changeLogOptions() {
     return {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--user")};
@@ -54,7 +55,7 @@ QString reportUsage() {
     for (const ReportInfo& info : reportCatalogue())
         names << info.command;
     return QStringLiteral("Usage: quorvel-report [--data-dir DIR] REPORT --pdf OUT.pdf [FILTER]\n"
-                          "REPORT is one of: %1, changelog\n"
+                          "REPORT is one of: %1, changelog, postponed\n"
                           "  joborders --date DATE [--hours HOURS]\n"
                           "  history --from DATE --to DATE [--main-from N --main-to N]\n"
                           "  changelog --from DATE --to DATE [--user NAME]\n"
@@ -85,6 +86,16 @@ std::variant<ReportArguments, ArgumentProblem> parseReportArguments(const QStrin
     const QSet<QString> general = {QStringLiteral("--data-dir"), QStringLiteral("--pdf")};
     parsed.pdf = options.value(QStringLiteral("--pdf"));
     parsed.dataDir = options.value(QStringLiteral("--data-dir"));
+    if (report == kPostponed) {
+        for (auto it = options.cbegin(); it != options.cend(); ++it)
+            if (!general.contains(it.key()))
+                return ArgumentProblem{
+                    QStringLiteral("The report \"%1\" takes no option %2.").arg(report, it.key())};
+        if (parsed.pdf.isEmpty())
+            return ArgumentProblem{QStringLiteral("--pdf OUT.pdf is required.")};
+        parsed.postponed = true;
+        return parsed;
+    }
     if (report == kChangeLog) {
         for (auto it = options.cbegin(); it != options.cend(); ++it)
             if (!(changeLogOptions() + general).contains(it.key()))

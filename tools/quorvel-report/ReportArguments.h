@@ -14,6 +14,8 @@ struct ReportArguments {
     ReportRequest request;
     // Set for the change log, which is no report of the chooser.
     std::optional<changelog::Filter> changeLog;
+    // The postponed jobs, likewise no report of the chooser.
+    bool postponed = false;
 };
 
 // Why the arguments are refused: wrong usage, or a filter value the report's dialog would

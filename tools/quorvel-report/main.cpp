@@ -2,6 +2,7 @@
 // reports as a PDF, with the same pages the print preview shows.
 
 #include "ReportArguments.h"
+#include "approval/PostponedReport.h"
 #include "ToolCommandLine.h"
 #include "changelog/ChangeLogReport.h"
 #include "data/DataFolder.h"
@@ -82,8 +83,9 @@ int main(int argc, char* argv[]) {
 
     const QString printDate = dates::toText(dates::today());
     const ReportOutcome outcome =
-        arguments.changeLog ? changelog::buildReport(data.db(), *arguments.changeLog, printDate)
-                            : buildReport(data.db(), arguments.request, printDate);
+        arguments.changeLog   ? changelog::buildReport(data.db(), *arguments.changeLog, printDate)
+        : arguments.postponed ? approval::buildPostponedReport(data.db(), printDate)
+                              : buildReport(data.db(), arguments.request, printDate);
     if (!outcome.status) {
         err << "quorvel-report: \"" << database << "\": " << outcome.status.message() << "\n";
         return Failed;

@@ -9,6 +9,8 @@ endif()
 if(help STREQUAL "")
   set(help "${help_err}")
 endif()
+# Help that names the program by the path it was started with names it as installed.
+string(REPLACE "${PROGRAM}" "${NAME}" help "${help}")
 if(NOT help MATCHES "\n$")
   string(APPEND help "\n")
 endif()

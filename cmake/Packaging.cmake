@@ -65,7 +65,8 @@ foreach(program IN LISTS QUORVEL_PROGRAMS)
             "-DSUMMARY=${summary}" -DVERSION=${PROJECT_VERSION} -DOUTPUT=${page}
             -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
     DEPENDS ${program} ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
-    COMMENT "Manual page of ${program}")
+    COMMENT "Manual page of ${program}"
+    VERBATIM)
   list(APPEND man_pages ${page})
 endforeach()
 add_custom_target(quorvel_man_pages ALL DEPENDS ${man_pages})
@@ -117,8 +118,10 @@ else()
   message(STATUS "rsvg-convert not found (librsvg2-bin): the package gets no PNG icons")
 endif()
 
-# Nightly backups: installed, left disabled until the user enables the timer.
-set(QUORVEL_BACKUP_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}/quorvel-backup)
+# Nightly backups: installed, left disabled until the user enables the timer. The unit
+# names the program where the package puts it.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(QUORVEL_BACKUP_PROGRAM ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quorvel-backup)
 configure_file(packaging/quorvel-backup.service.in ${QUORVEL_PACKAGE_DIR}/quorvel-backup.service
   @ONLY)
 install(FILES ${QUORVEL_PACKAGE_DIR}/quorvel-backup.service packaging/quorvel-backup.timer
@@ -129,21 +132,25 @@ set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/quorvel)
 add_custom_command(OUTPUT ${QUORVEL_PACKAGE_DIR}/changelog.gz
   COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" gzip ${PROJECT_SOURCE_DIR}/packaging/changelog
           ${QUORVEL_PACKAGE_DIR}/changelog.gz
-  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+  VERBATIM)
 add_custom_target(quorvel_package_docs ALL DEPENDS ${QUORVEL_PACKAGE_DIR}/changelog.gz)
 install(FILES ${QUORVEL_PACKAGE_DIR}/changelog.gz packaging/copyright packaging/README.office
   DESTINATION ${doc_dir})
 
+# The package needs the programs and the files above, not the tests and benchmarks that
+# `all` holds: scripts/package builds first, and cpack then only installs.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Quorvel support <support@quorvel.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "planned maintenance for a ship's equipment")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "planned maintenance for a ship's equipment
- Quorvel keeps the register of a vessel's equipment: components, the jobs that
- keep them running, running hours, spare parts and suppliers. It shows what is
- due, plans a job's next time when it is signed out, prints job orders and
- reports, backs the register up every night and sends its changes to the office.")
+# CPack puts the summary first and indents each of these lines.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quorvel keeps the register of a vessel's equipment: components, the jobs that
+keep them running, running hours, spare parts and suppliers. It shows what is
+due, plans a job's next time when it is signed out, prints job orders and
+reports, backs the register up every night and sends its changes to the office.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.quorvel.example/)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -154,7 +161,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/package)

@@ -1,8 +1,12 @@
 #include "app/ShellLinks.h"
 
+#include "app/SharedFiles.h"
 #include "data/Settings.h"
+#include "ui/MessageBox.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace shell {
@@ -18,8 +22,15 @@ void openSupportEmail(const Settings& settings) {
     QDesktopServices::openUrl(mail);
 }
 
-void openManual(const Settings& settings) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(settings.manualFile()));
+void openManual(QWidget* parent) {
+    const QString manual = shared::file(shared::kManual);
+    if (!QFileInfo::exists(manual)) {
+        ui::error(
+            parent,
+            QStringLiteral("The manual %1 is missing.").arg(QDir::toNativeSeparators(manual)));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
 }
 
 } // namespace shell

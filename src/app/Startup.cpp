@@ -1,8 +1,10 @@
 #include "app/Startup.h"
 
 #include "app/RegisterRescue.h"
+#include "app/SharedFiles.h"
 #include "app/TMainForm.h"
 #include "app/TSplashForm.h"
+#include "backup/NightlyBackup.h"
 #include "data/DataFolder.h"
 #include "data/DataFolderLock.h"
 #include "data/Dates.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -29,6 +32,23 @@ int refuseStart(const StartupOptions& options, const QString& reason) {
     return 1;
 }
 
+// A newcomer's first start: no register anywhere yet, and the demo vessel came with the
+// program. Asked only when no folder was named, since tests and portable use name theirs.
+bool takesDemoInstead(const StartupOptions& options, const DataFolder& folder,
+                      TSplashForm& splash) {
+    if (options.demo || options.smokeTest || !options.dataDir.isEmpty() ||
+        QFileInfo::exists(databaseFile(folder.path)) || QFileInfo::exists(folder.legacySource) ||
+        !QFileInfo::exists(shared::file(shared::kDemoRegister)))
+        return false;
+    splash.hide();
+    const bool demo = ui::question(
+        nullptr, QStringLiteral("There is no register yet. Look around a demo vessel first?\n\n"
+                                "No starts the vessel's own register, empty. The demo vessel "
+                                "opens again with: quorvel --demo"));
+    splash.show();
+    return demo;
+}
+
 } // namespace
 
 int runQuorvel(const StartupOptions& options) {
@@ -36,7 +56,10 @@ int runQuorvel(const StartupOptions& options) {
     splash->show();
     splash->showProgress(QStringLiteral("Starting..."));
 
-    const DataFolder dataFolder = resolveDataFolder(options.dataDir);
+    DataFolder dataFolder = resolveDataFolder(options.dataDir);
+    const bool demo = options.demo || takesDemoInstead(options, dataFolder, *splash);
+    if (demo && options.dataDir.isEmpty())
+        dataFolder = resolveDataFolder(shared::demoDataFolder());
     const QString folder = dataFolder.path;
     if (!QDir().mkpath(folder)) {
         splash.reset();
@@ -48,6 +71,14 @@ int runQuorvel(const StartupOptions& options) {
     if (const Status locked = lock.acquire(); !locked) {
         splash.reset();
         return refuseStart(options, locked.message());
+    }
+    if (demo) {
+        if (const Status prepared =
+                shared::prepareDemoFolder(shared::file(shared::kDemoRegister), folder);
+            !prepared) {
+            splash.reset();
+            return refuseStart(options, prepared.message());
+        }
     }
     // What runs killed earlier left in the folder; runs still going keep theirs.
     runscratch::removeLeftovers(folder);
@@ -85,6 +116,9 @@ int runQuorvel(const StartupOptions& options) {
         mainForm.showNotice(outcome.notice);
     if (!outcome.upgrade) // each step is whole or absent: work goes on
         mainForm.showNotice(outcome.upgrade.message());
+    if (nightlyTimerEnabled())
+        mainForm.showNotice(
+            nightlyBackupNote(readNightlyStamp(folder), QDateTime::currentDateTime()));
     splash.reset();
 
     // Without a window manager a maximise request goes unanswered; the geometry does it.

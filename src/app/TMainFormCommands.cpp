@@ -17,7 +17,7 @@ void TMainForm::Emailauthor1Click() {
 }
 
 void TMainForm::PDFmanual1Click() {
-    shell::openManual(m_settings);
+    shell::openManual(this);
 }
 
 void TMainForm::Forfatter1Click() {

@@ -27,12 +27,17 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption smokeTest(
         QStringLiteral("smoke-test"),
         QStringLiteral("Start, then quit at once; exit code 0 when start-up succeeded."));
+    const QCommandLineOption demo(
+        QStringLiteral("demo"),
+        QStringLiteral("Open the demo vessel, kept apart from the vessel's own register."));
     parser.addOption(dataDir);
     parser.addOption(smokeTest);
+    parser.addOption(demo);
     parser.process(app);
 
     StartupOptions options;
     options.dataDir = parser.value(dataDir);
     options.smokeTest = parser.isSet(smokeTest);
+    options.demo = parser.isSet(demo);
     return runQuorvel(options);
 }

@@ -24,6 +24,10 @@ bool isBelow(const QString& path, const QString& folder) {
 
 } // namespace
 
+QString installedShareFolder(const QString& programDir) {
+    return QDir::cleanPath(QDir(programDir).filePath(QStringLiteral("../share/quorvel")));
+}
+
 QString databaseFile(const QString& dataFolder) {
     return QDir(dataFolder).filePath(QStringLiteral("Quorvel.db"));
 }
@@ -79,6 +83,9 @@ DataFolder resolveDataFolder(const QString& commandLineDir) {
 #endif
     const QString programDir =
         chooseProgramFolder(QCoreApplication::applicationDirPath(), buildDir, buildProgramDir);
-    return chooseDataFolder(commandLineDir, programDir, QFileInfo(programDir).isWritable(),
-                            userDataFolder());
+    // An installed program keeps no register among the system's programs, even for a user
+    // who may write there.
+    const bool installed = QFileInfo(installedShareFolder(programDir)).isDir();
+    return chooseDataFolder(commandLineDir, programDir,
+                            !installed && QFileInfo(programDir).isWritable(), userDataFolder());
 }

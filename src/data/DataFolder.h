@@ -31,5 +31,8 @@ QString chooseProgramFolder(const QString& ownDir, const QString& buildDir,
 QString userDataFolder();
 
 // File names inside the data folder.
+// Where an installed program's own files lie: ../share/quorvel from its folder.
+QString installedShareFolder(const QString& programDir);
+
 QString databaseFile(const QString& dataFolder);       // Quorvel.db
 QString legacyDatabaseFile(const QString& dataFolder); // Quorvel.mdb

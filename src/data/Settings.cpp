@@ -2,7 +2,6 @@
 
 #include "data/WholeNumber.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 
@@ -12,7 +11,6 @@ const QString kDefaultVessel = QStringLiteral("MV Demo");
 const QString kShippedDatabasePassword = QStringLiteral("pelum7252");
 const QString kDefaultHomePage = QStringLiteral("https://www.quorvel.example/");
 const QString kDefaultSupportEmail = QStringLiteral("support@quorvel.example");
-const QString kManualName = QStringLiteral("QuorvelManual.pdf");
 } // namespace
 
 Settings::Settings(const QString& dataFolder)
@@ -68,6 +66,14 @@ planning::SettingsRead Settings::planSettings() const {
     return read;
 }
 
-QString Settings::manualFile() const {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(kManualName);
+}
+
+QString Settings::backupFolder() const {
+    return value("BackupFolder", QString()).trimmed();
+}
+
+int Settings::backupKeep() const {
+    bool number = false;
+    const int keep = value("BackupKeep", QString()).toInt(&number);
+    return number && keep > 0 ? keep : 0;
 }

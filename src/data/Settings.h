@@ -14,7 +14,10 @@ public:
     QString dateFormat() const;       // empty: the locale's short format
     QString homePage() const;
     QString supportEmail() const;
-    QString manualFile() const; // the PDF manual beside the program
+    // Where the nightly backup writes its archives (empty: not set up), and how many of
+    // them it keeps (0: all).
+    QString backupFolder() const;
+    int backupKeep() const;
     // Where "Send data" sends the register's changes; empty: the send is only simulated.
     QString officeUrl() const;
     // RateDays, DueSoonDays and DueSoonHours; an absent one takes its default quietly, one

@@ -496,11 +496,18 @@ void TestMainForm::aboutBoxAndLinks() {
     QCOMPARE(about->Label7->text(), QString("Vessel name: MV Nordlys"));
     QTest::mouseClick(about->Label4, Qt::LeftButton);
     QTest::mouseClick(about->Label11, Qt::LeftButton);
-    action(&form, "actPdfManual")->trigger();
-    QCOMPARE(catcher.urls.size(), 3);
+    {
+        // No manual was built beside the tests: the message says where it belongs.
+        MessageBoxRecorder boxes;
+        action(&form, "actPdfManual")->trigger();
+        const ui::MessageBoxCall box = boxes.single();
+        QCOMPARE(box.caption, QString("Error"));
+        QVERIFY2(box.text.contains("share/quorvel/QuorvelManual.pdf is missing"),
+                 qPrintable(box.text));
+    }
+    QCOMPARE(catcher.urls.size(), 2);
     QCOMPARE(catcher.urls[0], QUrl(settings.homePage()));
     QCOMPARE(catcher.urls[1].toString(), "mailto:" + settings.supportEmail());
-    QCOMPARE(catcher.urls[2], QUrl::fromLocalFile(settings.manualFile()));
 }
 
 QTEST_MAIN(TestMainForm)

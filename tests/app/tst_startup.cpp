@@ -3,6 +3,7 @@
 #include "ModalDriver.h"
 #include "SqlChecks.h"
 #include "TestEnvironment.h"
+#include "app/SharedFiles.h"
 #include "app/Startup.h"
 #include "backup/CreateBackup.h"
 #include "backup/TRestoreBckFrm.h"
@@ -28,6 +29,9 @@ private slots:
     void unreadableRegisterOffersRestoreOrEmpty_data();
     void unreadableRegisterOffersRestoreOrEmpty();
     void secondCopyEndsWithoutTouchingTheDatabase();
+    void sharedFilesBesideTheProgramOrInstalled_data();
+    void sharedFilesBesideTheProgramOrInstalled();
+    void demoFolderGetsTheShippedRegisterOnce();
 };
 
 void TestStartup::startsOnAnEmptyFolder() {
@@ -125,6 +129,49 @@ void TestStartup::secondCopyEndsWithoutTouchingTheDatabase() {
     QVERIFY2(box.text.contains("Quorvel is already open on the data folder " + dir.path()),
              qPrintable(box.text));
     QVERIFY(!QFile::exists(dir.filePath("Quorvel.db")));
+}
+
+void TestStartup::sharedFilesBesideTheProgramOrInstalled_data() {
+    QTest::addColumn<QStringList>("present"); // below the root: usr/bin holds the program
+    QTest::addColumn<QString>("found");
+    QTest::newRow("build tree") << QStringList{"usr/bin/demo/Quorvel.db"}
+                                << "usr/bin/demo/Quorvel.db";
+    QTest::newRow("installed") << QStringList{"usr/share/quorvel/demo/Quorvel.db"}
+                               << "usr/share/quorvel/demo/Quorvel.db";
+    QTest::newRow("beside wins") << QStringList{"usr/bin/demo/Quorvel.db",
+                                                "usr/share/quorvel/demo/Quorvel.db"}
+                                 << "usr/bin/demo/Quorvel.db";
+    QTest::newRow("nowhere: where it belongs")
+        << QStringList{} << "usr/share/quorvel/demo/Quorvel.db";
+}
+
+void TestStartup::sharedFilesBesideTheProgramOrInstalled() {
+    QFETCH(QStringList, present);
+    QFETCH(QString, found);
+    QTemporaryDir root;
+    for (const QString& file : present) {
+        QVERIFY(QDir(root.path()).mkpath(QFileInfo(file).path()));
+        archive_test::writeFile(root.filePath(file), "x");
+    }
+    QCOMPARE(shared::fileIn(root.filePath("usr/bin"), shared::kDemoRegister), root.filePath(found));
+}
+
+void TestStartup::demoFolderGetsTheShippedRegisterOnce() {
+    QTemporaryDir dir;
+    const QString shipped = dir.filePath("shipped.db");
+    const QString folder = dir.filePath("demo");
+    QVERIFY(!shared::prepareDemoFolder(shipped, folder).ok());
+    QVERIFY(!QFile::exists(folder + "/Quorvel.db"));
+
+    archive_test::writeFile(shipped, "first");
+    QVERIFY(shared::prepareDemoFolder(shipped, folder).ok());
+    QCOMPARE(archive_test::readFile(folder + "/Quorvel.db"), QByteArray("first"));
+    QVERIFY(QFileInfo(folder + "/Quorvel.db").isWritable());
+    // A demo that was worked in stays as it was left.
+    archive_test::writeFile(shipped, "second");
+    QVERIFY(shared::prepareDemoFolder(shipped, folder).ok());
+    QCOMPARE(archive_test::readFile(folder + "/Quorvel.db"), QByteArray("first"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"Quorvel.db"});
 }
 
 QTEST_MAIN(TestStartup)

@@ -7,6 +7,7 @@
 #include "backup/BackupRetention.h"
 #include "backup/CreateBackup.h"
 #include "backup/DatabaseSwap.h"
+#include "backup/NightlyBackup.h"
 #include "backup/RestoreBackup.h"
 #include "backup/SnapshotScratch.h"
 #include "backup/TBackupFile.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 #include <atomic>
@@ -133,6 +135,9 @@ private slots:
     void missingVolumes();
     void leftoversOfEndedRuns_data();
     void leftoversOfEndedRuns();
+    void nightlyNote_data();
+    void nightlyNote();
+    void nightlyTimerEnabledByItsLink();
 };
 
 void TestBackupCommands::archiveNames_data() {
@@ -641,4 +646,55 @@ void TestBackupCommands::snapshotGoesWhereThereIsRoom() {
 }
 
 QTEST_GUILESS_MAIN(TestBackupCommands)
+void TestBackupCommands::nightlyNote_data() {
+    QTest::addColumn<int>("successHoursAgo"); // -1: never
+    QTest::addColumn<int>("failureHoursAgo"); // -1: never
+    QTest::addColumn<QString>("note");
+    QTest::newRow("not in use") << -1 << -1 << "";
+    QTest::newRow("last night") << 9 << -1 << "";
+    QTest::newRow("just within a day") << 23 << -1 << "";
+    QTest::newRow("overdue") << 25 << -1 << "The last nightly backup was made on 04.03.2024 08:00.";
+    QTest::newRow("failed after a success")
+        << 33 << 9 << "The nightly backup failed on 05.03.2024 00:00: disk full";
+    QTest::newRow("failed, never succeeded") << -1 << 9 << "failed on 05.03.2024 00:00";
+    QTest::newRow("failure mended since") << 2 << 9 << "";
+}
+
+void TestBackupCommands::nightlyNote() {
+    QFETCH(int, successHoursAgo);
+    QFETCH(int, failureHoursAgo);
+    QFETCH(QString, note);
+    QTemporaryDir folder;
+    const QDateTime now(QDate(2024, 3, 5), QTime(9, 0));
+    if (successHoursAgo >= 0)
+        QVERIFY(
+            recordNightlyRun(folder.path(), now.addSecs(-3600 * successHoursAgo), Status::success())
+                .ok());
+    if (failureHoursAgo >= 0)
+        QVERIFY(recordNightlyRun(folder.path(), now.addSecs(-3600 * failureHoursAgo),
+                                 Status::failure("disk full"))
+                    .ok());
+
+    const QString shown = nightlyBackupNote(readNightlyStamp(folder.path()), now);
+    if (note.isEmpty())
+        QCOMPARE(shown, QString());
+    else
+        QVERIFY2(shown.contains(note) && shown.contains("systemctl --user status quorvel-backup"),
+                 qPrintable(shown));
+}
+
+void TestBackupCommands::nightlyTimerEnabledByItsLink() {
+    // Test mode keeps this below the test's own configuration folder.
+    const QString wants = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                          "/systemd/user/timers.target.wants";
+    QDir(wants).removeRecursively();
+    QVERIFY(!nightlyTimerEnabled());
+    QTemporaryDir units;
+    archive_test::writeFile(units.filePath("quorvel-backup.timer"), "[Timer]\n");
+    QVERIFY(QDir().mkpath(wants));
+    QVERIFY(QFile::link(units.filePath("quorvel-backup.timer"), wants + "/quorvel-backup.timer"));
+    QVERIFY(nightlyTimerEnabled());
+    QDir(wants).removeRecursively();
+}
+
 #include "tst_backupcommands.moc"

@@ -2,6 +2,7 @@
 #include "RestoreArchives.h"
 #include "SqlChecks.h"
 #include "TestEnvironment.h"
+#include "backup/NightlyBackup.h"
 #include "data/DataFolderLock.h"
 #include "data/Sql.h"
 
@@ -66,6 +67,8 @@ class TestBackupTool : public QObject {
 private slots:
     void usageAndMissingFiles();
     void createKeepListRestore();
+    void nightlyRunTakesSettingsAndNotesItsOutcome_data();
+    void nightlyRunTakesSettingsAndNotesItsOutcome();
     void killedRestoreLeavesOldOrNewDatabase();
     void missingVolumeEndsTheRestore();
     void restoresWhereTheRegisterIsMissingOrDamaged_data();
@@ -80,6 +83,9 @@ void TestBackupTool::usageAndMissingFiles() {
     QCOMPARE(runTool({"copy", "x"}).code, 2);
     QCOMPARE(runTool({"restore", "--keep", "2", "x"}).code, 2);
     QCOMPARE(runTool({"create", "--keep", "0", empty.path()}).code, 2);
+    // The nightly run takes its folder from the settings only.
+    QCOMPARE(runTool({"nightly", empty.path()}).code, 2);
+    QCOMPARE(runTool({"nightly", "--keep", "2"}).code, 2);
     QCOMPARE(runTool({"list", empty.filePath("none.bak")}).code, 3);
     QCOMPARE(runTool({"restore", "--data-dir", empty.path(), empty.filePath("none.bak")}).code, 3);
     // A data folder without a database: nothing to back up.
@@ -130,6 +136,56 @@ void TestBackupTool::createKeepListRestore() {
     QVERIFY2(restored.code == 0, qPrintable(restored.err));
     QVERIFY(t.data().AapneDB().ok());
     QCOMPARE(t.value("SELECT count(*) FROM HovedComp").toInt(), 1);
+}
+
+void TestBackupTool::nightlyRunTakesSettingsAndNotesItsOutcome_data() {
+    QTest::addColumn<QString>("folder"); // "@" stands for an existing folder of backups
+    QTest::addColumn<QString>("keep");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("archives"); // in the folder of backups afterwards
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("kept from the settings") << "@"
+                                            << "1" << 0 << 1 << "";
+    QTest::newRow("all kept") << "@"
+                              << "" << 0 << 2 << "";
+    QTest::newRow("no folder set") << ""
+                                   << "1" << 2 << 1 << "no BackupFolder";
+    QTest::newRow("folder gone") << "@/gone"
+                                 << "" << 3 << 1 << "does not exist";
+}
+
+void TestBackupTool::nightlyRunTakesSettingsAndNotesItsOutcome() {
+    QFETCH(QString, folder);
+    QFETCH(QString, keep);
+    QFETCH(int, code);
+    QFETCH(int, archives);
+    QFETCH(QString, failure);
+    TestDatabase t;
+    t.insert("HovedComp", {"CompNr", "Navnet"}, {601, "Main engine"});
+    t.data().LukkDatabaser();
+    QTemporaryDir backups;
+    archive_test::writeFile(backups.filePath("MV Demo_1-1-2020_Quorvel.bak"), "old");
+    {
+        QSettings ini(QDir(t.folder()).filePath("Quorvel.ini"), QSettings::IniFormat);
+        if (!folder.isEmpty())
+            ini.setValue("BackupFolder", folder.replace("@", backups.path()));
+        if (!keep.isEmpty())
+            ini.setValue("BackupKeep", keep);
+    }
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+
+    const Run run = runTool({"nightly", "--data-dir", t.folder()});
+    QVERIFY2(run.code == code, qPrintable(run.err));
+    QCOMPARE(filesIn(backups.path()).size(), archives);
+    const NightlyStamp stamp = readNightlyStamp(t.folder());
+    if (failure.isEmpty()) {
+        QVERIFY(stamp.lastSuccess >= before);
+        QVERIFY(!stamp.lastFailure.isValid());
+    } else {
+        QVERIFY(stamp.lastFailure >= before);
+        QVERIFY(!stamp.lastSuccess.isValid());
+        QVERIFY2(stamp.failure.contains(failure), qPrintable(stamp.failure));
+    }
 }
 
 void TestBackupTool::killedRestoreLeavesOldOrNewDatabase() {

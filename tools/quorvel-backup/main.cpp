@@ -2,6 +2,7 @@
 //   quorvel-backup create [--data-dir D] [--keep N] DIR
 //   quorvel-backup restore [--data-dir D] ARCHIVE
 //   quorvel-backup list ARCHIVE
+//   quorvel-backup nightly [--data-dir D]   (folder and --keep from the settings)
 // Exit codes: 0 done (also --help), 1 failed, 2 usage, 3 nothing to do or a missing file.
 
 #include "ToolCommandLine.h"
@@ -9,6 +10,7 @@
 #include "backup/BackupRetention.h"
 #include "backup/CreateBackup.h"
 #include "backup/DatabaseSwap.h"
+#include "backup/NightlyBackup.h"
 #include "backup/RestoreBackup.h"
 #include "backup/TBackupFile.h"
 #include "data/DataFolder.h"
@@ -36,6 +38,10 @@ enum ExitCode { Done = 0, Failed = 1, Usage = 2, NothingToDo = 3 };
 const char* const kUsage = "Usage: quorvel-backup create [--data-dir D] [--keep N] DIR\n"
                            "       quorvel-backup restore [--data-dir D] ARCHIVE\n"
                            "       quorvel-backup list ARCHIVE\n"
+                           "       quorvel-backup nightly [--data-dir D]\n"
+                           "nightly writes to the folder BackupFolder of Quorvel.ini in the "
+                           "data folder,\nkeeping BackupKeep archives (all when unset), and "
+                           "notes the run for the program.\n"
                            "Exit codes: 0 done, 1 failed, 2 wrong usage, 3 nothing to do or a "
                            "missing file.\n";
 
@@ -70,44 +76,46 @@ bool parse(const toolcommon::CommandLine& line, Options* options) {
             options->target = arg;
         }
     }
+    if (options->command == "nightly")
+        return options->target.isEmpty() && options->keep < 0;
     if (options->target.isEmpty())
         return false;
     return options->command == "create" || options->command == "restore" ||
            (options->command == "list" && options->dataDir.isEmpty());
 }
 
-int openToRead(const Options& options, TDataForm& data, QString* folder) {
+// Says what went wrong and keeps it for the nightly stamp; answers `code`.
+int fail(int code, const QString& problem, QString* kept) {
+    err() << "quorvel-backup: " << problem << "\n";
+    if (kept)
+        *kept = problem;
+    return code;
+}
+
+int openToRead(const Options& options, TDataForm& data, QString* folder, QString* problem) {
     *folder = resolveDataFolder(options.dataDir).path;
     const QString database = databaseFile(*folder);
-    if (!QFileInfo::exists(database)) {
-        err() << "quorvel-backup: there is no database " << database << "\n";
-        return NothingToDo;
-    }
-    if (Status status = openRegisterToRead(data, database); !status) {
-        err() << "quorvel-backup: " << status.message() << "\n";
-        return Failed;
-    }
+    if (!QFileInfo::exists(database))
+        return fail(NothingToDo, "there is no database " + database, problem);
+    if (Status status = openRegisterToRead(data, database); !status)
+        return fail(Failed, status.message(), problem);
     return Done;
 }
 
-int create(const Options& options) {
-    if (!QFileInfo(options.target).isDir()) {
-        err() << "quorvel-backup: the folder " << options.target << " does not exist\n";
-        return NothingToDo;
-    }
+int create(const Options& options, QString* problem = nullptr) {
+    if (!QFileInfo(options.target).isDir())
+        return fail(NothingToDo, "the folder " + options.target + " does not exist", problem);
     TDataForm data;
     QString folder;
     // A backup only reads: it works on a register the user may read but not write.
-    if (int code = openToRead(options, data, &folder); code != Done)
+    if (int code = openToRead(options, data, &folder, problem); code != Done)
         return code;
     runscratch::removeLeftovers(folder);
     const QString vessel = Settings(folder).vesselName();
     BackupOutcome outcome;
     if (Status status = createBackup(data, options.target, vessel, dates::today(), {}, &outcome);
-        !status) {
-        err() << "quorvel-backup: " << status.message() << "\n";
-        return Failed;
-    }
+        !status)
+        return fail(Failed, status.message(), problem);
     out() << "Wrote " << outcome.archivePath << "\n";
     if (options.keep < 1)
         return Done;
@@ -115,9 +123,30 @@ int create(const Options& options) {
                                                     QFileInfo(outcome.archivePath).fileName());
     for (const QString& removed : kept.removed)
         out() << "Removed " << removed << "\n";
+    int code = Done;
     for (const QString& failure : kept.failed)
-        err() << "quorvel-backup: an old archive cannot be removed: " << failure << "\n";
-    return kept.failed.isEmpty() ? Done : Failed;
+        code = fail(Failed, "an old archive cannot be removed: " + failure, problem);
+    return code;
+}
+
+// The timer's run: what to do comes from the settings, and every run is noted where the
+// program looks at start, so that a failure at night is seen in the morning.
+int nightly(const Options& options) {
+    const QString folder = resolveDataFolder(options.dataDir).path;
+    const Settings settings(folder);
+    Options run = options;
+    run.target = settings.backupFolder();
+    run.keep = settings.backupKeep();
+    QString problem;
+    const int code = run.target.isEmpty()
+                         ? fail(Usage, "no BackupFolder is set in " + settings.iniPath(), &problem)
+                         : create(run, &problem);
+    const Status noted =
+        recordNightlyRun(folder, QDateTime::currentDateTime(),
+                         code == Done ? Status::success() : Status::failure(problem));
+    if (!noted)
+        return fail(Failed, noted.message(), nullptr);
+    return code;
 }
 
 int restore(const Options& options) {
@@ -207,5 +236,7 @@ int main(int argc, char* argv[]) {
         return create(options);
     if (options.command == "restore")
         return restore(options);
+    if (options.command == "nightly")
+        return nightly(options);
     return list(options);
 }

@@ -66,8 +66,6 @@ planning::SettingsRead Settings::planSettings() const {
     return read;
 }
 
-}
-
 QString Settings::backupFolder() const {
     return value("BackupFolder", QString()).trimmed();
 }

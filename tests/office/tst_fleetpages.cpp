@@ -7,6 +7,7 @@
 #include "office/PagedList.h"
 #include "office/WebSite.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
@@ -107,6 +108,7 @@ private slots:
     void signInKeepsOnlyTheSessionsHashAndSignOutNeedsTheFormsToken();
     void wrongPasswordsMakeTheNameWaitLonger();
     void cookiesAreSecureOnlyBehindTls();
+    void verifyKeepsItsVerdictForTheFleetPage();
 
 private:
     OfficeFixture m_office;
@@ -413,6 +415,29 @@ void TestFleetPages::cookiesAreSecureOnlyBehindTls() {
         QVERIFY(cookies.contains("SameSite=Strict"));
         QCOMPARE(cookies.contains("Secure"), tls);
     }
+}
+
+void TestFleetPages::verifyKeepsItsVerdictForTheFleetPage() {
+    const int ship = m_office.addVessel(QStringLiteral("Gappy"));
+    // Journal rows 1 and 3 held, 2 missing: the record has a hole.
+    for (const int seq : {1, 3})
+        QVERIFY(m_office.db().run(
+            "INSERT INTO quorvel.journal (vessel_id, identity, generation, seq, at, user_name,"
+            " tx_id, table_name, op) VALUES ($1, 'gappy', 1, $2::bigint, '2026-12-17', 'Chief',"
+            " $2::bigint, 'Jobber', 'mark')",
+            {pg::number(ship), pg::number(seq)}));
+    QProcess tool;
+    tool.setProcessEnvironment(m_office.cluster().environment());
+    tool.start(QStringLiteral(QUORVEL_OFFICE_TOOL), {"verify", "Gappy"});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 1);
+    QCOMPARE(m_office.scalar("SELECT count(*) FROM quorvel.vessel WHERE id = $1"
+                             " AND chain_verified = false",
+                             {pg::number(ship)}),
+             1);
+    Visitor super(*m_site);
+    super.signIn("super", fleetdata::kPassword);
+    QVERIFY(fleetRow(super.get("/fleet").body, "Gappy").endsWith(QStringLiteral("|Failed|")));
 }
 
 QTEST_GUILESS_MAIN(TestFleetPages)

@@ -431,8 +431,8 @@ void TestFleetPages::verifyKeepsItsVerdictForTheFleetPage() {
     tool.start(QStringLiteral(QUORVEL_OFFICE_TOOL), {"verify", "Gappy"});
     QVERIFY(tool.waitForFinished(60000));
     QCOMPARE(tool.exitCode(), 1);
-    QCOMPARE(m_office.scalar("SELECT count(*) FROM quorvel.vessel WHERE id = $1"
-                             " AND chain_verified = false",
+    QCOMPARE(m_office.scalar("SELECT count(*) FROM quorvel.chain_state WHERE vessel_id = $1"
+                             " AND verdict = 'broken'",
                              {pg::number(ship)}),
              1);
     Visitor super(*m_site);

@@ -226,6 +226,14 @@ int verify(const QByteArray& conninfo, const QString& name) {
     Result<office::ChainState> chain = office::verifyVesselChain(*db, (*vessel)->id);
     if (!chain)
         return failed(chain.message());
+    if (!whole && chain->verdict != office::ChainVerdict::Broken) {
+        // Rows missing ashore: the record cannot be shown whole, so the fleet page must not
+        // say that it verified.
+        const office::ChainState holed{office::ChainVerdict::Broken, chain->checkedSeq, {},
+                                       QStringLiteral("Journal rows are missing ashore.")};
+        if (Status kept = office::recordChainState(*db, (*vessel)->id, holed); !kept)
+            return failed(kept.message());
+    }
     switch (chain->verdict) {
     case office::ChainVerdict::Broken:
         std::printf("The chain is broken: %s\n", qPrintable(chain->detail));

@@ -3,6 +3,7 @@
 #include "jobs/JobCommands.h"
 #include "runhours/RunningHourCommands.h"
 #include "ui/CommandResult.h"
+#include "users/Roles.h"
 
 // The Jobs tab commands and the running-hour list. The dialogs and their rules live in
 // the jobs and running-hour libraries; the main window only refreshes and reselects.
@@ -24,6 +25,8 @@ void TMainForm::AddJobClick() {
 }
 
 void TMainForm::EditJobClick(bool fromDoubleClick) {
+    if (!permits(users::CommandGroup::Edit)) // a double click has no button to close
+        return;
     apply(jobs::editJob(this, m_data, selectedComponent(), m_tabs->selectedKey(ui::Data::Jobs),
                         fromDoubleClick));
 }

@@ -8,6 +8,7 @@
 #include "ui/DialogRules.h"
 #include "ui/KeyedList.h"
 #include "ui/MessageBox.h"
+#include "users/CommandMark.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +36,7 @@ TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
     CloseBtn = named(new QPushButton(QStringLiteral("Close window"), group), "CloseBtn");
     SignOutBtn = named(new QPushButton(QStringLiteral("Sign out job.."), group), "SignOutBtn");
     MoreInfoBtn = named(new QPushButton(QStringLiteral("More job info.."), group), "MoreInfoBtn");
+    users::markCommand(SignOutBtn, users::CommandGroup::Record);
     SignOutBtn->setEnabled(false);
     MoreInfoBtn->setEnabled(false);
     JobsListView = ui::makeKeyedList(group, QStringLiteral("JobsListView"),

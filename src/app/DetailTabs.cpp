@@ -7,7 +7,6 @@
 #include "postpone/PostponedJobs.h"
 #include "search/PlanTint.h"
 #include "ui/KeyedList.h"
-#include "users/CommandMark.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -136,8 +135,6 @@ QWidget* DetailTabs::createJobsTab() {
     auto* menu = new QMenu(m_jobs);
     menu->setObjectName(QStringLiteral("JobsPopupMenu"));
     menu->addAction(postponeItem);
-    for (QObject* command : std::initializer_list<QObject*>{postpone, postponeItem})
-        users::markCommand(command, users::CommandGroup::Approve);
     m_jobs->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_jobs, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint& at) {
         if (m_jobs->itemAt(at))
@@ -178,7 +175,6 @@ QWidget* DetailTabs::createHistoryTab() {
     m_signHistory =
         makeButton(QStringLiteral("btnSignHistory"), QStringLiteral("Sign history.."), page);
     m_signHistory->setVisible(false);
-    users::markCommand(m_signHistory, users::CommandGroup::Approve);
     connect(m_signHistory, &QPushButton::clicked, this, &DetailTabs::signHistoryRequested);
     connect(moreInfo, &QPushButton::clicked, this, [this] { emit historyInfoRequested(false); });
     connect(m_history, &QTreeWidget::itemDoubleClicked, this,

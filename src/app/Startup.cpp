@@ -13,6 +13,8 @@
 #include "data/StartupDatabase.h"
 #include "data/TDataForm.h"
 #include "ui/MessageBox.h"
+#include "users/Session.h"
+#include "users/UserCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,8 +111,28 @@ int runQuorvel(const StartupOptions& options) {
         splash->show();
     }
 
+    // A register with users opens only to one of them; one whose users cannot be read
+    // does not open at all.
+    auto session = std::make_unique<users::Session>(data);
+    const Result<bool> signInNeeded = session->signInNeeded();
+    if (!signInNeeded) {
+        splash.reset();
+        return refuseStart(options, signInNeeded.message());
+    }
+    if (*signInNeeded) {
+        splash.reset();
+        if (options.smokeTest) {
+            std::fprintf(stderr, "quorvel: started; this register asks for a sign-in\n");
+            return 0;
+        }
+        if (!users::signInAtStart(*session))
+            return 0;
+        splash = std::make_unique<TSplashForm>();
+        splash->show();
+    }
+
     splash->showProgress(QStringLiteral("Reading the components..."));
-    TMainForm mainForm(data, settings);
+    TMainForm mainForm(data, settings, std::move(session));
     mainForm.VesselName = settings.vesselName();
     if (!outcome.notice.isEmpty())
         mainForm.showNotice(outcome.notice);

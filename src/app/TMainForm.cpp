@@ -5,7 +5,8 @@
 #include "data/TDataForm.h"
 #include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
-#include "users/CommandMark.h"
+#include "users/CommandGate.h"
+#include "users/Session.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -15,14 +16,29 @@
 #include <QToolBar>
 #include <QToolButton>
 
+namespace {
+
+std::unique_ptr<users::Session> sessionWithoutSignIn(TDataForm& data) {
+    auto session = std::make_unique<users::Session>(data);
+    // A users table that cannot be read keeps every command closed.
+    session->signInNeeded().status().swallow();
+    return session;
+}
+
+} // namespace
+
 TMainForm::TMainForm(TDataForm& data, const Settings& settings, QWidget* parent)
-    : QMainWindow(parent), m_data(data), m_settings(settings) {
+    : TMainForm(data, settings, sessionWithoutSignIn(data), parent) {}
+
+TMainForm::TMainForm(TDataForm& data, const Settings& settings,
+                     std::unique_ptr<users::Session> session, QWidget* parent)
+    : QMainWindow(parent), m_data(data), m_settings(settings), m_session(std::move(session)),
+      m_gate(new users::CommandGate(*m_session, this)) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Quorvel - v4.0"));
     resize(1000, 700);
 
     createActions();
-    users::markCommand(actChangeLog, users::CommandGroup::Look);
     createMenus();
     createToolBar();
 
@@ -59,7 +75,15 @@ TMainForm::TMainForm(TDataForm& data, const Settings& settings, QWidget* parent)
     showNotice(plan.notice());
 
     ui::applyWindowRules(this);
+    markCommands();
+    showSession();
     BuildTree();
+}
+
+TMainForm::~TMainForm() {
+    // Closing the program signs the user out. A journal that cannot be written then has
+    // no window left to say so; the sign-in and what was done are already recorded.
+    m_session->signOut().swallow();
 }
 
 void TMainForm::createStatusBar() {
@@ -71,8 +95,11 @@ void TMainForm::createStatusBar() {
     auto* second = new QLabel(bar);
     second->setObjectName(QStringLiteral("StatusPanel2"));
     second->setFixedWidth(50);
+    m_signedIn = new QLabel(bar);
+    m_signedIn->setObjectName(QStringLiteral("StatusUser"));
     bar->addWidget(m_notice);
     bar->addWidget(second);
+    bar->addPermanentWidget(m_signedIn);
     setStatusBar(bar);
 }
 

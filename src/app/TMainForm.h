@@ -4,6 +4,7 @@
 #include "data/Status.h"
 
 #include <QMainWindow>
+#include <memory>
 #include <optional>
 
 class ComponentTree;
@@ -18,6 +19,11 @@ class TDataForm;
 namespace ui {
 struct CommandResult;
 } // namespace ui
+namespace users {
+class CommandGate;
+class Session;
+enum class CommandGroup;
+} // namespace users
 
 // The main window: the component tree on the left, the four detail tabs of the selected
 // component on the right, and every command of the program in its menus, tool bar and
@@ -28,7 +34,13 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 
 public:
+    // Without a session of its own, the window opens the commands as the register's users
+    // allow nobody signed in: all of them without users, none with.
     TMainForm(TDataForm& data, const Settings& settings, QWidget* parent = nullptr);
+    // With the session signed in at start.
+    TMainForm(TDataForm& data, const Settings& settings, std::unique_ptr<users::Session> session,
+              QWidget* parent = nullptr);
+    ~TMainForm() override;
 
     QString VesselName;
 
@@ -96,6 +108,9 @@ private slots:
     void SpeedButton17Click();                       // spare part: more info
     void SpeedButton5Click();                        // supplier list
     void Nyadresseiadresselisten1Click();            // supplier list (hidden item)
+    void UsersClick();
+    void SwitchUserClick();
+    void ChangePasswordClick();
 
 private:
     struct ActionRow;
@@ -117,6 +132,14 @@ private:
     // Applies the answer of the sub-component editor, keeping the shown component.
     void applyComponentEdits(ui::CommandResult result);
     std::optional<QString> selectedComponent() const;
+    // Gives every command of the window its group, for opening and closing by role.
+    void markCommands();
+    // Opens the commands the signed-in user may use in every window, and says who it is in
+    // the status bar and the caption.
+    void showSession();
+    // Whether the signed-in user may run a command of `group` reached without its
+    // (disabled) action or button, as a double click; says why not when refused.
+    bool permits(users::CommandGroup group);
 
     TDataForm& m_data;
     Settings m_settings;
@@ -126,6 +149,9 @@ private:
     QLabel* m_notice; // the first status panel
     QHash<QObject*, QString> m_hoverTexts;
     bool m_shownOnce = false;
+    std::unique_ptr<users::Session> m_session;
+    users::CommandGate* m_gate;
+    QLabel* m_signedIn; // who is signed in, at the status bar's right
 
     // Tool bar.
     QToolBar* Panel1;
@@ -143,6 +169,9 @@ private:
     QAction* actCreateBackup;
     QAction* actRestoreBackup;
     QAction* actSendData;
+    QAction* actUsers;
+    QAction* actSwitchUser;
+    QAction* actChangePassword;
     QAction* actExit;
     // Show
     QAction* actComponentList; // hidden, answers Ctrl+L

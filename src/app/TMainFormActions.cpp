@@ -56,6 +56,9 @@ const QList<TMainForm::ActionRow>& TMainForm::actionRows() {
         {&M::actCreateBackup,              "actCreateBackup",              "Create backup...",                          ctrl(Qt::Key_B),      App, Menu,   "File",  false, On,  &M::CreateBackup1Click},
         {&M::actRestoreBackup,             "actRestoreBackup",             "Restore backup from file...",               ctrl(Qt::Key_R),      App, Menu,   "File",  false, On,  &M::RestoreBackup1Click},
         {&M::actSendData,                  "actSendData",                  "Send data",                                 ctrl(Qt::Key_W),      App, Menu,   "File",  true,  On,  &M::SpeedButton6Click},
+        {&M::actUsers,                     "actUsers",                     "Users..",                                   {},                   App, Menu,   "File",  true,  On,  &M::UsersClick},
+        {&M::actSwitchUser,                "actSwitchUser",                "Switch user..",                             {},                   App, Menu,   "File",  false, On,  &M::SwitchUserClick},
+        {&M::actChangePassword,            "actChangePassword",            "Change my password..",                      {},                   App, Menu,   "File",  false, On,  &M::ChangePasswordClick},
         {&M::actExit,                      "actExit",                      "Exit",                                      ctrl(Qt::Key_X),      App, Menu,   "File",  true,  On,  &M::Exit1Click},
 
         {&M::actReports,                   "actReports",                   "Repports",                                  ctrl(Qt::Key_R),      Own, Menu,   "Show",  false, On,  &M::SpeedButton2Click},

@@ -6,7 +6,7 @@
 #include "postpone/PostponeCommands.h"
 #include "runhours/RunningHourCommands.h"
 #include "ui/CommandResult.h"
-#include "users/CommandMark.h"
+#include "users/Roles.h"
 #include "users/UserStore.h"
 
 #include <QAction>
@@ -22,7 +22,6 @@ void TMainForm::connectJobCommands() {
     connect(m_tabs, &DetailTabs::signOutRequested, this, &TMainForm::SignOutClick);
     connect(m_tabs, &DetailTabs::postponeJobRequested, this, &TMainForm::PostponeJobClick);
     connect(m_tabs, &DetailTabs::signHistoryRequested, this, &TMainForm::SignHistoryClick);
-    users::markCommand(actSignHistory, users::CommandGroup::Approve);
     // Signing belongs to a register with users; the menu asks each time it opens, since users
     // may have been added meanwhile.
     actSignHistory->setVisible(false);
@@ -45,6 +44,8 @@ void TMainForm::AddJobClick() {
 }
 
 void TMainForm::EditJobClick(bool fromDoubleClick) {
+    if (!permits(users::CommandGroup::Edit)) // a double click has no button to close
+        return;
     apply(jobs::editJob(this, m_data, selectedComponent(), m_tabs->selectedKey(ui::Data::Jobs),
                         fromDoubleClick));
 }

@@ -2,6 +2,7 @@
 #include "app/TMainForm.h"
 #include "components/SpecificationCommands.h"
 #include "spares/SparePartCommands.h"
+#include "users/Roles.h"
 
 // The Specification and Spare parts tab commands and the supplier list. The dialogs and
 // their rules live in the components and spares libraries; the main window only
@@ -24,6 +25,8 @@ void TMainForm::SpeedButton18Click() {
 }
 
 void TMainForm::SpeedButton19Click(bool fromDoubleClick) {
+    if (!permits(users::CommandGroup::Edit)) // a double click has no button to close
+        return;
     apply(spares::editSparePart(this, m_data, m_tabs->selectedKey(ui::Data::SpareParts),
                                 fromDoubleClick));
 }

@@ -12,6 +12,7 @@
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
+#include "users/CommandMark.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -68,6 +69,7 @@ TComponentForm::TComponentForm(TDataForm& data, QWidget* owner)
     frameLayout->addStretch();
     Button3 = named(new QPushButton(QStringLiteral("Edit components.."), this), "Button3");
     Button2 = named(new QPushButton(QStringLiteral("Close window"), this), "Button2");
+    users::markCommand(Button3, users::CommandGroup::Edit);
 
     auto* grid = new QVBoxLayout;
     grid->addWidget(new QLabel(QStringLiteral("Maincomponents:"), this));

@@ -12,6 +12,7 @@
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
 #include "ui/MessageBox.h"
+#include "users/CommandMark.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,6 +62,10 @@ TGangTHovedListe::TGangTHovedListe(TDataForm& data, QWidget* parent)
     DeleteBtn = named(new QPushButton(QStringLiteral("Delete.."), group), "DeleteBtn");
     HistoryBtn = named(new QPushButton(QStringLiteral("History.."), group), "HistoryBtn");
     CloseBtn = named(new QPushButton(QStringLiteral("Close window"), this), "CloseBtn");
+    // The list is looked at by anyone; changing it and entering readings are not.
+    users::markCommand(AddBtn, users::CommandGroup::Edit);
+    users::markCommand(UpdateBtn, users::CommandGroup::Record);
+    users::markCommand(DeleteBtn, users::CommandGroup::Edit);
 
     // Captions above their controls, so they fit the fixed window in any font.
     auto* grid = new QGridLayout(group);

@@ -41,6 +41,7 @@ TSoekResFrm::TSoekResFrm(TDataForm& data, QWidget* parent)
     MoreInfoBtn = named(new QPushButton(QStringLiteral("More job info.."), group), "MoreInfoBtn");
     PostponeBtn = named(new QPushButton(QStringLiteral("Postpone job.."), group), "PostponeBtn");
     users::markCommand(PostponeBtn, users::CommandGroup::Approve);
+    users::markCommand(SignOutBtn, users::CommandGroup::Record);
     SignOutBtn->setEnabled(false);
     MoreInfoBtn->setEnabled(false);
     PostponeBtn->setEnabled(false);

@@ -10,6 +10,7 @@
 #include "ui/DialogRules.h"
 #include "ui/KeyedList.h"
 #include "ui/MessageBox.h"
+#include "users/CommandMark.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -34,6 +35,9 @@ TLeverandListFrm::TLeverandListFrm(TDataForm& data, QWidget* parent)
     Button1 = button("Button1", "More info..");
     Button4 = button("Button4", "Add..");
     Button2 = button("Button2", "Close window");
+    // Anyone looks suppliers up; changing the list is not for every role.
+    for (QPushButton* change : {Button4, Button6, Button5})
+        users::markCommand(change, users::CommandGroup::Edit);
     setRecordButtonsEnabled(false);
 
     auto* buttons = new QVBoxLayout;

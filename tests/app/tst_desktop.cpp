@@ -7,6 +7,7 @@
 #include "RegisterBuilder.h"
 #include "TestEnvironment.h"
 #include "WindowControls.h"
+#include "app/Startup.h"
 #include "app/TMainForm.h"
 #include "backup/CreateBackup.h"
 #include "backup/TRestoreBckFrm.h"
@@ -19,6 +20,8 @@
 #include "search/TSoekResFrm.h"
 #include "spares/TLeverandListFrm.h"
 #include "spares/TLeverandoerFrm.h"
+#include "users/TSignInForm.h"
+#include "users/UserStore.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,6 +35,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -119,6 +123,7 @@ private slots:
     void tabLeavesMultiLineFields();
     void restoreGivesTheKeysBackToTheMainWindow_data();
     void restoreGivesTheKeysBackToTheMainWindow();
+    void signInByKeyboard();
 };
 
 void TestDesktop::initTestCase() {
@@ -353,6 +358,46 @@ void TestDesktop::restoreGivesTheKeysBackToTheMainWindow() {
     QCOMPARE(boxes.last().startsWith("Restore done."), sound);
     QTRY_COMPARE(QApplication::activeWindow(), &form);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(treeOf(&form)));
+}
+
+// The program on a register with users: the sign-in window has the keys at once; the
+// name, Tab, the password and Return bring up the main window under the user's name.
+void TestDesktop::signInByKeyboard() {
+    QTemporaryDir dir;
+    {
+        TDataForm data;
+        QVERIFY(data.create(dir.filePath("Quorvel.db")).ok());
+        QVERIFY(users::addUser(data.db(), "Kari", users::Role::ChiefEngineer, "Maskin-rom 7").ok());
+    }
+    MessageBoxRecorder boxes;
+    QString typedInto;
+    onNextActiveModal([&](QDialog* dialog) {
+        QVERIFY(qobject_cast<TSignInForm*>(dialog));
+        typedInto = QApplication::focusWidget()->objectName();
+        QTest::keyClicks(QApplication::focusWidget(), "Kari");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "Maskin-rom 7");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QString caption;
+    QTimer stop;
+    connect(&stop, &QTimer::timeout, qApp, [&caption] {
+        QWidget* active = QApplication::activeWindow();
+        if (active && active->objectName() == "TMainForm") {
+            caption = active->windowTitle();
+            QCoreApplication::quit();
+        }
+    });
+    stop.start(50);
+    // Should the main window never come, the loop still ends.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    giveUp.start(20000);
+    QCOMPARE(runQuorvel({dir.path(), false}), 0);
+    QCOMPARE(typedInto, QString("edtUserName"));
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(caption, QString("Quorvel - v4.0 - Kari"));
 }
 
 QTEST_MAIN(TestDesktop)

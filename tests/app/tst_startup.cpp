@@ -9,10 +9,13 @@
 #include "backup/TRestoreBckFrm.h"
 #include "data/DataFolderLock.h"
 #include "data/Sql.h"
+#include "users/TSignInForm.h"
+#include "users/UserStore.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -32,6 +35,8 @@ private slots:
     void sharedFilesBesideTheProgramOrInstalled_data();
     void sharedFilesBesideTheProgramOrInstalled();
     void demoFolderGetsTheShippedRegisterOnce();
+    void signInDecidesTheStart_data();
+    void signInDecidesTheStart();
 };
 
 void TestStartup::startsOnAnEmptyFolder() {
@@ -172,6 +177,70 @@ void TestStartup::demoFolderGetsTheShippedRegisterOnce() {
     QVERIFY(shared::prepareDemoFolder(shipped, folder).ok());
     QCOMPARE(archive_test::readFile(folder + "/Quorvel.db"), QByteArray("first"));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"Quorvel.db"});
+}
+
+void TestStartup::signInDecidesTheStart_data() {
+    QTest::addColumn<QString>("password"); // typed into the sign-in window; empty: Cancel
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("caption"); // of the main window; empty: it never showed
+    QTest::addColumn<QString>("box");
+    QTest::newRow("signed in") << "Maskin-rom 7"
+                               << "" << 0 << "Quorvel - v4.0 - Kari"
+                               << "";
+    QTest::newRow("cancelled") << ""
+                               << "" << 0 << ""
+                               << "";
+    QTest::newRow("damaged users table") << ""
+                                         << "UPDATE Brukere SET Rolle = 'captain'" << 1 << ""
+                                         << "The users table of this register is damaged";
+}
+
+void TestStartup::signInDecidesTheStart() {
+    QFETCH(QString, password);
+    QFETCH(QString, damage);
+    QFETCH(int, exitCode);
+    QFETCH(QString, caption);
+    QFETCH(QString, box);
+    QTemporaryDir dir;
+    {
+        TDataForm data;
+        QVERIFY(data.create(dir.filePath("Quorvel.db")).ok());
+        QVERIFY(users::addUser(data.db(), "Kari", users::Role::ChiefEngineer, "Maskin-rom 7").ok());
+        if (!damage.isEmpty())
+            QVERIFY(sql::run(data.db(), damage).ok());
+    }
+    MessageBoxRecorder boxes;
+    if (damage.isEmpty())
+        onNextModal([password](QWidget* modal) {
+            auto* signIn = qobject_cast<TSignInForm*>(modal);
+            QVERIFY(signIn);
+            if (password.isEmpty()) {
+                signIn->CancelBtn->click();
+                return;
+            }
+            signIn->edtUserName->setText("Kari");
+            signIn->edtPassword->setText(password);
+            signIn->OKBtn->click();
+        });
+    QString shown;
+    QTimer stop;
+    connect(&stop, &QTimer::timeout, qApp, [&shown] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == "TMainForm" && window->isVisible()) {
+                shown = window->windowTitle();
+                QCoreApplication::quit();
+            }
+    });
+    stop.start(50);
+    QCOMPARE(runQuorvel({dir.path(), false}), exitCode);
+    QCOMPARE(shown, caption);
+    if (box.isEmpty()) {
+        QCOMPARE(boxes.texts(), QStringList());
+        return;
+    }
+    QCOMPARE(boxes.single().caption, QString("Error"));
+    QVERIFY2(boxes.single().text.startsWith(box), qPrintable(boxes.single().text));
 }
 
 QTEST_MAIN(TestStartup)

@@ -39,7 +39,8 @@ Document PostponedReport::layOut(const Progress& progress) const {
                                  job.dueBefore,
                                  job.dueNow,
                                  QString::number(job.times),
-                                 job.who + QLatin1Char('\n') + job.when,
+                                 job.who.isEmpty() ? job.when
+                                                   : job.who + QLatin1Char('\n') + job.when,
                                  job.reason};
         Band band(kRowHeight);
         for (std::size_t i = 0; i < std::size(kColumns); ++i)

@@ -21,9 +21,9 @@ TPostponedJobsFrm::TPostponedJobsFrm(TDataForm& data, const QList<postpone::Post
                                       {"Job name", 150},
                                       {"Due before", 80},
                                       {"Due now", 80},
-                                      {"Times postponed", 100},
+                                      {"Times postponed", 110},
                                       {"Postponed by", 100},
-                                      {"Postponed on", 110},
+                                      {"Postponed on", 130},
                                       {"Reason", 0}});
     QList<ui::KeyedRow> rows;
     for (const postpone::PostponedJob& job : jobs)

@@ -61,7 +61,7 @@ Result<std::optional<qint64>> correctedEntry(const QSqlDatabase& db, qint64 hist
     const Result<QVariant> value = sql::scalar(
         db, QStringLiteral("SELECT RetterID FROM HistorikkRettelse WHERE HistorikkID = ?"),
         {historyId});
-    if (!value)
+    if (!value.ok())
         return value.status();
     return value->isValid() ? std::optional<qint64>(value->toLongLong()) : std::nullopt;
 }

@@ -115,7 +115,7 @@ int runQuorvel(const StartupOptions& options) {
     // does not open at all.
     auto session = std::make_unique<users::Session>(data);
     const Result<bool> signInNeeded = session->signInNeeded();
-    if (!signInNeeded) {
+    if (!signInNeeded.ok()) {
         splash.reset();
         return refuseStart(options, signInNeeded.message());
     }

@@ -53,7 +53,7 @@ Status signEntries(QSqlDatabase db, const QList<qint64>& ids, const QString& use
                                            " NOT EXISTS (SELECT 1 FROM HistorikkSignatur s"
                                            " WHERE s.HistorikkID = h.ID)"),
                             {id});
-            if (!open)
+            if (!open.ok())
                 return open.status();
             if (!*open)
                 return Status::failure(QStringLiteral(

@@ -122,7 +122,7 @@ ui::CommandResult deleteJob(QWidget* parent, TDataForm& data, std::optional<qint
     result.rows = Data::Jobs;
     // Signed history is kept, and with it the job it belongs to: say so instead of asking.
     const Result<bool> signedEntries = history::jobHasSignedEntries(data.db(), *jobId);
-    if (!signedEntries) {
+    if (!signedEntries.ok()) {
         ui::failure(parent, QStringLiteral("The job could not be read."), signedEntries.status());
         return result;
     }

@@ -53,7 +53,7 @@ ui::CommandResult deleteHistoryEntry(QWidget* parent, TDataForm& data,
     }
     ui::CommandResult result = onHistoryList();
     const Result<bool> signedEntry = history::isSigned(data.db(), *historyId);
-    if (!signedEntry) {
+    if (!signedEntry.ok()) {
         ui::failure(parent, QStringLiteral("The history entry could not be read."),
                     signedEntry.status());
         return result;

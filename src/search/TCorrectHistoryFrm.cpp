@@ -63,7 +63,7 @@ void TCorrectHistoryFrm::OKBtnClick() {
         return;
     }
     const Result<qint64> written = history::recordCorrection(m_data.db(), m_corrects, entry);
-    if (!written) {
+    if (!written.ok()) {
         ui::failure(this, QStringLiteral("The correction could not be saved."), written.status());
         return;
     }

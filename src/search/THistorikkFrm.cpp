@@ -92,7 +92,7 @@ Status THistorikkFrm::loadSignature(TDataForm& data, qint64 historyId) {
         CorrectsLabel->setVisible(true);
     }
     const Result<bool> signedEntry = history::isSigned(data.db(), historyId);
-    if (!signedEntry)
+    if (!signedEntry.ok())
         return signedEntry.status();
     CorrectBtn->setVisible(*signedEntry);
     connect(CorrectBtn, &QPushButton::clicked, this, [this, &data, historyId] {

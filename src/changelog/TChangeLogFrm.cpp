@@ -6,7 +6,7 @@
 #include "changelog/TChangeDetailsFrm.h"
 #include "data/Dates.h"
 #include "data/TDataForm.h"
-#include "reports/ReportPreview.h"
+#include "reports/ReportCommands.h"
 #include "ui/DateField.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogRules.h"
@@ -202,15 +202,7 @@ void TChangeLogFrm::PrintClick() {
         outcome =
             buildReport(m_data.db(), m_shown, dates::toText(dates::today()), progress.callback());
     }
-    if (!outcome.status) {
-        ui::failure(this, {}, outcome.status);
-        return;
-    }
-    if (!outcome.emptyMessage.isEmpty()) {
-        ui::information(this, outcome.emptyMessage);
-        return;
-    }
-    previewReport(this, outcome.document);
+    reports::showOutcome(this, outcome, QStringLiteral("The change log could not be read."));
 }
 
 bool TChangeLogFrm::eventFilter(QObject* watched, QEvent* event) {

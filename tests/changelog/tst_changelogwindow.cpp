@@ -13,6 +13,7 @@
 #include "data/Settings.h"
 #include "data/Sql.h"
 #include "users/CommandMark.h"
+#include "users/Session.h"
 #include "users/UserStore.h"
 
 #include <QApplication>
@@ -112,7 +113,10 @@ private slots:
         LogRegister reg;
         {
             const Settings settings(reg.t.folder());
-            TMainForm main(reg.t.data(), settings);
+            // The register has users, so its commands open only to someone signed in.
+            auto session = std::make_unique<users::Session>(reg.t.data());
+            QVERIFY(session->signIn("Ola", "Smøreolje 42").status.ok());
+            TMainForm main(reg.t.data(), settings, std::move(session));
             QAction* command = action(&main, "actChangeLog");
             QCOMPARE(command->text(), QString("Change log.."));
             QVERIFY(users::markedCommand(command) == users::CommandGroup::Look);

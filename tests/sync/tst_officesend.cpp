@@ -9,6 +9,7 @@
 #include "sync/SyncState.h"
 
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace quorvel::sync;
@@ -79,11 +80,17 @@ void TestOfficeSend::wholeRegisterFirstThenOnlyChanges() {
 
     const Run first = send(t, office.url());
     QVERIFY(first.sent);
-    QCOMPARE(first.lines,
+    // The size depends on how many tables an empty register has; its line's shape does not.
+    QStringList lines = first.lines;
+    QVERIFY(lines.size() > 4);
+    QVERIFY2(QRegularExpression("^Resulting file is: \\d+ kb$").match(lines[4]).hasMatch(),
+             qPrintable(lines[4]));
+    lines[4] = "Resulting file is: N kb";
+    QCOMPARE(lines,
              QStringList({"Please wait.. Trying to connect to server..", "Connection OK",
                           "Creating package please wait..",
                           "Package done: the whole register, part 1 of 1 (3 rows).",
-                          "Resulting file is: 0 kb", "Trying to send file to server, please wait..",
+                          "Resulting file is: N kb", "Trying to send file to server, please wait..",
                           "Data sent to server was OK."}));
     const journal::RegisterIdentity identity = journal::identityOf(t.db());
     QCOMPARE(office.identity, identity.identity);

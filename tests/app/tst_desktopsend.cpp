@@ -90,10 +90,14 @@ void TestDesktopSend::linesAppearWhileTheWindowAnswers() {
     QCOMPARE(lines.first(), QStringLiteral("Please wait.. Trying to connect to server.."));
     QCOMPARE(lines.at(1), QStringLiteral("Connection OK"));
     QCOMPARE(lines.last(), QStringLiteral("Data sent to server was OK."));
-    // The lines came one at a time, each while the send was still running.
-    QVERIFY2(shown.contains(QStringLiteral("Please wait.. Trying to connect to server..\n"
-                                           "Connection OK")),
-             qPrintable(shown.join(" || ")));
+    // The lines came one at a time, each while the send was still running: the window showed
+    // several growing stages of the final text before its OK opened. Which stage the first
+    // look catches depends on how fast the send starts.
+    const QString final = window->Memo1->toPlainText();
+    shown.removeDuplicates();
+    QVERIFY2(shown.size() >= 3, qPrintable(shown.join(" || ")));
+    for (const QString& stage : shown)
+        QVERIFY2(final.startsWith(stage), qPrintable(stage));
     QVERIFY2(ticksWhileSending > 1, qPrintable(QString::number(ticksWhileSending)));
     QCOMPARE(m_office.scalar("SELECT count(*) FROM quorvel.\"HovedComp\" c JOIN quorvel.vessel v"
                              " ON v.id = c.vessel_id WHERE v.name = 'Desktop'"),

@@ -113,20 +113,21 @@ PageOut searchPage(PageContext& page) {
                 " AND strpos(lower(coalesce(c.\"Teksten\", '')), " +
                 text + ") > 0))";
     }
-    ListSpec spec{QStringLiteral("Jobs found"),
-                  QList<ListColumn>{{"vessel", QStringLiteral("Vessel"), "v.name", Cell::Vessel}} +
-                      jobColumns(),
-                  from,
-                  "j.vessel_id",
-                  "v.name",
-                  jobFilter(),
-                  "due",
-                  false};
-    const ListRequest request = listRequest(page.query, spec);
-    const Result<ListRows> rows = readList(page.db, sql, spec, request);
+    ListLayout layout{
+        QStringLiteral("Jobs found"),
+        QList<ListColumn>{{"vessel", QStringLiteral("Vessel"), "v.name", Cell::Vessel}} +
+            jobColumns(),
+        from,
+        "j.vessel_id",
+        "v.name",
+        jobFilter(),
+        "due",
+        false};
+    const ListRequest request = listRequest(page.query, layout);
+    const Result<ListRows> rows = readList(page.db, sql, layout, request);
     if (!rows)
         return failedRead(rows.status());
-    body += listHtml(spec, request, *rows,
+    body += listHtml(layout, request, *rows,
                      {QStringLiteral("/search"),
                       {{QStringLiteral("job"), job},
                        {QStringLiteral("component"), component},

@@ -8,8 +8,8 @@ namespace office {
 
 namespace {
 
-const ListColumn* columnOf(const ListSpec& spec, const QByteArray& key) {
-    for (const ListColumn& column : spec.columns) {
+const ListColumn* columnOf(const ListLayout& layout, const QByteArray& key) {
+    for (const ListColumn& column : layout.columns) {
         if (column.key == key)
             return &column;
     }
@@ -53,7 +53,7 @@ QString href(const ListPlace& place, const ListRequest& request, const QByteArra
     return place.path + QLatin1Char('?') + encodeForm(fields);
 }
 
-QString filterForm(const ListSpec& spec, const ListRequest& request, const ListPlace& place) {
+QString filterForm(const ListLayout& layout, const ListRequest& request, const ListPlace& place) {
     QString hidden;
     for (const auto& [name, value] : place.context)
         hidden += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">")
@@ -65,7 +65,7 @@ QString filterForm(const ListSpec& spec, const ListRequest& request, const ListP
                "<input type=\"hidden\" name=\"sort\" value=\"%6\">"
                "<input type=\"hidden\" name=\"dir\" value=\"%7\">"
                " <button type=\"submit\">Filter</button></form>")
-        .arg(html::escape(place.path), hidden, html::escape(spec.caption.toLower()),
+        .arg(html::escape(place.path), hidden, html::escape(layout.caption.toLower()),
              QString::number(kFilterLength), html::escape(request.filter),
              html::escape(QString::fromLatin1(request.sort)),
              request.descending ? QStringLiteral("desc") : QStringLiteral("asc"));
@@ -85,38 +85,38 @@ QString shownDate(const QString& iso, const QString& format) {
     return shown;
 }
 
-ListRequest listRequest(const FormFields& query, const ListSpec& spec) {
+ListRequest listRequest(const FormFields& query, const ListLayout& layout) {
     ListRequest request;
     request.filter = query.value(QStringLiteral("q")).left(kFilterLength);
     const QByteArray sort = query.value(QStringLiteral("sort")).toUtf8();
-    request.sort = columnOf(spec, sort) ? sort : spec.sort;
+    request.sort = columnOf(layout, sort) ? sort : layout.sort;
     const QString dir = query.value(QStringLiteral("dir"));
-    request.descending = dir.isEmpty() ? spec.descending : dir == QLatin1String("desc");
+    request.descending = dir.isEmpty() ? layout.descending : dir == QLatin1String("desc");
     bool ok = false;
     const int page = query.value(QStringLiteral("page")).toInt(&ok);
     request.page = ok ? std::clamp(page, 1, 1000000) : 1;
     return request;
 }
 
-Result<ListRows> readList(pg::Connection& db, SqlText sql, const ListSpec& spec,
+Result<ListRows> readList(pg::Connection& db, SqlText sql, const ListLayout& layout,
                           const ListRequest& request) {
-    QByteArray where = spec.from;
+    QByteArray where = layout.from;
     if (!request.filter.isEmpty()) {
         // Looked for as plain text (strpos, not LIKE): nothing in it is a pattern.
         const QByteArray text = sql.bind(request.filter.toLower());
         QByteArrayList found;
-        for (const QByteArray& column : spec.filter)
+        for (const QByteArray& column : layout.filter)
             found << "strpos(lower(coalesce((" + column + ")::text, '')), " + text + ") > 0";
         where += " AND (" + found.join(" OR ") + ')';
     }
-    const ListColumn* sorted = columnOf(spec, request.sort);
+    const ListColumn* sorted = columnOf(layout, request.sort);
     // The count comes with the page's rows, in one pass over the rows found.
-    QByteArray select = "SELECT " + spec.vesselId + ", " + spec.vesselName;
-    for (const ListColumn& column : spec.columns)
+    QByteArray select = "SELECT " + layout.vesselId + ", " + layout.vesselName;
+    for (const ListColumn& column : layout.columns)
         select += ", " + column.sql;
     select += ", count(*) OVER ()";
     const QByteArray order = sorted->sql + (request.descending ? " DESC" : " ASC") +
-                             " NULLS LAST, " + spec.columns.first().sql;
+                             " NULLS LAST, " + layout.columns.first().sql;
     SqlText paged = sql;
     const QByteArray limit = paged.bind(qint64(kPageRows));
     const QByteArray offset = paged.bind(qint64(request.page - 1) * kPageRows);
@@ -125,7 +125,7 @@ Result<ListRows> readList(pg::Connection& db, SqlText sql, const ListSpec& spec,
                                      paged.params());
     if (!rows)
         return rows.status();
-    qint64 total = rows->count() > 0 ? rows->integer(0, int(spec.columns.size()) + 2) : 0;
+    qint64 total = rows->count() > 0 ? rows->integer(0, int(layout.columns.size()) + 2) : 0;
     if (rows->count() == 0 && request.page > 1) {
         // A page past the end: the count alone.
         Result<pg::Rows> counted = db.query("SELECT count(*) " + where, sql.params());
@@ -139,17 +139,17 @@ Result<ListRows> readList(pg::Connection& db, SqlText sql, const ListSpec& spec,
         list.vesselIds << int(rows->integer(row, 0));
         list.vesselNames << rows->text(row, 1);
         QStringList cells;
-        for (int column = 0; column < spec.columns.size(); ++column)
+        for (int column = 0; column < layout.columns.size(); ++column)
             cells << rows->text(row, column + 2);
         list.cells << cells;
     }
     return list;
 }
 
-QString listHtml(const ListSpec& spec, const ListRequest& request, const ListRows& rows,
+QString listHtml(const ListLayout& layout, const ListRequest& request, const ListRows& rows,
                  const ListPlace& place) {
     QString head;
-    for (const ListColumn& column : spec.columns) {
+    for (const ListColumn& column : layout.columns) {
         const bool current = column.key == request.sort;
         const bool descending = current && !request.descending;
         head += QStringLiteral("<th scope=\"col\"%1><a href=\"%2\">%3%4</a></th>")
@@ -165,16 +165,16 @@ QString listHtml(const ListSpec& spec, const ListRequest& request, const ListRow
     QString body;
     for (int row = 0; row < rows.cells.size(); ++row) {
         body += QStringLiteral("<tr>");
-        for (int column = 0; column < spec.columns.size(); ++column)
+        for (int column = 0; column < layout.columns.size(); ++column)
             body += QStringLiteral("<td>") +
-                    cellHtml(spec.columns.at(column), rows.cells.at(row).at(column),
+                    cellHtml(layout.columns.at(column), rows.cells.at(row).at(column),
                              rows.vesselIds.at(row), rows.vesselNames.at(row), place.dateFormat) +
                     QStringLiteral("</td>");
         body += QStringLiteral("</tr>");
     }
     if (rows.cells.isEmpty())
         body = QStringLiteral("<tr><td colspan=\"%1\">Nothing to show.</td></tr>")
-                   .arg(spec.columns.size());
+                   .arg(layout.columns.size());
     const int pages = int(std::max<qint64>(1, (rows.total + kPageRows - 1) / kPageRows));
     QString pager = QStringLiteral("<p class=\"pager\">%1 %2; page %3 of %4")
                         .arg(QString::number(rows.total),
@@ -188,10 +188,10 @@ QString listHtml(const ListSpec& spec, const ListRequest& request, const ListRow
         pager += QStringLiteral(" <a href=\"%1\" rel=\"next\">Next page</a>")
                      .arg(html::escape(
                          href(place, request, request.sort, request.descending, request.page + 1)));
-    return filterForm(spec, request, place) +
+    return filterForm(layout, request, place) +
            QStringLiteral("<div class=\"scroll\"><table><caption>%1</caption><thead><tr>%2</tr>"
                           "</thead><tbody>%3</tbody></table></div>")
-               .arg(html::escape(spec.caption), head, body) +
+               .arg(html::escape(layout.caption), head, body) +
            pager + QStringLiteral("</p>");
 }
 

@@ -20,7 +20,7 @@ struct ListColumn {
     Cell cell = Cell::Text;
 };
 
-struct ListSpec {
+struct ListLayout {
     QString caption;
     QList<ListColumn> columns;
     QByteArray from;          // "FROM ... WHERE ...", its values bound in the caller's SqlText
@@ -41,9 +41,9 @@ struct ListRequest {
 inline constexpr int kPageRows = 50;
 inline constexpr int kFilterLength = 200;
 
-// What the query string asks of `spec`; a sort key it does not have, a page out of range
+// What the query string asks of `layout`; a sort key it does not have, a page out of range
 // or an overlong filter fall back to the list's defaults and bounds.
-ListRequest listRequest(const FormFields& query, const ListSpec& spec);
+ListRequest listRequest(const FormFields& query, const ListLayout& layout);
 
 struct ListRows {
     QList<QStringList> cells;
@@ -52,7 +52,7 @@ struct ListRows {
     qint64 total = 0;
 };
 
-Result<ListRows> readList(pg::Connection& db, SqlText sql, const ListSpec& spec,
+Result<ListRows> readList(pg::Connection& db, SqlText sql, const ListLayout& layout,
                           const ListRequest& request);
 
 struct ListPlace {
@@ -62,7 +62,7 @@ struct ListPlace {
 };
 
 // The filter form, the table and the pager.
-QString listHtml(const ListSpec& spec, const ListRequest& request, const ListRows& rows,
+QString listHtml(const ListLayout& layout, const ListRequest& request, const ListRows& rows,
                  const ListPlace& place);
 
 // A date or time as ISO text shown in `format` (a Qt date format); other text as it is.

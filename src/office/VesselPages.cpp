@@ -13,7 +13,7 @@ namespace {
 // A list of the vessel: its rows, its page's title and the fields its links keep.
 struct VesselList {
     QString title;
-    ListSpec spec;
+    ListLayout layout;
     QList<QPair<QString, QString>> context;
 };
 
@@ -201,23 +201,23 @@ PageOut counterPage(PageContext& page, int vesselId, const QString& nr) {
     for (int row = readings->count() - 1; row >= 0; --row)
         points << Reading{QDate::fromString(readings->text(row, 0).left(10), Qt::ISODate),
                           readings->integer(row, 1)};
-    ListSpec spec{QStringLiteral("Readings"),
-                  {{"date", QStringLiteral("Date"), "r.\"Dato\"", Cell::Date},
-                   {"hours", QStringLiteral("Hours"), "r.\"Idag\""},
-                   {"entered", QStringLiteral("Entered"), "r.\"Registrert\"", Cell::Date}},
-                  from,
-                  "r.vessel_id",
-                  "''",
-                  {"r.\"Dato\""},
-                  "date",
-                  true};
-    const ListRequest request = listRequest(page.query, spec);
-    const Result<ListRows> rows = readList(page.db, sql, spec, request);
+    ListLayout layout{QStringLiteral("Readings"),
+                      {{"date", QStringLiteral("Date"), "r.\"Dato\"", Cell::Date},
+                       {"hours", QStringLiteral("Hours"), "r.\"Idag\""},
+                       {"entered", QStringLiteral("Entered"), "r.\"Registrert\"", Cell::Date}},
+                      from,
+                      "r.vessel_id",
+                      "''",
+                      {"r.\"Dato\""},
+                      "date",
+                      true};
+    const ListRequest request = listRequest(page.query, layout);
+    const Result<ListRows> rows = readList(page.db, sql, layout, request);
     if (!rows)
         return failedRead(rows.status());
     return {200, QStringLiteral("Counter %1").arg(nr),
             readingChart(points, page.settings.dateFormat) +
-                listHtml(spec, request, *rows,
+                listHtml(layout, request, *rows,
                          {QStringLiteral("/vessel/%1/counter").arg(vesselId),
                           {{QStringLiteral("nr"), nr}},
                           page.settings.dateFormat})};
@@ -241,12 +241,12 @@ PageOut vesselPage(PageContext& page, int vesselId, const QString& vesselName,
         const std::optional<VesselList> list = listOf(sql, rest, vessel, nr, page.today);
         if (!list)
             return notFound();
-        const ListRequest request = listRequest(page.query, list->spec);
-        const Result<ListRows> rows = readList(page.db, sql, list->spec, request);
+        const ListRequest request = listRequest(page.query, list->layout);
+        const Result<ListRows> rows = readList(page.db, sql, list->layout, request);
         if (!rows)
             return failedRead(rows.status());
         out = {200, list->title,
-               listHtml(list->spec, request, *rows,
+               listHtml(list->layout, request, *rows,
                         {QStringLiteral("/vessel/%1").arg(vesselId) + QString::fromLatin1(rest),
                          list->context, page.settings.dateFormat})};
     }

@@ -174,6 +174,41 @@ function(quorvel_unity_libraries)
   endforeach()
 endfunction()
 
+# Test programs and their helpers are compiled, run once and thrown away: -O1 takes a
+# fifth less time to compile than -O2 and still inlines the templates and containers the
+# tests lean on. The program, tools, libraries under test and benchmarks keep -O2.
+option(QUORVEL_LIGHT_TESTS "Compile the tests at -O1 in a RelWithDebInfo build" ON)
+
+function(quorvel_is_test_code target out)
+  get_target_property(dir ${target} SOURCE_DIR)
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${dir})
+  if(relative MATCHES "^tests(/|$)")
+    set(${out} ON PARENT_SCOPE)
+  else()
+    set(${out} OFF PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(quorvel_light_optimization target)
+  if(QUORVEL_LIGHT_TESTS)
+    # After the configuration's -O2, so this one counts.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
+  endif()
+endfunction()
+
+# Called once all targets exist, after the precompiled headers are chosen (a target with
+# options of its own would not share one).
+function(quorvel_light_tests)
+  quorvel_all_targets(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    quorvel_is_test_code(${target} is_test)
+    if(is_test AND type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$")
+      quorvel_light_optimization(${target})
+    endif()
+  endforeach()
+endfunction()
+
 # Targets that can share a precompiled header: our own, built with the common options (a
 # fuzzer's instrumentation would refuse a header compiled without it).
 function(quorvel_pch_candidates out)
@@ -243,6 +278,18 @@ function(quorvel_precompile_headers)
     list(TRANSFORM modules PREPEND Qt6:: OUTPUT_VARIABLE qt)
     target_link_libraries(${donor} PRIVATE ${qt})
     target_precompile_headers(${donor} PRIVATE ${headers})
+    # A header made for test programs only is made at their lighter optimization: one
+    # compiled at -O2 would carry -O2 into them.
+    set(all_tests ON)
+    foreach(target IN LISTS targets_${set})
+      quorvel_is_test_code(${target} is_test)
+      if(NOT is_test)
+        set(all_tests OFF)
+      endif()
+    endforeach()
+    if(all_tests)
+      quorvel_light_optimization(${donor})
+    endif()
     foreach(target IN LISTS donor targets_${set})
       if(set MATCHES "Test")
         # Qt's test library defines each test's own folders, which would make every

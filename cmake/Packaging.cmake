@@ -175,3 +175,7 @@ add_test(NAME screenshots
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/screenshots ${PROJECT_BINARY_DIR}/screenshots)
 set_tests_properties(package screenshots PROPERTIES
   ENVIRONMENT QUORVEL_BUILD_DIR=${PROJECT_BINARY_DIR} TIMEOUT 600)
+# The two longest tests start first: started last, as they are declared, they would run
+# alone on one core at the end of a first run, which has no timings of earlier runs.
+set_tests_properties(package PROPERTIES COST 1000)
+set_tests_properties(screenshots PROPERTIES COST 500)

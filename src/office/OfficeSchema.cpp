@@ -60,12 +60,16 @@ const char* const kTables[] = {
     // answer tells nobody which names exist).
     "CREATE TABLE IF NOT EXISTS quorvel.sign_in_failure (name text PRIMARY KEY,"
     " failures integer NOT NULL, not_before timestamptz NOT NULL)",
-    // The fleet page's counts per vessel, made again when the vessel's register or the day
-    // moved on, so that the page reads 50 rows instead of counting millions of jobs.
-    "CREATE TABLE IF NOT EXISTS quorvel.vessel_summary (vessel_id integer PRIMARY KEY"
-    " REFERENCES quorvel.vessel, day date NOT NULL, generation integer NOT NULL,"
-    " last_seq bigint NOT NULL, overdue bigint NOT NULL, due_soon bigint NOT NULL,"
-    " certificates bigint NOT NULL)",
+    // The fleet page's counts per vessel as of its register's last Seq: the running-hour
+    // jobs overdue, and the calendar jobs per due date that the counts of a day are summed
+    // from. They replace the counts of one day that an earlier build kept.
+    "DROP TABLE IF EXISTS quorvel.vessel_summary",
+    "CREATE TABLE IF NOT EXISTS quorvel.vessel_count (vessel_id integer PRIMARY KEY"
+    " REFERENCES quorvel.vessel, generation integer NOT NULL, last_seq bigint NOT NULL,"
+    " hours_overdue bigint NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS quorvel.vessel_due_day (vessel_id integer NOT NULL"
+    " REFERENCES quorvel.vessel, due text NOT NULL, jobs bigint NOT NULL,"
+    " certificates bigint NOT NULL, PRIMARY KEY (vessel_id, due))",
 };
 
 // Besides each copy's key: what the fleet page asks most, per vessel: jobs by due date,
@@ -84,6 +88,8 @@ const ExtraIndex kExtraIndexes[] = {
     {"Historikk", "\"UNDERCOMPN\""},
     {"ResDeler", "\"UnderCompN\""},
     {"GangtimerLogg", "\"CompNr\""},
+    // A vessel's postponements, newest first.
+    {"Utsettelser", "\"Tidspunkt\""},
 };
 
 QByteArray columnType(const TableLayout& table, int column) {

@@ -27,15 +27,15 @@ DueWindows dueWindows(const QDate& today) {
     return {today.addDays(1), today.addDays(kDueSoonDays + 1), today.addDays(kCertificateDays + 1)};
 }
 
-QByteArray calendarJob() {
+QByteArray calendarJob(const QByteArray& row) {
     // '0000' keeps out empty and malformed dates.
-    return "j.\"IsDateJob\" <> 0 AND coalesce(j.\"GangTForfall\", 0) = 0"
-           " AND j.\"ForfDato\" >= '0000'";
+    return row + "\"IsDateJob\" <> 0 AND coalesce(" + row + "\"GangTForfall\", 0) = 0 AND " + row +
+           "\"ForfDato\" >= '0000'";
 }
 
-QByteArray certificateJob() {
+QByteArray certificateJob(const QByteArray& row) {
     // The certificates live under main component 112, as on the ship.
-    return "left(j.\"UNDERCOMPN\", 3) = '112'";
+    return "left(" + row + "\"UNDERCOMPN\", 3) = '112'";
 }
 
 QByteArray overdueByHours(const QByteArray& vessels) {

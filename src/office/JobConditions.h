@@ -21,10 +21,10 @@ struct DueWindows {
 };
 DueWindows dueWindows(const QDate& today);
 
-// Conditions on `j`: a calendar job without due hours that has a due date; a job of a
-// certificate.
-QByteArray calendarJob();
-QByteArray certificateJob();
+// Conditions on the row `row` ("j." or "" for the table's own columns, as in an index):
+// a calendar job without due hours that has a due date; a job of a certificate.
+QByteArray calendarJob(const QByteArray& row = "j.");
+QByteArray certificateJob(const QByteArray& row = "j.");
 
 // Rows of Jobber (the columns the lists show, alias j) that are overdue on `today`, of the vessels
 // that `vessels` (a condition on the column vessel_id, unqualified) keeps.

@@ -11,7 +11,9 @@
 #include "data/RegisterOpen.h"
 #include "data/Sql.h"
 #include "data/TDataForm.h"
+#include "office/FleetSummary.h"
 #include "office/PackageIntake.h"
+#include "office/VesselCounts.h"
 #include "office/VesselToken.h"
 #include "sync/PendingPackages.h"
 
@@ -146,6 +148,9 @@ QString fillFleet(Fleet& made) {
                                    " last_seq = $3 WHERE id = $1",
                                    {pg::number(id), identityOf(vessel).toUtf8(), pg::number(held)});
             !status)
+            return status.message();
+        // Counted as its packages would have counted it.
+        if (Status status = office::recountLocked(db, id); !status)
             return status.message();
     }
     return db.run("VACUUM ANALYZE").message();
@@ -313,12 +318,16 @@ void FiftyShipsAtOnce(benchmark::State& state) {
 }
 
 // The pages read the fleet as the benchmarks above left it: the first asking after the
-// packages makes every vessel's counts again (timed alone), the others read them.
+// packages (timed alone) finds every vessel's counts made with its packages, or makes them
+// when this benchmark runs alone; a new day's counts are summed from the same.
 void FleetPages(benchmark::State& state) {
     Fleet* made = theFleet();
     if (!ready(state, made))
         return;
-    if (fleetdata::addUser(made->office.db(), QStringLiteral("bench"), true) == 0) {
+    const office::OfficeUser user{
+        fleetdata::addUser(made->office.db(), QStringLiteral("bench"), true),
+        QStringLiteral("bench"), office::OfficeRole::Superintendent};
+    if (user.id == 0) {
         state.SkipWithError("no user");
         return;
     }
@@ -339,18 +348,48 @@ void FleetPages(benchmark::State& state) {
         const PageTimes list = loadPage(server.port(), overdue, cookie, 1, 20);
         const PageTimes sorted =
             loadPage(server.port(), overdue + "?sort=job&dir=desc&page=20", cookie, 1, 20);
+        const PageTimes crowd = loadPage(server.port(), overdue, cookie, 20, 5);
+        // The vessel's other long lists, sorted and paged.
+        const QByteArray vessel = "/vessel/" + QByteArray::number(made->firstVessel);
+        const std::pair<const char*, QByteArray> lists[] = {
+            {"duesoon_p95_ms", vessel + "/duesoon?sort=component&page=5"},
+            {"certificates_p95_ms", vessel + "/certificates?sort=due&dir=desc"},
+            {"changes_p95_ms", vessel + "/changes?sort=who&page=50"},
+            {"history_p95_ms", vessel + "/history?page=100"},
+            {"postponements_p95_ms", vessel + "/postponements"}};
+        for (const auto& [counter, path] : lists) {
+            const PageTimes times = loadPage(server.port(), path, cookie, 1, 10);
+            state.counters[counter] = times.p95;
+            if (times.failed > 0)
+                state.SkipWithError(counter);
+        }
+        // The fleet's counts on the next day, which the server's clock has not reached yet.
+        QElapsedTimer nextDay;
+        nextDay.start();
+        const Result<QList<office::VesselSummary>> tomorrow =
+            office::fleetSummary(made->office.db(), user, QDate::currentDate().addDays(1));
+        state.counters["fleet_next_day_ms"] = double(nextDay.nsecsElapsed()) / 1e6;
+        if (!tomorrow || tomorrow->size() != kVessels)
+            state.SkipWithError("the next day's counts failed");
         state.SetIterationTime(fleetPage.p95 / 1000.0);
-        if (first.failed + fleetPage.failed + list.failed + sorted.failed > 0)
+        if (first.failed + fleetPage.failed + list.failed + sorted.failed + crowd.failed > 0)
             state.SkipWithError("a page failed");
         state.counters["fleet_first_ms"] = first.max;
         state.counters["fleet_p50_ms"] = fleetPage.p50;
         state.counters["fleet_p95_ms"] = fleetPage.p95;
+        state.counters["overdue_p50_ms"] = list.p50;
         state.counters["overdue_p95_ms"] = list.p95;
+        state.counters["overdue_sorted_p50_ms"] = sorted.p50;
         state.counters["overdue_sorted_p95_ms"] = sorted.p95;
+        state.counters["overdue_20_users_p50_ms"] = crowd.p50;
+        state.counters["overdue_20_users_p95_ms"] = crowd.p95;
     }
-    state.counters["overdue_jobs"] = double(
-        made->office.scalar("SELECT overdue FROM quorvel.vessel_summary WHERE vessel_id = $1",
-                            {pg::number(made->firstVessel)}));
+    const Result<QList<office::VesselSummary>> today =
+        office::fleetSummary(made->office.db(), user, QDate::currentDate());
+    for (const office::VesselSummary& vessel : today.valueOr({})) {
+        if (vessel.id == made->firstVessel)
+            state.counters["overdue_jobs"] = double(vessel.overdue);
+    }
 }
 
 } // namespace

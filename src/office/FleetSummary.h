@@ -19,8 +19,7 @@ struct VesselSummary {
 inline constexpr int kSilentDays = 7;
 
 // The vessels `user` sees, worst first: most overdue jobs, then certificates expiring,
-// then jobs due soon. The counts are made again for a vessel whose register or whose day
-// moved on since they were last made, and kept for the next reader.
+// then jobs due soon, on `today` from the counts kept of each vessel.
 Result<QList<VesselSummary>> fleetSummary(pg::Connection& db, const OfficeUser& user,
                                           const QDate& today);
 

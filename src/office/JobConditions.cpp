@@ -8,11 +8,12 @@ QByteArray iso(const QDate& date) {
     return date.toString(Qt::ISODate).toUtf8();
 }
 
-// A calendar job without due hours, due on a day from `from` (or any earlier) up to the
-// day before `before`; '0000' keeps out empty and malformed dates.
-QByteArray calendarDue(SqlText& sql, const QByteArray& from, const QDate& before) {
-    return "(j.\"IsDateJob\" <> 0 AND coalesce(j.\"GangTForfall\", 0) = 0 AND j.\"ForfDato\" >= " +
-           from + " AND j.\"ForfDato\" < " + sql.bind(iso(before)) + ')';
+// A calendar job due on a day from `from` (or any earlier when empty) up to the day before
+// `before`.
+QByteArray calendarDue(SqlText& sql, const QDate& from, const QDate& before) {
+    return '(' + calendarJob() +
+           (from.isValid() ? " AND j.\"ForfDato\" >= " + sql.bind(iso(from)) : QByteArray()) +
+           " AND j.\"ForfDato\" < " + sql.bind(iso(before)) + ')';
 }
 
 } // namespace
@@ -22,32 +23,45 @@ const char kShown[] = "j.vessel_id, j.\"UNDERCOMPN\", j.\"Jobbordre\", j.\"Jobbd
                       " j.\"JobbType\", j.\"Department\", j.\"ForfDato\", j.\"GangTForfall\","
                       " j.\"HListGTID\"";
 
+DueWindows dueWindows(const QDate& today) {
+    return {today.addDays(1), today.addDays(kDueSoonDays + 1), today.addDays(kCertificateDays + 1)};
+}
+
+QByteArray calendarJob(const QByteArray& row) {
+    // '0000' keeps out empty and malformed dates.
+    return row + "\"IsDateJob\" <> 0 AND coalesce(" + row + "\"GangTForfall\", 0) = 0 AND " + row +
+           "\"ForfDato\" >= '0000'";
+}
+
+QByteArray certificateJob(const QByteArray& row) {
+    // The certificates live under main component 112, as on the ship.
+    return "left(" + row + "\"UNDERCOMPN\", 3) = '112'";
+}
+
+QByteArray overdueByHours(const QByteArray& vessels) {
+    // From each counter's reading on the (HListGTID, GangTForfall) index. `vessels` names
+    // vessel_id unqualified: the subquery reads one table that has it.
+    return QByteArray("SELECT ") + kShown +
+           " FROM (SELECT vessel_id, \"CompNr\", max(\"Idag\") AS hours"
+           " FROM quorvel.\"Gangtimer\" WHERE " +
+           vessels +
+           " GROUP BY vessel_id, \"CompNr\") c JOIN quorvel.\"Jobber\" j"
+           " ON j.vessel_id = c.vessel_id AND j.\"HListGTID\" = c.\"CompNr\""
+           " WHERE j.\"GangTForfall\" > 0 AND j.\"GangTForfall\" <= c.hours"
+           " AND coalesce(j.\"IsDateJob\", 0) = 0";
+}
+
 QByteArray overdueJobs(SqlText& sql, const QDate& today, const QByteArray& vessels) {
     // Two branches as on the ship: calendar jobs on the due-date index, running-hour jobs
-    // from each counter's reading on the (HListGTID, GangTForfall) index.
-    // `vessels` names vessel_id unqualified: each branch reads one table that has it.
+    // by their counters.
     const QByteArray byDate = QByteArray("SELECT ") + kShown + " FROM quorvel.\"Jobber\" j WHERE " +
-                              vessels + " AND " + calendarDue(sql, "'0000'", today.addDays(1));
-    const QByteArray byHours = QByteArray("SELECT ") + kShown +
-                               " FROM (SELECT vessel_id, \"CompNr\", max(\"Idag\") AS hours"
-                               " FROM quorvel.\"Gangtimer\" WHERE " +
-                               vessels +
-                               " GROUP BY vessel_id, \"CompNr\") c JOIN quorvel.\"Jobber\" j"
-                               " ON j.vessel_id = c.vessel_id AND j.\"HListGTID\" = c.\"CompNr\""
-                               " WHERE j.\"GangTForfall\" > 0 AND j.\"GangTForfall\" <= c.hours"
-                               " AND coalesce(j.\"IsDateJob\", 0) = 0";
-    return '(' + byDate + " UNION ALL " + byHours + ')';
+                              vessels + " AND " + calendarDue(sql, {}, dueWindows(today).soonFrom);
+    return '(' + byDate + " UNION ALL " + overdueByHours(vessels) + ')';
 }
 
 QByteArray dueSoon(SqlText& sql, const QDate& today) {
-    return calendarDue(sql, sql.bind(iso(today.addDays(1))), today.addDays(kDueSoonDays + 1));
-}
-
-QByteArray certificateExpiring(SqlText& sql, const QDate& today) {
-    // The certificates live under main component 112, as on the ship.
-    return "(left(j.\"UNDERCOMPN\", 3) = '112' AND " +
-           calendarDue(sql, sql.bind(iso(today.addDays(1))), today.addDays(kCertificateDays + 1)) +
-           ')';
+    const DueWindows due = dueWindows(today);
+    return calendarDue(sql, due.soonFrom, due.soonUntil);
 }
 
 } // namespace office

@@ -1,5 +1,7 @@
 #include "office/OfficeSchema.h"
 
+#include "office/JobConditions.h"
+
 namespace office {
 
 namespace {
@@ -23,6 +25,8 @@ const char* const kTables[] = {
     " table_name text NOT NULL, row_key text, op text NOT NULL, before jsonb, after jsonb,"
     " received_at timestamptz NOT NULL DEFAULT now(),"
     " PRIMARY KEY (vessel_id, identity, generation, seq))",
+    // A vessel's change log, newest first, over every register and generation it held.
+    "CREATE INDEX IF NOT EXISTS journal_newest ON quorvel.journal (vessel_id, seq DESC NULLS LAST)",
     // Each row's chain hash and its images as the ship's journal holds them (the jsonb
     // copies above do not keep the text the hash was made of). An office made before the
     // chain came ashore gains these empty: its older rows stay unhashed.
@@ -60,31 +64,52 @@ const char* const kTables[] = {
     // answer tells nobody which names exist).
     "CREATE TABLE IF NOT EXISTS quorvel.sign_in_failure (name text PRIMARY KEY,"
     " failures integer NOT NULL, not_before timestamptz NOT NULL)",
-    // The fleet page's counts per vessel, made again when the vessel's register or the day
-    // moved on, so that the page reads 50 rows instead of counting millions of jobs.
-    "CREATE TABLE IF NOT EXISTS quorvel.vessel_summary (vessel_id integer PRIMARY KEY"
-    " REFERENCES quorvel.vessel, day date NOT NULL, generation integer NOT NULL,"
-    " last_seq bigint NOT NULL, overdue bigint NOT NULL, due_soon bigint NOT NULL,"
-    " certificates bigint NOT NULL)",
+    // The fleet page's counts per vessel as of its register's last Seq: the running-hour
+    // jobs overdue, and the calendar jobs per due date that the counts of a day are summed
+    // from. They replace the counts of one day that an earlier build kept.
+    "DROP TABLE IF EXISTS quorvel.vessel_summary",
+    "CREATE TABLE IF NOT EXISTS quorvel.vessel_count (vessel_id integer PRIMARY KEY"
+    " REFERENCES quorvel.vessel, generation integer NOT NULL, last_seq bigint NOT NULL,"
+    " hours_overdue bigint NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS quorvel.vessel_due_day (vessel_id integer NOT NULL"
+    " REFERENCES quorvel.vessel, due text NOT NULL, jobs bigint NOT NULL,"
+    " certificates bigint NOT NULL, PRIMARY KEY (vessel_id, due))",
 };
 
-// Besides each copy's key: what the fleet page asks most, per vessel: jobs by due date,
-// counter jobs by counter and due reading, counters by number.
+// Besides each copy's key: what the pages ask most, per vessel. A partial index keeps only
+// the rows of one list, so that its count reads the index alone and its first page stops
+// after a few rows in index order; `name` is given where the columns do not tell it apart.
 struct ExtraIndex {
     const char* table;
     const char* columns;
+    QByteArray where = {};
+    const char* name = nullptr;
 };
-const ExtraIndex kExtraIndexes[] = {
-    {"Jobber", "\"ForfDato\""},
-    {"Jobber", "\"HListGTID\", \"GangTForfall\""},
-    {"Gangtimer", "\"CompNr\""},
-    {"Historikk", "\"JobbID\""},
-    // A component's page: its jobs, history, spare parts and readings.
-    {"Jobber", "\"UNDERCOMPN\""},
-    {"Historikk", "\"UNDERCOMPN\""},
-    {"ResDeler", "\"UnderCompN\""},
-    {"GangtimerLogg", "\"CompNr\""},
-};
+
+QList<ExtraIndex> extraIndexes() {
+    return {
+        // The fleet page's and the search's questions: jobs by due date, counter jobs by
+        // counter and due reading, counters by number.
+        {"Jobber", "\"ForfDato\""},
+        {"Jobber", "\"HListGTID\", \"GangTForfall\""},
+        {"Gangtimer", "\"CompNr\""},
+        {"Historikk", "\"JobbID\""},
+        // A component's page: its jobs, history, spare parts and readings.
+        {"Jobber", "\"UNDERCOMPN\""},
+        {"Historikk", "\"UNDERCOMPN\""},
+        {"ResDeler", "\"UnderCompN\""},
+        {"GangtimerLogg", "\"CompNr\""},
+        // A vessel's lists in their first order: calendar jobs by due date (overdue and due
+        // soon, and the fleet page's counts), certificates by expiry, history and
+        // postponements newest first (in the lists' order, empty values last). The conditions
+        // are the lists' own, word for word, so that the planner sees that the index holds
+        // every row asked for.
+        {"Jobber", "\"ForfDato\", \"UNDERCOMPN\"", calendarJob(""), "jobber_calendar_due"},
+        {"Jobber", "\"ForfDato\", \"UNDERCOMPN\"", certificateJob(""), "jobber_certificate_due"},
+        {"Historikk", "\"DatoUFRT\" DESC NULLS LAST", {}, "historikk_newest"},
+        {"Utsettelser", "\"Tidspunkt\" DESC NULLS LAST", {}, "utsettelser_newest"},
+    };
+}
 
 QByteArray columnType(const TableLayout& table, int column) {
     return table.whole.at(column) ? "bigint" : "text";
@@ -124,13 +149,17 @@ Status createSchema(pg::Connection& db, const RegisterLayout& layout) {
             if (Status status = createCopy(db, table); !status)
                 return status;
         }
-        for (const ExtraIndex& extra : kExtraIndexes) {
+        for (const ExtraIndex& extra : extraIndexes()) {
             const QByteArray columns(extra.columns);
-            QByteArray index = QByteArray(extra.table).toLower() + '_' + columns;
-            index.replace('"', "").replace(", ", "_");
+            QByteArray index = extra.name;
+            if (index.isEmpty()) {
+                index = QByteArray(extra.table) + '_' + columns;
+                index.replace('"', "").replace(", ", "_");
+            }
             if (Status status =
                     db.run("CREATE INDEX IF NOT EXISTS " + index.toLower() + " ON " +
-                           copyTable(QLatin1String(extra.table)) + " (vessel_id, " + columns + ')');
+                           copyTable(QLatin1String(extra.table)) + " (vessel_id, " + columns + ')' +
+                           (extra.where.isEmpty() ? QByteArray() : " WHERE " + extra.where));
                 !status)
                 return status;
         }

@@ -5,6 +5,7 @@
 #include "office/CopyText.h"
 #include "office/PackageDecision.h"
 #include "office/SnapshotApply.h"
+#include "office/VesselCounts.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -290,6 +291,9 @@ Status PackageIntake::holdNow(int vesselId, const sync::Package& package) {
             {pg::number(vesselId), text(manifest.identity), pg::number(manifest.generation),
              pg::number(manifest.lastSeq), text(manifest.chainHead)});
         !status)
+        return status;
+    // The fleet page's counts move with the register, so that no reader waits for them.
+    if (Status status = recountLocked(m_db, vesselId); !status)
         return status;
     if (Status status = m_db.run(
             "INSERT INTO quorvel.package (vessel_id, kind, identity, generation, first_seq,"

@@ -110,11 +110,12 @@ Result<ListRows> readList(pg::Connection& db, SqlText sql, const ListLayout& lay
         where += " AND (" + found.join(" OR ") + ')';
     }
     const ListColumn* sorted = columnOf(layout, request.sort);
-    // The count comes with the page's rows, in one pass over the rows found.
+    // The count comes with the page's rows in one statement (one snapshot), but apart from
+    // them: a count over every row found would keep the page from stopping at its last row.
     QByteArray select = "SELECT " + layout.vesselId + ", " + layout.vesselName;
     for (const ListColumn& column : layout.columns)
         select += ", " + column.sql;
-    select += ", count(*) OVER ()";
+    select += ", (SELECT count(*) " + where + ')';
     const QByteArray order = sorted->sql + (request.descending ? " DESC" : " ASC") +
                              " NULLS LAST, " + layout.columns.first().sql;
     SqlText paged = sql;

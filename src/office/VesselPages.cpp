@@ -26,6 +26,40 @@ QByteArray ofComponent(SqlText& sql, const QByteArray& column, const QString& nr
     return nr.isEmpty() ? QByteArray() : " AND " + column + " = " + sql.bind(nr);
 }
 
+// A postponement's due value before or after (`side` "Gammel" or "Ny"): a calendar job's
+// date, or a running-hour job's hours.
+QByteArray postponedDue(const QByteArray& side) {
+    return "coalesce(u.\"" + side + "ForfDato\", u.\"" + side + "GangTForfall\" || ' hours')";
+}
+
+// Every postponement the ship made, with the job it moved (gone when the job was deleted
+// since). On the ship only a user who may approve can postpone a job while users are kept;
+// a postponement without a name was made on a register without users, so nobody approved it.
+VesselList postponements(const QByteArray& vessel) {
+    return {QStringLiteral("Postponements"),
+            {QStringLiteral("Postponements"),
+             {{"job", QStringLiteral("Job"),
+               "coalesce(j.\"Jobbordre\", 'Deleted job ' || u.\"JobbID\")"},
+              {"component", QStringLiteral("Component"), "j.\"UNDERCOMPN\"", Cell::Component},
+              {"from", QStringLiteral("Due before"), postponedDue("Gammel"), Cell::Date},
+              {"to", QStringLiteral("Due after"), postponedDue("Ny"), Cell::Date},
+              {"who", QStringLiteral("By"), "u.\"Hvem\""},
+              {"when", QStringLiteral("When"), "u.\"Tidspunkt\"", Cell::Date},
+              {"reason", QStringLiteral("Reason"), "u.\"Grunn\""},
+              {"approved", QStringLiteral("Approved"),
+               "CASE WHEN coalesce(u.\"Hvem\", '') <> '' THEN 'Yes' ELSE 'No' END"}},
+             "FROM quorvel.\"Utsettelser\" u LEFT JOIN quorvel.\"Jobber\" j"
+             " ON j.vessel_id = u.vessel_id AND j.row_key = u.\"JobbID\"::text"
+             " WHERE u.vessel_id = " +
+                 vessel,
+             "u.vessel_id",
+             "''",
+             {"j.\"Jobbordre\"", "j.\"UNDERCOMPN\"", "u.\"Hvem\"", "u.\"Grunn\""},
+             "when",
+             true},
+            {}};
+}
+
 std::optional<VesselList> listOf(SqlText& sql, const QByteArray& rest, const QByteArray& vessel,
                                  const QString& nr, const QDate& today) {
     const QList<QPair<QString, QString>> context =
@@ -44,7 +78,7 @@ std::optional<VesselList> listOf(SqlText& sql, const QByteArray& rest, const QBy
                     jobsOf(vessel) + " AND " + dueSoon(sql, today), "due");
     if (rest == "/certificates")
         return jobs(QStringLiteral("Certificates by expiry"),
-                    jobsOf(vessel) + " AND left(j.\"UNDERCOMPN\", 3) = '112'", "due");
+                    jobsOf(vessel) + " AND " + certificateJob(), "due");
     if (rest == "/jobs")
         return jobs(nr.isEmpty() ? QStringLiteral("Jobs") : QStringLiteral("Jobs of %1").arg(nr),
                     jobsOf(vessel) + ofComponent(sql, "j.\"UNDERCOMPN\"", nr), "due");
@@ -109,6 +143,8 @@ std::optional<VesselList> listOf(SqlText& sql, const QByteArray& rest, const QBy
              {"g.\"CompNr\""},
              "counter"},
             {}};
+    if (rest == "/postponements")
+        return postponements(vessel);
     if (rest == "/changes")
         return VesselList{QStringLiteral("Change log"),
                           {QStringLiteral("Changes"),
@@ -150,8 +186,8 @@ QString overview(PageContext& page, int vesselId) {
            item("/overdue", "Overdue jobs") + item("/duesoon", "Jobs due soon") +
            item("/certificates", "Certificates by expiry") + item("/components", "Components") +
            item("/jobs", "All jobs") + item("/history", "History") + item("/parts", "Spare parts") +
-           item("/counters", "Running-hour counters") + item("/changes", "Change log") +
-           QStringLiteral("</ul></nav>");
+           item("/counters", "Running-hour counters") + item("/postponements", "Postponements") +
+           item("/changes", "Change log") + QStringLiteral("</ul></nav>");
 }
 
 PageOut componentPage(PageContext& page, int vesselId, const QString& nr) {

@@ -36,7 +36,7 @@ QString iso(const QDate& date) {
     return date.toString(Qt::ISODate);
 }
 
-// The ship's register: one purifier job, due in five days.
+// The ship's register: one purifier job, due in five days since the chief put it off.
 Package firstSnapshot() {
     Package package;
     package.manifest.kind = QStringLiteral("snapshot");
@@ -52,7 +52,14 @@ Package firstSnapshot() {
     package.tables.push_back({QStringLiteral("UnderComp"),
                               {"UnderKompNr", "Teksten"},
                               {QJsonArray{"601.1", "Fuel oil purifier"}}});
-    package.manifest.rowCounts = {{QStringLiteral("Jobber"), 1}, {QStringLiteral("UnderComp"), 1}};
+    package.tables.push_back(
+        {QStringLiteral("Utsettelser"),
+         {"ID", "JobbID", "GammelForfDato", "NyForfDato", "Grunn", "Hvem", "Tidspunkt"},
+         {QJsonArray{1, 1, iso(QDate::currentDate()), iso(QDate::currentDate().addDays(5)),
+                     "Waiting for spares", "Chief", "2026-12-16 10:00:00"}}});
+    package.manifest.rowCounts = {{QStringLiteral("Jobber"), 1},
+                                  {QStringLiteral("UnderComp"), 1},
+                                  {QStringLiteral("Utsettelser"), 1}};
     return package;
 }
 
@@ -172,10 +179,15 @@ void TestFleetBrowser::superintendentFollowsAJobFallingDue() {
     QVERIFY(m_browser->submit("#q"));
     QVERIFY(m_browser->text(".pager").startsWith(QStringLiteral("1 row;")));
 
-    // Into the component, then sign out: the pages are closed again.
+    // Into the component, to the vessel's postponements, then sign out: the pages are
+    // closed again.
     QVERIFY(m_browser->click("tbody a"));
     QCOMPARE(m_browser->title(),
              QStringLiteral("Aurora: 601.1 Fuel oil purifier - Quorvel office"));
+    QVERIFY(m_browser->click(".crumbs a"));
+    QVERIFY(m_browser->click(QStringLiteral("a[href=\"/vessel/%1/postponements\"]").arg(m_aurora)));
+    QCOMPARE(m_browser->title(), QStringLiteral("Aurora: Postponements - Quorvel office"));
+    QVERIFY(m_browser->text("tbody").contains("Waiting for spares"));
     QVERIFY(m_browser->click(".signout button"));
     QCOMPARE(m_browser->title(), QStringLiteral("Sign in - Quorvel office"));
     QVERIFY(m_browser->open(page("/fleet")));

@@ -97,12 +97,15 @@ private slots:
     void initTestCase();
     void escapingCoversEveryMarkupCharacter();
     void fleetCountsWorstFirstAndFollowNewPackages();
+    void countsOfEveryDayAgreeWithTheListsWithoutARecount_data();
+    void countsOfEveryDayAgreeWithTheListsWithoutARecount();
     void everyVesselPageOfAnotherVesselIsNotFound_data();
     void everyVesselPageOfAnotherVesselIsNotFound();
     void searchFindsOnlyTheUsersVessels();
     void badFilterInputIsShownAsTextAndChangesNothing_data();
     void badFilterInputIsShownAsTextAndChangesNothing();
     void listsPageAndSortOnlyByTheirOwnColumns();
+    void postponementsShowTheirReasonsAndWhetherApproved();
     void everyResponseCarriesTheSecurityHeaders_data();
     void everyResponseCarriesTheSecurityHeaders();
     void signInKeepsOnlyTheSessionsHashAndSignOutNeedsTheFormsToken();
@@ -114,6 +117,8 @@ private:
     OfficeFixture m_office;
     std::unique_ptr<office::WebSite> m_site;
     int m_alpha = 0, m_bravo = 0;
+    int m_daily = 0;           // a vessel counted on several days
+    qint64 m_dailyCounted = 0; // the transaction that counted it
 };
 
 void TestFleetPages::initTestCase() {
@@ -208,11 +213,74 @@ void TestFleetPages::fleetCountsWorstFirstAndFollowNewPackages() {
     QVERIFY(!fleetRow(super.get("/fleet").body, "Alpha").contains("Nothing for"));
 }
 
+void TestFleetPages::countsOfEveryDayAgreeWithTheListsWithoutARecount_data() {
+    QTest::addColumn<int>("day"); // after kToday
+    QTest::addColumn<int>("overdue");
+    QTest::addColumn<int>("dueSoon");
+    QTest::addColumn<int>("certificates");
+    QTest::newRow("the day before") << -1 << 2 << 1 << 0;
+    QTest::newRow("today") << 0 << 3 << 1 << 1;
+    QTest::newRow("tomorrow") << 1 << 3 << 2 << 2;
+    QTest::newRow("two weeks on") << 15 << 5 << 0 << 2;
+    QTest::newRow("a month on") << 31 << 7 << 0 << 0;
+}
+
+void TestFleetPages::countsOfEveryDayAgreeWithTheListsWithoutARecount() {
+    QFETCH(int, day);
+    QFETCH(int, overdue);
+    QFETCH(int, dueSoon);
+    QFETCH(int, certificates);
+    pg::Connection& db = m_office.db();
+    int& daily = m_daily;
+    if (daily == 0) {
+        daily = m_office.addVessel(QStringLiteral("Daily"));
+        // Due yesterday, today, in 14 and 15 days; certificates in 30 and 31 days; a
+        // running-hour job past its counter, overdue whatever the day.
+        const QList<Job> jobs = {
+            {1, "601.1", "Due yesterday", kToday.addDays(-1), 0, {}},
+            {2, "601.1", "Due today", kToday, 0, {}},
+            {3, "601.1", "Due in 14 days", kToday.addDays(14), 0, {}},
+            {4, "601.1", "Due in 15 days", kToday.addDays(15), 0, {}},
+            {5, "112.1", "Certificate in 30 days", kToday.addDays(30), 0, {}},
+            {6, "112.1", "Certificate in 31 days", kToday.addDays(31), 0, {}},
+            {7, "601.2", "Pump bearing", {}, 1000, "601"},
+        };
+        for (const Job& job : jobs)
+            QVERIFY(fleetdata::addJob(db, daily, job));
+        QVERIFY(fleetdata::addReading(db, daily, "601", kToday.addDays(-1), 1200));
+    }
+    const QDate today = kToday.addDays(day);
+    const office::WebSite site(m_office.cluster().conninfo(),
+                               office::SiteSettings{QStringLiteral("dd.MM.yyyy")},
+                               [today] { return today; });
+    Visitor super(site);
+    super.signIn("super", fleetdata::kPassword);
+    const QString row = fleetRow(super.get("/fleet").body, "Daily");
+    QCOMPARE(row.section(QLatin1Char('|'), 1, 3),
+             QStringLiteral("%1|%2|%3").arg(overdue).arg(dueSoon).arg(certificates));
+    // Counted once, on the first day asked; every other day is summed from what was kept.
+    const qint64 counted = m_office.scalar(
+        "SELECT c.xmin::text::bigint FROM quorvel.vessel_count c JOIN quorvel.vessel v"
+        " ON v.id = c.vessel_id WHERE c.vessel_id = $1 AND c.last_seq = v.last_seq",
+        {pg::number(daily)});
+    QVERIFY(counted > 0);
+    if (m_dailyCounted == 0)
+        m_dailyCounted = counted;
+    QCOMPARE(counted, m_dailyCounted);
+    // The lists behind the counts hold as many rows.
+    const QByteArray vessel = "/vessel/" + QByteArray::number(daily);
+    for (const auto& [list, rows] :
+         {std::pair("/overdue", overdue), std::pair("/duesoon", dueSoon)})
+        QVERIFY2(super.get(vessel + list)
+                     .body.contains("class=\"pager\">" + QByteArray::number(rows) + " row"),
+                 list);
+}
+
 void TestFleetPages::everyVesselPageOfAnotherVesselIsNotFound_data() {
     QTest::addColumn<QByteArray>("page");
     for (const char* page : {"", "/overdue", "/duesoon", "/certificates", "/components",
                              "/component?nr=601.1", "/jobs", "/jobs?nr=601.1", "/history", "/parts",
-                             "/counters", "/counter?nr=601", "/changes"})
+                             "/counters", "/counter?nr=601", "/postponements", "/changes"})
         QTest::newRow(*page ? page : "overview") << QByteArray(page);
 }
 
@@ -278,7 +346,8 @@ void TestFleetPages::badFilterInputIsShownAsTextAndChangesNothing() {
     const QByteArray alpha = "/vessel/" + QByteArray::number(m_alpha);
     for (const QByteArray& target :
          {alpha + "/jobs?q=" + encoded, alpha + "/overdue?q=" + encoded + "&sort=" + encoded,
-          alpha + "/changes?q=" + encoded, alpha + "/component?nr=" + encoded,
+          alpha + "/changes?q=" + encoded, alpha + "/postponements?q=" + encoded,
+          alpha + "/component?nr=" + encoded,
           "/search?job=" + encoded + "&component=" + encoded + "&status=" + encoded}) {
         const office::HttpResponse response = super.get(target);
         QVERIFY2(response.status == 200 || response.status == 404, target.left(80));
@@ -325,6 +394,66 @@ void TestFleetPages::listsPageAndSortOnlyByTheirOwnColumns() {
     // The filter narrows the list and the pager keeps it.
     page = super.get(jobs + "?q=job+11").body;
     QVERIFY(page.contains("10 rows; page 1 of 1")); // Job 110 to 119
+}
+
+void TestFleetPages::postponementsShowTheirReasonsAndWhetherApproved() {
+    // Alpha: a calendar job put off by the chief, a running-hour job put off on a register
+    // without users, and a job deleted since; Bravo's own postponement stays on Bravo's page.
+    struct Row {
+        int vessel;
+        int id, job;
+        const char *oldDue, *newDue;
+        qint64 oldHours, newHours;
+        const char *reason, *who, *at;
+    };
+    const Row rows[] = {
+        {m_alpha, 1, 1, "2026-11-14", "2026-12-14", 0, 0, "Waiting for <parts>", "Chief",
+         "2026-11-20 10:15:00"},
+        {m_alpha, 2, 4, nullptr, nullptr, 4500, 5000, "Yard stay", nullptr, "2026-12-01 08:00:00"},
+        {m_alpha, 3, 77, "2026-10-01", "2026-10-20", 0, 0, "Class agreed", "Chief",
+         "2026-09-30 12:00:00"},
+        {m_bravo, 1, 2, "2026-12-01", "2026-12-16", 0, 0, "Secret of Bravo", "Master",
+         "2026-12-02 09:00:00"},
+    };
+    pg::Connection& db = m_office.db();
+    const auto orNull = [](const char* text) { return text ? QByteArray(text) : QByteArray(); };
+    const auto hours = [](qint64 value) { return value ? pg::number(value) : QByteArray(); };
+    for (const Row& row : rows)
+        QVERIFY(db.run("INSERT INTO quorvel.\"Utsettelser\" (vessel_id, row_key, \"ID\","
+                       " \"JobbID\", \"GammelForfDato\", \"NyForfDato\", \"GammelGangTForfall\","
+                       " \"NyGangTForfall\", \"Grunn\", \"Hvem\", \"Tidspunkt\") VALUES ($1,"
+                       " $2::text, $2::bigint, $3::bigint, $4, $5, $6::bigint, $7::bigint, $8, $9,"
+                       " $10)",
+                       {pg::number(row.vessel), pg::number(row.id), pg::number(row.job),
+                        orNull(row.oldDue), orNull(row.newDue), hours(row.oldHours),
+                        hours(row.newHours), row.reason, orNull(row.who), row.at}));
+    Visitor super(*m_site);
+    super.signIn("super", fleetdata::kPassword);
+    const QByteArray alpha = "/vessel/" + QByteArray::number(m_alpha);
+    QVERIFY(super.get(alpha).body.contains("href=\"" + alpha + "/postponements\""));
+
+    QByteArray page = super.get(alpha + "/postponements").body;
+    QVERIFY(page.contains("3 rows"));
+    QVERIFY(!page.contains("Secret of Bravo"));
+    QCOMPARE(fleetRow(page, "Purifier overhaul"),
+             QStringLiteral("Purifier overhaul|601.1|14.11.2026|14.12.2026|Chief|20.11.2026 10:15|"
+                            "Waiting for &lt;parts&gt;|Yes|"));
+    QCOMPARE(
+        fleetRow(page, "Pump seal"),
+        QStringLiteral("Pump seal|601.2|4500 hours|5000 hours||01.12.2026 08:00|Yard stay|No|"));
+    QCOMPARE(fleetRow(page, "Deleted job 77"),
+             QStringLiteral("Deleted job 77||01.10.2026|20.10.2026|Chief|30.09.2026 12:00|"
+                            "Class agreed|Yes|"));
+    // Newest first unless asked otherwise.
+    QVERIFY(page.indexOf("Pump seal") < page.indexOf("Purifier overhaul"));
+    QVERIFY(page.indexOf("Purifier overhaul") < page.indexOf("Deleted job 77"));
+    page = super.get(alpha + "/postponements?sort=when&dir=asc").body;
+    QVERIFY(page.indexOf("Deleted job 77") < page.indexOf("Pump seal"));
+    // The filter looks in the reason and in the job.
+    page = super.get(alpha + "/postponements?q=yard").body;
+    QVERIFY(page.contains("1 row;"));
+    QVERIFY(page.contains("Pump seal"));
+    QVERIFY(super.get(alpha + "/postponements?q=purifier").body.contains("1 row;"));
 }
 
 void TestFleetPages::everyResponseCarriesTheSecurityHeaders_data() {

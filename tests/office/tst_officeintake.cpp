@@ -171,6 +171,10 @@ void TestOfficeIntake::changesApplyInSeqOrder() {
     QCOMPARE(answer.ack.lastSeq, 16);
     QCOMPARE(m_office.heldOf(vessel),
              QStringLiteral("ordered-register/1/16 | 1=Job 1,2=Overhaul,4=Inspect again | 6"));
+    // The fleet page's counts were made again with the package, not left to its reader.
+    QCOMPARE(m_office.scalar("SELECT last_seq FROM quorvel.vessel_count WHERE vessel_id = $1",
+                             {pg::number(vessel)}),
+             16);
     // The journal rows are kept as received.
     QCOMPARE(m_office.scalar("SELECT count(*) FROM quorvel.journal WHERE vessel_id = $1 AND"
                              " op = 'mark' AND after->>'event' = 'backup restored'",

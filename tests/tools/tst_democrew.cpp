@@ -69,7 +69,7 @@ private slots:
         QCOMPARE((*chief)->role, users::Role::ChiefEngineer);
     }
 
-    void chiefEngineersWindowsHaveRows() {
+    void crewsWindowsHaveRows() {
         TestDatabase t;
         generateWithCrew(t);
         const auto postponed = postpone::postponedJobs(t.db());
@@ -83,11 +83,15 @@ private slots:
         const auto waiting = approval::unsignedEntries(t.db());
         QVERIFY(waiting.ok());
         QVERIFY(!waiting->isEmpty());
-        // The approvals stand in the change log under the chief engineer's name.
+        // Each one's work stands in the change log under their name.
         QVERIFY(countOf(t.db(),
                         "SELECT count(*) FROM Endringslogg WHERE UserName = ?"
                         " AND TableName IN ('Utsettelser', 'HistorikkSignatur')",
                         {QString::fromLatin1(demo::kChiefEngineer)}) > 0);
+        QVERIFY(countOf(t.db(),
+                        "SELECT count(*) FROM Endringslogg WHERE UserName = ?"
+                        " AND TableName = 'Gangtimer'",
+                        {QString::fromLatin1(demo::kEngineer)}) > 0);
     }
 
     void sameRegisterGivesTheSameCrewRows() {

@@ -6,6 +6,7 @@
 #include "data/Sql.h"
 #include "postpone/PostponeRules.h"
 #include "postpone/PostponeStore.h"
+#include "runhours/CounterStore.h"
 #include "users/UserStore.h"
 
 #include <QDateTime>
@@ -60,18 +61,37 @@ Status postponeJobs(QSqlDatabase& db) {
     return Status::success();
 }
 
-// The history of one to three months ago signed; the newer entries wait for the chief
-// engineer in "Sign history..".
+// A dozen entries of one to three months ago signed; the rest wait for the chief engineer in
+// "Sign history..".
 Status signHistory(QSqlDatabase& db) {
-    const Result<QList<qint64>> entries = ids(
-        db, QStringLiteral("SELECT ID FROM Historikk WHERE DatoUFRT BETWEEN ? AND ? ORDER BY ID"),
-        {dates::toIso(dates::today().addDays(-90)), dates::toIso(dates::today().addDays(-30))});
+    const Result<QList<qint64>> entries =
+        ids(db,
+            QStringLiteral(
+                "SELECT ID FROM Historikk WHERE DatoUFRT BETWEEN ? AND ? ORDER BY ID LIMIT 12"),
+            {dates::toIso(dates::today().addDays(-90)), dates::toIso(dates::today().addDays(-30))});
     if (!entries)
         return entries.status();
     if (entries->isEmpty())
         return Status::success();
     return approval::signEntries(db, *entries, QString::fromLatin1(kChiefEngineer),
                                  QString::fromLatin1(kPassword), morning(7));
+}
+
+// The engineer's morning round: a day's running hours on the first few counters.
+Status readCounters(const QSqlDatabase& db) {
+    QList<QPair<QString, int>> readings;
+    const Status read =
+        sql::forEachRow(db, QStringLiteral("SELECT Id, Idag FROM Gangtimer ORDER BY Id LIMIT 4"),
+                        {}, [&readings](const sql::RowReader& row) {
+                            readings.append({row.text(0), int(row.integer(1)) + 24});
+                        });
+    if (!read)
+        return read;
+    for (const auto& [id, hours] : readings) {
+        if (Status stored = counters::updateReading(db, id, hours); !stored)
+            return stored;
+    }
+    return Status::success();
 }
 
 } // namespace
@@ -86,9 +106,12 @@ Status addCrew(QSqlDatabase& db) {
             users::addUser(db, QString::fromLatin1(kEngineer), users::Role::Engineer, password);
         !added)
         return added;
-    // The approvals are the chief engineer's in the change log.
+    // Each one's work stands under their name in the change log.
+    journal::setUserName(db, QString::fromLatin1(kEngineer));
+    Status status = readCounters(db);
     journal::setUserName(db, QString::fromLatin1(kChiefEngineer));
-    Status status = postponeJobs(db);
+    if (status)
+        status = postponeJobs(db);
     if (status)
         status = signHistory(db);
     journal::setUserName(db, QString());

@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 #include "approval/HistorySigning.h"
 #include "postpone/PostponedJobs.h"
+#include "users/DemoUsers.h"
 #include "users/UserStore.h"
 
 #include <QSqlError>
@@ -58,14 +59,15 @@ private slots:
         const Result<QList<users::User>> all = users::readUsers(t.db());
         QVERIFY2(all.ok(), qPrintable(all.message()));
         QCOMPARE(all->size(), 2);
-        for (const char* name : {demo::kChiefEngineer, demo::kEngineer}) {
+        for (const char* name : {users::demo::kChiefEngineer, users::demo::kEngineer}) {
             const auto user = users::checkPassword(t.db(), QString::fromLatin1(name),
-                                                   QString::fromLatin1(demo::kPassword));
+                                                   QString::fromLatin1(users::demo::kPassword));
             QVERIFY(user.ok());
             QVERIFY2(user->has_value(), name);
         }
-        const auto chief = users::checkPassword(t.db(), QString::fromLatin1(demo::kChiefEngineer),
-                                                QString::fromLatin1(demo::kPassword));
+        const auto chief =
+            users::checkPassword(t.db(), QString::fromLatin1(users::demo::kChiefEngineer),
+                                 QString::fromLatin1(users::demo::kPassword));
         QCOMPARE((*chief)->role, users::Role::ChiefEngineer);
     }
 
@@ -76,7 +78,7 @@ private slots:
         QVERIFY(postponed.ok());
         QCOMPARE(postponed->size(), 3);
         for (const postpone::PostponedJob& job : *postponed) {
-            QCOMPARE(job.who, QString::fromLatin1(demo::kChiefEngineer));
+            QCOMPARE(job.who, QString::fromLatin1(users::demo::kChiefEngineer));
             QVERIFY(!job.reason.isEmpty());
         }
         QVERIFY(countOf(t.db(), "SELECT count(*) FROM HistorikkSignatur") > 0);
@@ -87,11 +89,11 @@ private slots:
         QVERIFY(countOf(t.db(),
                         "SELECT count(*) FROM Endringslogg WHERE UserName = ?"
                         " AND TableName IN ('Utsettelser', 'HistorikkSignatur')",
-                        {QString::fromLatin1(demo::kChiefEngineer)}) > 0);
+                        {QString::fromLatin1(users::demo::kChiefEngineer)}) > 0);
         QVERIFY(countOf(t.db(),
                         "SELECT count(*) FROM Endringslogg WHERE UserName = ?"
                         " AND TableName = 'Gangtimer'",
-                        {QString::fromLatin1(demo::kEngineer)}) > 0);
+                        {QString::fromLatin1(users::demo::kEngineer)}) > 0);
     }
 
     void sameRegisterGivesTheSameCrewRows() {

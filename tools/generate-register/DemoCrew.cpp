@@ -7,12 +7,14 @@
 #include "postpone/PostponeRules.h"
 #include "postpone/PostponeStore.h"
 #include "runhours/CounterStore.h"
+#include "users/DemoUsers.h"
 #include "users/UserStore.h"
 
 #include <QDateTime>
 #include <QList>
 
 namespace demo {
+using namespace users::demo;
 namespace {
 
 // A morning `daysAgo` days before today: the crew's work lies in the recent past.

@@ -3,6 +3,7 @@
 #include "DemoCrew.h"
 #include "RegisterGenerator.h"
 #include "data/TDataForm.h"
+#include "users/DemoUsers.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -45,8 +46,9 @@ int main(int argc, char** argv) {
         QStringLiteral("crew"),
         QStringLiteral("Add the demo vessel's crew: the users %1 (chief engineer) and %2"
                        " (engineer), password \"%3\", with postponed jobs and signed history.")
-            .arg(QString::fromLatin1(demo::kChiefEngineer), QString::fromLatin1(demo::kEngineer),
-                 QString::fromLatin1(demo::kPassword)));
+            .arg(QString::fromLatin1(users::demo::kChiefEngineer),
+                 QString::fromLatin1(users::demo::kEngineer),
+                 QString::fromLatin1(users::demo::kPassword)));
     parser.addOption(crew);
     parser.addPositionalArgument(QStringLiteral("TARGET.db"),
                                  QStringLiteral("The database to write; must not exist."));

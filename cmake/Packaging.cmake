@@ -80,12 +80,13 @@ add_custom_command(OUTPUT ${manual_pdf}
   COMMAND quorvel-manual-pdf ${PROJECT_SOURCE_DIR}/docs/manual.md ${manual_pdf}
   DEPENDS quorvel-manual-pdf ${PROJECT_SOURCE_DIR}/docs/manual.md ${manual_images}
   COMMENT "The PDF manual")
-# The demo register --demo starts from, made by the register generator with a fixed seed.
+# The demo register --demo starts from, made by the register generator with a fixed seed,
+# with a crew so that the sign-in and the chief engineer's windows show something.
 set(demo_register ${program_dir}/demo/Quorvel.db)
 add_custom_command(OUTPUT ${demo_register}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${demo_register}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${program_dir}/demo
-  COMMAND quorvel-generate --components 300 --seed 7 ${demo_register}
+  COMMAND quorvel-generate --components 300 --seed 7 --crew ${demo_register}
   DEPENDS quorvel-generate
   COMMENT "The demo register")
 add_custom_target(quorvel_manual ALL DEPENDS ${manual_pdf})

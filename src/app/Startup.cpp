@@ -13,6 +13,7 @@
 #include "data/StartupDatabase.h"
 #include "data/TDataForm.h"
 #include "ui/MessageBox.h"
+#include "users/DemoUsers.h"
 #include "users/Session.h"
 #include "users/UserCommands.h"
 
@@ -125,6 +126,14 @@ int runQuorvel(const StartupOptions& options) {
             std::fprintf(stderr, "quorvel: started; this register asks for a sign-in\n");
             return 0;
         }
+        // The demo's users are nobody's own: the newcomer is told how to get in.
+        if (demo)
+            ui::information(nullptr, QStringLiteral("The demo vessel has two users: %1 (chief "
+                                                    "engineer) and %2 (engineer). Both sign in "
+                                                    "with the password %3.")
+                                         .arg(QLatin1String(users::demo::kChiefEngineer),
+                                              QLatin1String(users::demo::kEngineer),
+                                              QLatin1String(users::demo::kPassword)));
         if (!users::signInAtStart(*session))
             return 0;
         splash = std::make_unique<TSplashForm>();

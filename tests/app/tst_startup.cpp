@@ -185,15 +185,23 @@ void TestStartup::signInDecidesTheStart_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("caption"); // of the main window; empty: it never showed
     QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("demo");
     QTest::newRow("signed in") << "Maskin-rom 7"
                                << "" << 0 << "Quorvel - v4.0 - Kari"
-                               << "";
+                               << "" << false;
     QTest::newRow("cancelled") << ""
                                << "" << 0 << ""
-                               << "";
+                               << "" << false;
     QTest::newRow("damaged users table") << ""
                                          << "UPDATE Brukere SET Rolle = 'captain'" << 1 << ""
-                                         << "The users table of this register is damaged";
+                                         << "The users table of this register is damaged" << false;
+    // The demo's users are told before its sign-in, since nobody chose their passwords.
+    QTest::newRow("demo vessel") << ""
+                                 << "" << 0 << ""
+                                 << "The demo vessel has two users: Kari Nordmann (chief "
+                                    "engineer) and Ola Hansen (engineer). Both sign in with the "
+                                    "password quorvel-demo."
+                                 << true;
 }
 
 void TestStartup::signInDecidesTheStart() {
@@ -202,6 +210,7 @@ void TestStartup::signInDecidesTheStart() {
     QFETCH(int, exitCode);
     QFETCH(QString, caption);
     QFETCH(QString, box);
+    QFETCH(bool, demo);
     QTemporaryDir dir;
     {
         TDataForm data;
@@ -233,13 +242,13 @@ void TestStartup::signInDecidesTheStart() {
             }
     });
     stop.start(50);
-    QCOMPARE(runQuorvel({dir.path(), false}), exitCode);
+    QCOMPARE(runQuorvel({dir.path(), false, demo}), exitCode);
     QCOMPARE(shown, caption);
     if (box.isEmpty()) {
         QCOMPARE(boxes.texts(), QStringList());
         return;
     }
-    QCOMPARE(boxes.single().caption, QString("Error"));
+    QCOMPARE(boxes.single().caption, QString(demo ? "Information" : "Error"));
     QVERIFY2(boxes.single().text.startsWith(box), qPrintable(boxes.single().text));
 }
 

@@ -1,7 +1,9 @@
 // quorvel-generate: writes a new database holding a generated register of a chosen size,
 // for demos and benchmarks.
+#include "DemoCrew.h"
 #include "RegisterGenerator.h"
 #include "data/TDataForm.h"
+#include "users/DemoUsers.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -40,6 +42,14 @@ int main(int argc, char** argv) {
     for (const QString& name : counts)
         parser.addOption({name, QStringLiteral("Number of %1.").arg(name), QStringLiteral("N")});
     parser.addOption({"seed", QStringLiteral("Seed of the generator."), QStringLiteral("N")});
+    const QCommandLineOption crew(
+        QStringLiteral("crew"),
+        QStringLiteral("Add the demo vessel's crew: the users %1 (chief engineer) and %2"
+                       " (engineer), password \"%3\", with postponed jobs and signed history.")
+            .arg(QString::fromLatin1(users::demo::kChiefEngineer),
+                 QString::fromLatin1(users::demo::kEngineer),
+                 QString::fromLatin1(users::demo::kPassword)));
+    parser.addOption(crew);
     parser.addPositionalArgument(QStringLiteral("TARGET.db"),
                                  QStringLiteral("The database to write; must not exist."));
     parser.process(app);
@@ -77,7 +87,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     QSqlDatabase db = data.db();
-    if (Status status = generateRegister(db, size); !status) {
+    Status status = generateRegister(db, size);
+    if (status && parser.isSet(crew))
+        status = demo::addCrew(db);
+    if (!status) {
         std::fprintf(stderr, "Generating the register failed: %s\n", qPrintable(status.message()));
         data.LukkDatabaser();
         QFile::remove(target);

@@ -279,7 +279,7 @@ function(quorvel_precompile_headers)
     target_link_libraries(${donor} PRIVATE ${qt})
     target_precompile_headers(${donor} PRIVATE ${headers})
     # A header made for test programs only is made at their lighter optimization: one
-    # compiled at -O2 would carry -O2 into them.
+    # compiled at -O2 can carry -O2 into the files that load it.
     set(all_tests ON)
     foreach(target IN LISTS targets_${set})
       quorvel_is_test_code(${target} is_test)

@@ -65,42 +65,47 @@ Status writeSignOut(const QSqlDatabase& db, const HistoryEntry& history,
 }
 
 // The jobs for which `condition`, its one parameter bound to `key`, holds, in stored order.
+// Read straight from SQLite: the Jobs tab reads a component's jobs at every step through
+// the tree, and a QVariant per value costs more than the rest of the read.
 Result<JobList> readJobs(const QSqlDatabase& db, const QString& condition, const QVariant& key) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (Status status =
-            sql::exec(query,
-                      QStringLiteral("SELECT ID, UNDERCOMPN, HListGTID, IsDateJob, JobbType,"
-                                     " Jobbordre, Jobbdescr, Department, ForfDato, IntrvDato,"
-                                     " AarMnd, GangTForfall, IntrvGangTimer, Myndighet, SUtstDato"
-                                     " FROM Jobber WHERE %1 ORDER BY ID")
-                          .arg(condition),
-                      {key});
+    JobList jobs;
+    if (Status status = sql::forEachRow(
+            db,
+            QStringLiteral("SELECT ID, UNDERCOMPN, HListGTID, IsDateJob, JobbType,"
+                           " Jobbordre, Jobbdescr, Department, ForfDato, IntrvDato,"
+                           " AarMnd, GangTForfall, IntrvGangTimer, Myndighet, SUtstDato"
+                           " FROM Jobber WHERE %1 ORDER BY ID")
+                .arg(condition),
+            {key},
+            [&jobs](const sql::RowReader& row) {
+                Job& job = jobs.emplace_back();
+                job.id = row.integer(0);
+                job.component = row.text(1);
+                job.counter = row.text(2);
+                job.type = row.text(4);
+                job.name = row.text(5);
+                job.description = row.text(6);
+                job.department = row.text(7);
+                const QString dueDate = row.text(8);
+                job.dueHoursText = row.text(11);
+                // NULL reads as false, 0 and no date; due hours that are no whole number
+                // as 0.
+                job.due = {row.integer(3) != 0, wholeNumber(job.dueHoursText).value_or(0),
+                           dates::fromIso(dueDate)};
+                if (!dueDate.isNull()) {
+                    job.dueDateText = dates::toText(job.due.dueDate);
+                    if (!job.dueDateText.isEmpty())
+                        job.dueTimeText = dates::isoTimeText(dueDate);
+                }
+                job.intervalCountText = row.text(9);
+                job.intervalUnit = row.text(10);
+                job.intervalHoursText = row.text(12);
+                job.authority = row.text(13);
+                const QString issued = row.text(14);
+                job.issuedText = issued.isNull() ? QString() : dates::isoToText(issued);
+            });
         !status)
         return status;
-    JobList jobs;
-    while (query.next()) {
-        Job& job = jobs.emplace_back();
-        job.id = query.value(0).toLongLong();
-        job.component = query.value(1).toString();
-        job.counter = query.value(2).toString();
-        job.type = query.value(4).toString();
-        job.name = query.value(5).toString();
-        job.description = query.value(6).toString();
-        job.department = query.value(7).toString();
-        const QVariant dueDate = query.value(8);
-        job.dueHoursText = query.value(11).toString();
-        // NULL reads as false, 0 and no date; due hours that are no whole number as 0.
-        job.due = {query.value(3).toInt() != 0, wholeNumber(job.dueHoursText).value_or(0),
-                   dates::fromIso(dueDate.toString())};
-        job.dueDateText = dates::isoToText(dueDate);
-        job.dueTimeText = job.dueDateText.isEmpty() ? QString() : dates::isoTimeText(dueDate);
-        job.intervalCountText = query.value(9).toString();
-        job.intervalUnit = query.value(10).toString();
-        job.intervalHoursText = query.value(12).toString();
-        job.authority = query.value(13).toString();
-        job.issuedText = dates::isoToText(query.value(14));
-    }
     return jobs;
 }
 

@@ -11,8 +11,10 @@ namespace postpone {
 namespace {
 
 // The last postponement of each job, where the job's due value is still the one it set.
+// CROSS JOIN keeps the postponements (a handful) as the outer loop: with the job table
+// analysed and the postponements not, SQLite would otherwise scan every job.
 const QString kInForce = QStringLiteral(
-    " FROM Utsettelser u JOIN Jobber j ON j.ID = u.JobbID"
+    " FROM Utsettelser u CROSS JOIN Jobber j ON j.ID = u.JobbID"
     " WHERE u.ID = (SELECT max(ID) FROM Utsettelser m WHERE m.JobbID = u.JobbID)"
     " AND CASE WHEN u.NyForfDato IS NOT NULL THEN substr(j.ForfDato, 1, 10) = u.NyForfDato"
     " ELSE j.GangTForfall = u.NyGangTForfall END");

@@ -255,11 +255,26 @@ Result<JobList> readRows(const QSqlDatabase& db, const QString& text, const QVar
             {key.dueDate ? key.dueDate->rank : 0, key.dueHours, read[qsizetype(index)].id, index});
     }
     std::sort(sorted.begin(), sorted.end());
-    JobList rows;
-    rows.reserve(read.size());
-    for (const DueOrder& each : sorted)
-        rows.append(std::move(read[qsizetype(each.index)]));
-    return rows;
+    // Put in order in place, one cycle of the permutation at a time: a second list of
+    // jobs costs more to allocate and free than reading them.
+    Job* jobs = read.data();
+    std::vector<bool> placed(sorted.size());
+    for (std::size_t start = 0; start < sorted.size(); ++start) {
+        if (placed[start])
+            continue;
+        Job held = std::move(jobs[start]);
+        for (std::size_t position = start;;) {
+            const std::size_t source = sorted[position].index;
+            placed[position] = true;
+            if (source == start) {
+                jobs[position] = std::move(held);
+                break;
+            }
+            jobs[position] = std::move(jobs[source]);
+            position = source;
+        }
+    }
+    return read;
 }
 
 } // namespace

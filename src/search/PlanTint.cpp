@@ -34,6 +34,8 @@ namespace {
 constexpr int StatusRole = Qt::UserRole + 1;
 // Set on the first cell of a row whose job is postponed.
 constexpr int PostponedRole = Qt::UserRole + 2;
+// Set on a list while any of its rows may show the mark.
+constexpr char kMarksShown[] = "quorvelPostponedMarks";
 // The width of the frame that marks a selected tinted row.
 constexpr int kFrame = 2;
 
@@ -144,16 +146,25 @@ void showPlans(QTreeWidget* list, int estimatedColumn, const QSqlDatabase& db,
 
 void showPostponed(QTreeWidget* list, int estimatedColumn, const QSet<qint64>& postponed) {
     paintStatusTints(list);
+    // A list that shows no mark and gets none is left alone, without a walk over its rows:
+    // few jobs are ever postponed.
+    if (postponed.isEmpty() && !list->property(kMarksShown).toBool())
+        return;
     const QIcon mark = list->style()->standardIcon(QStyle::SP_MediaPause);
-    const QSignalBlocker quiet(list->model());
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = list->topLevelItem(i);
-        const bool isPostponed = postponed.contains(ui::keyOf(row).toLongLong());
-        if (!isPostponed && !shownPostponed(row))
-            continue;
-        row->setData(0, PostponedRole, isPostponed);
-        row->setIcon(estimatedColumn, isPostponed ? mark : QIcon());
+    bool marked = false;
+    {
+        const QSignalBlocker quiet(list->model());
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = list->topLevelItem(i);
+            const bool isPostponed = postponed.contains(ui::keyOf(row).toLongLong());
+            marked = marked || isPostponed;
+            if (!isPostponed && !shownPostponed(row))
+                continue;
+            row->setData(0, PostponedRole, isPostponed);
+            row->setIcon(estimatedColumn, isPostponed ? mark : QIcon());
+        }
     }
+    list->setProperty(kMarksShown, marked);
     list->viewport()->update();
 }
 

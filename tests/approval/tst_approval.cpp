@@ -8,6 +8,7 @@
 #include "data/ApprovalTables.h"
 #include "data/Dates.h"
 #include "data/Sql.h"
+#include "data/SqliteHandle.h"
 #include "jobs/JobCommands.h"
 #include "jobs/JobStore.h"
 #include "jobs/SignedHistory.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 using postpone::DueNow;
 using postpone::Postponement;
@@ -275,6 +277,41 @@ private slots:
         QVERIFY(report.status.ok());
         QVERIFY(report.emptyMessage.isEmpty());
         QCOMPARE(report.document.pages.size(), 1);
+    }
+
+    // The lists read their marks every time they are filled: the read starts from the few
+    // postponements, never from the jobs, even when the register was analysed before any
+    // job was postponed (SQLite then takes the postponements for a large table).
+    void postponedReadLeavesOtherJobsUnread() {
+        TestDatabase t;
+        const Jobs made = addJobs(t);
+        QVERIFY(sql::run(t.db(),
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                         " WHERE i < 20000) INSERT INTO Jobber (UNDERCOMPN, CompNr, HListGTID,"
+                         " IsDateJob, Jobbordre, ForfDato, GangTForfall) SELECT '601.1', '601',"
+                         " '0', 1, 'Job ' || i, '2026-05-01', 0 FROM n")
+                    .ok());
+        QVERIFY(sql::run(t.db(), "ANALYZE").ok());
+        QCOMPARE(postponeJob(t, made.calendar, "15.04.2026", "At sea"), QString());
+
+        // SQLite's virtual machine steps, counted in hundreds; a walk over the jobs takes
+        // hundreds of thousands.
+        int hundreds = 0;
+        sqlite3_progress_handler(
+            sql::connectionOf(t.db()), 100,
+            [](void* count) {
+                ++*static_cast<int*>(count);
+                return 0;
+            },
+            &hundreds);
+        const Result<QSet<qint64>> ids = postpone::postponedJobIds(t.db());
+        const Result<QList<postpone::PostponedJob>> listed = postpone::postponedJobs(t.db());
+        sqlite3_progress_handler(sql::connectionOf(t.db()), 0, nullptr, nullptr);
+        QVERIFY(ids.ok());
+        QCOMPARE(*ids, QSet<qint64>{made.calendar});
+        QVERIFY(listed.ok());
+        QCOMPARE(listed->size(), 1);
+        QVERIFY2(hundreds < 10, qPrintable(QString::number(hundreds)));
     }
 
     void postponedReportTool() {

@@ -144,13 +144,17 @@ void showPlans(QTreeWidget* list, int estimatedColumn, const QSqlDatabase& db,
 
 void showPostponed(QTreeWidget* list, int estimatedColumn, const QSet<qint64>& postponed) {
     paintStatusTints(list);
-    const QIcon mark = list->style()->standardIcon(QStyle::SP_MediaPause);
+    // Taken from the style only when a row needs it: most lists show no postponed job, and
+    // the style builds the icon anew on every call.
+    QIcon mark;
     const QSignalBlocker quiet(list->model());
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = list->topLevelItem(i);
         const bool isPostponed = postponed.contains(ui::keyOf(row).toLongLong());
         if (!isPostponed && !shownPostponed(row))
             continue;
+        if (isPostponed && mark.isNull())
+            mark = list->style()->standardIcon(QStyle::SP_MediaPause);
         row->setData(0, PostponedRole, isPostponed);
         row->setIcon(estimatedColumn, isPostponed ? mark : QIcon());
     }

@@ -30,9 +30,4 @@ Result<ComponentTreeRows> ComponentTreeRows::read(const QSqlDatabase& db) {
     return rows;
 }
 
-const QList<int>* ComponentTreeRows::childrenOf(const QString& folded) const {
-    auto found = m_byParent.constFind(folded);
-    return found == m_byParent.cend() ? nullptr : &found.value();
-}
-
 } // namespace component

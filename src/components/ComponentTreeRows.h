@@ -23,7 +23,11 @@ public:
     const QList<MainComponent>& mains() const { return m_mains; }
     // The sub components whose parent is `folded`, a number passed through foldCase, as
     // indexes for row(); null when there are none.
-    const QList<int>* childrenOf(const QString& folded) const;
+    // Inline: the tree build asks once per node.
+    const QList<int>* childrenOf(const QString& folded) const {
+        auto found = m_byParent.constFind(folded);
+        return found == m_byParent.cend() ? nullptr : &found.value();
+    }
     const SubComponent& row(int index) const { return m_subs.at(index); }
     // The number of row `index` folded.
     const QString& folded(int index) const { return m_folded.at(index); }

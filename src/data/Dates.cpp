@@ -17,13 +17,26 @@ QDate g_pinnedToday;
 // dates typed and shown are never ambiguous across centuries. Without a real locale
 // (LANG unset, the "C" locale) Qt's short format spells the month's name, which is
 // awkward to type: then the numeric day.month.year form the messages use is taken.
-QString localeShortFormat() {
-    if (QLocale().language() == QLocale::C)
+QString widenedShortFormat(const QLocale& locale) {
+    if (locale.language() == QLocale::C)
         return QStringLiteral("dd.MM.yyyy");
-    QString fmt = QLocale().dateFormat(QLocale::ShortFormat);
+    QString fmt = locale.dateFormat(QLocale::ShortFormat);
     static const QRegularExpression years(QStringLiteral("y+"));
     fmt.replace(years, QStringLiteral("yyyy"));
     return fmt;
+}
+
+// Kept for the default locale it was made for: lists format a date on every row, and the
+// widening cost more than the formatting itself.
+QString localeShortFormat() {
+    thread_local QLocale madeFor(QLocale::c());
+    thread_local QString made;
+    const QLocale current;
+    if (made.isNull() || current != madeFor) {
+        made = widenedShortFormat(current);
+        madeFor = current;
+    }
+    return made;
 }
 
 // A year field of two letters ("yy") that is not part of a four-letter one.

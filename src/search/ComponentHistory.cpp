@@ -2,27 +2,26 @@
 
 #include "data/Sql.h"
 
-#include <QSqlQuery>
-
 namespace history {
 
 Result<QList<ComponentEntry>> ofComponent(const QSqlDatabase& db, const QString& number) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (Status status =
-            sql::exec(query,
-                      QStringLiteral("SELECT h.ID, h.InfoHBleG, h.HvemGJ, h.DatoUFRT, h.GTUtfoert,"
-                                     " j.Jobbordre, j.JobbType FROM Historikk h"
-                                     " LEFT JOIN Jobber j ON j.ID = h.JobbID"
-                                     " WHERE h.UNDERCOMPN = ? ORDER BY h.DatoUFRT, h.ID"),
-                      {number});
+    QList<ComponentEntry> entries;
+    // Straight from SQLite: the tab is read on every click in the tree, and the generic
+    // query's per-value variants cost more than the rows themselves.
+    if (Status status = sql::forEachRow(
+            db,
+            QStringLiteral("SELECT h.ID, h.InfoHBleG, h.HvemGJ, h.DatoUFRT, h.GTUtfoert,"
+                           " j.Jobbordre, j.JobbType FROM Historikk h"
+                           " LEFT JOIN Jobber j ON j.ID = h.JobbID"
+                           " WHERE h.UNDERCOMPN = ? ORDER BY h.DatoUFRT, h.ID"),
+            {number},
+            [&entries](const sql::RowReader& row) {
+                entries.append({row.integer(0), row.text(1), row.text(2),
+                                row.isNull(3) ? QVariant() : QVariant(row.text(3)), row.text(4),
+                                row.text(5), row.text(6)});
+            });
         !status)
         return status;
-    QList<ComponentEntry> entries;
-    while (query.next())
-        entries.append({query.value(0).toLongLong(), query.value(1).toString(),
-                        query.value(2).toString(), query.value(3), query.value(4).toString(),
-                        query.value(5).toString(), query.value(6).toString()});
     return entries;
 }
 

@@ -150,7 +150,9 @@ void showPostponed(QTreeWidget* list, int estimatedColumn, const QSet<qint64>& p
     // few jobs are ever postponed.
     if (postponed.isEmpty() && !list->property(kMarksShown).toBool())
         return;
-    const QIcon mark = list->style()->standardIcon(QStyle::SP_MediaPause);
+    // Taken from the style only when a row needs it: the style builds the icon anew on
+    // every call.
+    QIcon mark;
     bool marked = false;
     {
         const QSignalBlocker quiet(list->model());
@@ -160,6 +162,8 @@ void showPostponed(QTreeWidget* list, int estimatedColumn, const QSet<qint64>& p
             marked = marked || isPostponed;
             if (!isPostponed && !shownPostponed(row))
                 continue;
+            if (isPostponed && mark.isNull())
+                mark = list->style()->standardIcon(QStyle::SP_MediaPause);
             row->setData(0, PostponedRole, isPostponed);
             row->setIcon(estimatedColumn, isPostponed ? mark : QIcon());
         }

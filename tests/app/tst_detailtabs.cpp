@@ -224,7 +224,9 @@ void TestDetailTabs::postponementsAndSignaturesAreShown() {
     s.t.insert("HistorikkSignatur", {"HistorikkID", "Hvem", "Tidspunkt"},
                {entry, "Kari Nordmann", "2026-03-15 09:30:00"});
     s.show();
-    QVERIFY(search::shownPostponed(jobsOf(&s.form)->topLevelItem(0)));
+    QTreeWidget* jobs = jobsOf(&s.form);
+    QVERIFY(search::shownPostponed(jobs->topLevelItem(0)));
+    QVERIFY(!jobs->topLevelItem(0)->icon(jobs->columnCount() - 1).isNull());
     QVERIFY(!history->isColumnHidden(signedColumn));
     QCOMPARE(history->topLevelItem(0)->text(signedColumn), QString("KN 15.03.2026"));
     QVERIFY(!signButton->isHidden());

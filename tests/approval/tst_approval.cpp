@@ -3,8 +3,10 @@
 #include "RegisterBuilder.h"
 #include "TestEnvironment.h"
 #include "ToolProcess.h"
+#include "approval/ApprovalCommands.h"
 #include "approval/HistorySigning.h"
 #include "approval/PostponedReport.h"
+#include "approval/TSignHistoryFrm.h"
 #include "data/ApprovalTables.h"
 #include "data/Dates.h"
 #include "data/Sql.h"
@@ -17,14 +19,18 @@
 #include "postpone/PostponedJobs.h"
 #include "search/HistoryEntry.h"
 #include "search/SearchCommands.h"
+#include "ui/KeyedList.h"
 #include "users/CommandCheck.h"
 #include "users/UserStore.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 using postpone::DueNow;
@@ -388,6 +394,58 @@ private slots:
         // Signing an entry signed meanwhile signs nothing of the selection.
         QVERIFY(!approval::signEntries(t.db(), {second, first}, kChief, kChiefPassword, kAt).ok());
         QCOMPARE(unsignedIds(), (QList<qint64>{second}));
+    }
+
+    // The window itself: an engineer is refused before it opens; the chief engineer ticks
+    // one entry, a wrong password signs nothing and keeps the window, his own signs it.
+    void signHistoryWindow() {
+        TestDatabase t;
+        addUsers(t);
+        const Jobs made = addJobs(t);
+        RegisterBuilder r(t);
+        const qint64 first = r.history("601.1", {{"JobbID", made.calendar},
+                                                 {"DatoUFRT", "2026-01-10"},
+                                                 {"InfoHBleG", "Filter changed"}});
+        const qint64 second = r.history(
+            "601.1",
+            {{"JobbID", made.hours}, {"DatoUFRT", "2026-02-10"}, {"InfoHBleG", "Overhauled"}});
+        {
+            t.data().setUserName(kEngineer);
+            MessageBoxRecorder boxes;
+            bool opened = false;
+            QTimer::singleShot(0, [&opened] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    opened = true;
+                    modal->close();
+                }
+            });
+            QVERIFY(!approval::signHistory(nullptr, t.data()).changed.testFlag(ui::Data::History));
+            QCoreApplication::processEvents();
+            QVERIFY(!opened);
+            QCOMPARE(boxes.single().text, QString("Only a chief engineer may use this command."));
+        }
+        t.data().setUserName(kChief);
+        MessageBoxRecorder boxes;
+        QStringList listed;
+        bool openAfterWrong = false;
+        onNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TSignHistoryFrm*>(modal);
+            QVERIFY(dialog);
+            listed = ui::keys(dialog->EntriesList);
+            dialog->EntriesList->topLevelItem(1)->setCheckState(0, Qt::Checked);
+            dialog->PasswordEdit->setText("not-his");
+            dialog->SignBtn->click();
+            openAfterWrong = dialog->isVisible();
+            dialog->PasswordEdit->setText(kChiefPassword);
+            dialog->SignBtn->click();
+        });
+        QVERIFY(approval::signHistory(nullptr, t.data()).changed.testFlag(ui::Data::History));
+        QCOMPARE(listed, (QStringList{QString::number(first), QString::number(second)}));
+        QVERIFY(openAfterWrong);
+        QCOMPARE(boxes.single().text, QString("The password is wrong; nothing was signed."));
+        QCOMPARE(t.value("SELECT group_concat(HistorikkID || ' ' || Hvem) FROM HistorikkSignatur")
+                     .toString(),
+                 QString("%1 %2").arg(second).arg(kChief));
     }
 
     // A signed entry, its signature and its job are kept, whoever asks.

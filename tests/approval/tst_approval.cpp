@@ -300,13 +300,17 @@ private slots:
         QCOMPARE(runTool(tool, args + QStringList{"--from", "01.01.2026"}).code, 2);
     }
 
-    // The dialog shows a problem on its field and stays open; once right, it stores.
+    // The dialog, of a fixed size, shows a problem on its field and stays open; once right, it
+    // stores.
     void postponeDialog() {
         TestDatabase t;
         const Jobs made = addJobs(t);
         MessageBoxRecorder boxes;
         QStringList shown;
-        onNextModal([&shown](QWidget* dialog) {
+        bool fixedSize = false;
+        onNextModal([&shown, &fixedSize](QWidget* dialog) {
+            // A window manager gives a window it may resize a frame to drag.
+            fixedSize = dialog->minimumSize() == dialog->maximumSize();
             child<QLineEdit>(dialog, "NewDueEdit")->setText("15.04.2026");
             child<QPushButton>(dialog, "OKBtn")->click(); // no reason yet
             shown << QString::number(dialog->isVisible());
@@ -315,6 +319,7 @@ private slots:
         });
         const ui::CommandResult result = postpone::postponeJob(nullptr, t.data(), made.calendar);
         QCOMPARE(shown, QStringList{"1"});
+        QVERIFY(fixedSize);
         QCOMPARE(boxes.single().text, QString("Please give the reason why the job is postponed."));
         QVERIFY(result.changed.testFlag(ui::Data::Jobs));
         QCOMPARE(t.value("SELECT ForfDato FROM Jobber WHERE ID = ?", {made.calendar}).toString(),

@@ -85,6 +85,19 @@ void addUsers(TestDatabase& t) {
     QVERIFY(users::addUser(t.db(), kEngineer, users::Role::Engineer, "engineer-secret").ok());
 }
 
+// The users, the jobs and an unsigned history entry of each job, older first.
+std::pair<qint64, qint64> addUnsignedHistory(TestDatabase& t) {
+    addUsers(t);
+    const Jobs made = addJobs(t);
+    RegisterBuilder r(t);
+    return {r.history("601.1", {{"JobbID", made.calendar},
+                                {"DatoUFRT", "2026-01-10"},
+                                {"InfoHBleG", "Filter changed"}}),
+            r.history(
+                "601.1",
+                {{"JobbID", made.hours}, {"DatoUFRT", "2026-02-10"}, {"InfoHBleG", "Overhauled"}})};
+}
+
 void sign(TestDatabase& t, qint64 historyId) {
     t.insert("HistorikkSignatur", {"HistorikkID", "JobbID", "Hvem", "Tidspunkt"},
              {historyId, t.value("SELECT JobbID FROM Historikk WHERE ID = ?", {historyId}), kChief,
@@ -364,15 +377,7 @@ private slots:
 
     void signing() {
         TestDatabase t;
-        addUsers(t);
-        const Jobs made = addJobs(t);
-        RegisterBuilder r(t);
-        const qint64 first = r.history("601.1", {{"JobbID", made.calendar},
-                                                 {"DatoUFRT", "2026-01-10"},
-                                                 {"InfoHBleG", "Filter changed"}});
-        const qint64 second = r.history(
-            "601.1",
-            {{"JobbID", made.hours}, {"DatoUFRT", "2026-02-10"}, {"InfoHBleG", "Overhauled"}});
+        const auto [first, second] = addUnsignedHistory(t);
         auto unsignedIds = [&t] {
             const Result<QList<approval::UnsignedEntry>> entries =
                 approval::unsignedEntries(t.db());
@@ -405,15 +410,7 @@ private slots:
     // one entry, a wrong password signs nothing and keeps the window, his own signs it.
     void signHistoryWindow() {
         TestDatabase t;
-        addUsers(t);
-        const Jobs made = addJobs(t);
-        RegisterBuilder r(t);
-        const qint64 first = r.history("601.1", {{"JobbID", made.calendar},
-                                                 {"DatoUFRT", "2026-01-10"},
-                                                 {"InfoHBleG", "Filter changed"}});
-        const qint64 second = r.history(
-            "601.1",
-            {{"JobbID", made.hours}, {"DatoUFRT", "2026-02-10"}, {"InfoHBleG", "Overhauled"}});
+        const auto [first, second] = addUnsignedHistory(t);
         {
             t.data().setUserName(kEngineer);
             MessageBoxRecorder boxes;

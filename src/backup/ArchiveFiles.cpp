@@ -87,6 +87,28 @@ bool removeArchiveFiles(const fs::path& archive, std::string* error) {
     return removed;
 }
 
+namespace {
+
+// Removes from `folder` the reserved files of `extension` (".bak") that no living run holds,
+// with their volumes.
+void removeAbandonedArchives(const fs::path& folder, const std::string& extension) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const fs::path& file = entry.path();
+        if (!isReservedName(file.filename().string(), extension))
+            continue;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A live run holds its lock until its archive has its real name.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && namesSameFile(fd, file))
+            removeArchiveFiles(file, nullptr);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
 ReservedArchive::ReservedArchive(fs::path path, int lockedFd)
     : path_(std::move(path)), fd_(lockedFd) {}
 
@@ -109,26 +131,6 @@ ReservedArchive& ReservedArchive::operator=(ReservedArchive&& other) noexcept {
 ReservedArchive::~ReservedArchive() {
     if (fd_ >= 0)
         ::close(fd_); // and with it the lock
-}
-
-std::vector<fs::path> removeAbandonedArchives(const fs::path& folder,
-                                              const std::string& extension) {
-    std::vector<fs::path> removed;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        const fs::path& file = entry.path();
-        if (!isReservedName(file.filename().string(), extension))
-            continue;
-        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        // A live run holds its lock until its archive has its real name.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && namesSameFile(fd, file) &&
-            removeArchiveFiles(file, nullptr))
-            removed.push_back(file);
-        ::close(fd);
-    }
-    return removed;
 }
 
 ReservedArchive reserveArchiveName(const fs::path& archive, std::string* error) {

@@ -43,11 +43,6 @@ private:
 // made.
 ReservedArchive reserveArchiveName(const std::filesystem::path& archive, std::string* error);
 
-// Removes from `folder` the reserved files of extension `extension` (".bak") that no living
-// run holds, with their volumes; answers the first files removed.
-std::vector<std::filesystem::path> removeAbandonedArchives(const std::filesystem::path& folder,
-                                                           const std::string& extension);
-
 // Gives the complete archive written as `written` (with its volumes) the name `archive`,
 // replacing an archive of that name: volumes of the old one beyond the new one's go first,
 // the first volume is renamed last, and the folder is synced, so that the name stands for a

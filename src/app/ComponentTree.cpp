@@ -240,9 +240,13 @@ bool ComponentTree::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::KeyRelease:
         if (watched == m_view) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
+            const auto* keyEvent = static_cast<QKeyEvent*>(event);
+            const int key = keyEvent->key();
+            // A typed character selects a node by the tree's search for its number, and the
+            // commands act on the selected node, so the tabs must show it.
+            const bool typed = !keyEvent->text().isEmpty() && keyEvent->text().front().isPrint();
             if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right ||
-                key == Qt::Key_Down)
+                key == Qt::Key_Down || typed)
                 emit componentChosen();
         }
         break;

@@ -18,10 +18,30 @@ std::vector<std::filesystem::path> archiveFiles(const std::filesystem::path& arc
 // Removes the archive and all its volumes; false with the first file that stays and why.
 bool removeArchiveFiles(const std::filesystem::path& archive, std::string* error);
 
+// A file of one run's own beside an archive, for the archive to be written into. The file
+// stays locked while the object lives, so that a later run tells it from one that a killed
+// run left behind; the lock goes with the process, however it ends.
+class ReservedArchive {
+public:
+    ReservedArchive() = default;
+    ReservedArchive(std::filesystem::path path, int lockedFd);
+    ReservedArchive(ReservedArchive&& other) noexcept;
+    ReservedArchive& operator=(ReservedArchive&& other) noexcept;
+    ~ReservedArchive();
+
+    const std::filesystem::path& path() const { return path_; } // empty: none was made
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+};
+
 // Creates a new, empty file beside `archive` that no other run can have (".~", the stem, a
 // random part, the extension), for the archive to be written into; its volumes then take
-// names of their own too. Empty, with the reason, when no such file can be made.
-std::filesystem::path reserveArchiveName(const std::filesystem::path& archive, std::string* error);
+// names of their own too. First removes such files (with their volumes) of the same
+// extension that no run holds any more. An empty path, with the reason, when no file can be
+// made.
+ReservedArchive reserveArchiveName(const std::filesystem::path& archive, std::string* error);
 
 // Gives the complete archive written as `written` (with its volumes) the name `archive`,
 // replacing an archive of that name: volumes of the old one beyond the new one's go first,

@@ -30,11 +30,12 @@ bool removeArchiveFiles(const QString& archive, QString* error) {
     return answer(backup::removeArchiveFiles(pathOf(archive), &reason), reason, error);
 }
 
-QString reserveArchiveName(const QString& archive, QString* error) {
+ArchiveReservation reserveArchiveName(const QString& archive, QString* error) {
     std::string reason;
-    const fs::path reserved = backup::reserveArchiveName(pathOf(archive), &reason);
-    answer(!reserved.empty(), reason, error);
-    return reserved.empty() ? QString() : nameOf(reserved);
+    backup::ReservedArchive reserved = backup::reserveArchiveName(pathOf(archive), &reason);
+    answer(!reserved.path().empty(), reason, error);
+    const QString name = reserved.path().empty() ? QString() : nameOf(reserved.path());
+    return {std::move(reserved), name};
 }
 
 bool commitArchive(const QString& written, const QString& archive, QString* error) {

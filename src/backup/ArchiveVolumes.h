@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backup/ArchiveFiles.h"
+
 #include <QString>
 
 // The archive files of ArchiveFiles.h for callers that hold Qt names.
@@ -8,9 +10,13 @@
 // `error` when given, unless every one is gone.
 bool removeArchiveFiles(const QString& archive, QString* error = nullptr);
 
-// A new, empty file of this run's own beside `archive` to write it into; empty, with the
-// reason, when none can be made.
-QString reserveArchiveName(const QString& archive, QString* error);
+// A new, empty file of this run's own beside `archive` to write it into, locked while
+// `file` lives (see ArchiveFiles.h); `name` is empty, with the reason, when none can be made.
+struct ArchiveReservation {
+    quorvel::backup::ReservedArchive file;
+    QString name;
+};
+ArchiveReservation reserveArchiveName(const QString& archive, QString* error);
 
 // Gives the complete archive written as `written` the name `archive` with its volumes, the
 // first volume last, and syncs the folder.

@@ -21,10 +21,11 @@ qint64 snapshotSize(const QFileInfo& database) {
 // Writes the snapshot, stored under the database's own name, into an archive of this run's
 // own name (`written`) beside `archive`.
 Status writeArchive(const QString& snapshot, const QFileInfo& database, const QString& archive,
-                    const ArchiveHooks& hooks, QString* written, BackupOutcome* outcome) {
+                    const ArchiveHooks& hooks, ArchiveReservation* written,
+                    BackupOutcome* outcome) {
     QString error;
     *written = reserveArchiveName(archive, &error);
-    if (written->isEmpty())
+    if (written->name.isEmpty())
         return Status::failure(
             QStringLiteral("The archive \"%1\" cannot be written: %2").arg(archive, error));
     quorvel::backup::TBackupFile component;
@@ -34,7 +35,7 @@ Status writeArchive(const QString& snapshot, const QFileInfo& database, const QS
         storedPath = QFile::encodeName(database.absoluteFilePath()).toStdString();
     };
     if (component.Backup({QFile::encodeName(snapshot).toStdString()},
-                         QFile::encodeName(*written).toStdString()))
+                         QFile::encodeName(written->name).toStdString()))
         return Status::success();
     if (component.ErrorCode() == 0) {
         outcome->cancelled = true;
@@ -65,12 +66,12 @@ Status createBackup(const TDataForm& data, const QString& destinationFolder,
         return status;
 
     const QString archive = QDir(destinationFolder).filePath(backupArchiveName(vesselName, date));
-    QString written;
+    ArchiveReservation written;
     Status status = writeArchive(snapshot, database, archive, hooks, &written, outcome);
-    if (status && !commitArchive(written, archive, &error))
+    if (status && !commitArchive(written.name, archive, &error))
         status = Status::failure(error);
     if (!status) {
-        if (!written.isEmpty() && !removeArchiveFiles(written, &error))
+        if (!written.name.isEmpty() && !removeArchiveFiles(written.name, &error))
             return Status::failure(status.message() + u' ' + error);
         return status;
     }

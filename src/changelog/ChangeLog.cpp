@@ -24,7 +24,7 @@ bool under(const QString& number, const QString& component) {
 
 } // namespace
 
-Status read(const QSqlDatabase& db, const Filter& filter, std::vector<Entry>* entries) {
+Statement statementOf(const Filter& filter) {
     QStringList conditions;
     QVariantList params;
     if (filter.from.isValid()) {
@@ -36,8 +36,10 @@ Status read(const QSqlDatabase& db, const Filter& filter, std::vector<Entry>* en
         params << startOf(filter.to.addDays(1));
     }
     if (!filter.user.isEmpty()) {
-        conditions << QStringLiteral("foldcase(UserName) = ?");
-        params << foldCase(filter.user);
+        // The collation the journal's index on UserName has, so that the index serves.
+        conditions
+            << QStringLiteral("UserName COLLATE %1 = ?").arg(QLatin1String(kFoldCaseCollation));
+        params << filter.user;
     }
     if (filter.kind == RecordKind::Users) {
         conditions << QStringLiteral("Op = 'event'");
@@ -53,20 +55,22 @@ Status read(const QSqlDatabase& db, const Filter& filter, std::vector<Entry>* en
     const QString where =
         conditions.isEmpty() ? QString()
                              : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return {QStringLiteral("SELECT Seq, At, UserName, TableName, RowKey, Op, Before, After FROM"
+                           " Endringslogg") +
+                where + QStringLiteral(" ORDER BY Seq DESC"),
+            params};
+}
+
+Status read(const QSqlDatabase& db, const Filter& filter, std::vector<Entry>* entries) {
+    const Statement statement = statementOf(filter);
     Subjects subjects(db);
-    return sql::forEachRow(
-        db,
-        QStringLiteral("SELECT Seq, At, UserName, TableName, RowKey, Op, Before, After FROM"
-                       " Endringslogg") +
-            where + QStringLiteral(" ORDER BY Seq DESC"),
-        params, [&](const sql::RowReader& row) {
-            Entry entry{row.integer(0), row.text(1), row.text(2), row.text(3),
-                        row.text(4),    row.text(5), row.text(6), row.text(7)};
-            if (!filter.component.isEmpty() &&
-                !under(subjects.of(entry).component, filter.component))
-                return;
-            entries->push_back(std::move(entry));
-        });
+    return sql::forEachRow(db, statement.text, statement.params, [&](const sql::RowReader& row) {
+        Entry entry{row.integer(0), row.text(1), row.text(2), row.text(3),
+                    row.text(4),    row.text(5), row.text(6), row.text(7)};
+        if (!filter.component.isEmpty() && !under(subjects.of(entry).component, filter.component))
+            return;
+        entries->push_back(std::move(entry));
+    });
 }
 
 } // namespace changelog

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 #include <vector>
 
 // The change log: the journal's rows as a crew and a surveyor read them, "who changed this
@@ -44,6 +45,14 @@ struct Entry {
     QString before; // JSON objects as stored
     QString after;
 };
+
+// The statement that reads the journal's rows for `filter` but its component, with its
+// parameters.
+struct Statement {
+    QString text;
+    QVariantList params;
+};
+Statement statementOf(const Filter& filter);
 
 // The rows that pass `filter`, newest first.
 Status read(const QSqlDatabase& db, const Filter& filter, std::vector<Entry>* entries);

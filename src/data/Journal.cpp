@@ -1,5 +1,6 @@
 #include "data/Journal.h"
 
+#include "data/CaseFold.h"
 #include "data/JournalChain.h"
 #include "data/JournalChanges.h"
 #include "data/Schema.h"
@@ -177,6 +178,18 @@ Status create(QSqlDatabase& db) {
             return status;
     }
     return createTriggers(db);
+}
+
+Status createTimeAndUserIndexes(QSqlDatabase& db) {
+    for (const QString& statement :
+         {QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Endringslogg_At ON Endringslogg (At)"),
+          QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Endringslogg_UserName ON Endringslogg"
+                         " (UserName COLLATE %1)")
+              .arg(QLatin1String(kFoldCaseCollation))}) {
+        if (Status status = sql::run(db, statement); !status)
+            return status;
+    }
+    return Status::success();
 }
 
 namespace {

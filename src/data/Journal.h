@@ -56,6 +56,10 @@ Result<bool> exists(const QSqlDatabase& db);
 // 1) and the journal's triggers. Run inside the caller's transaction.
 Status create(QSqlDatabase& db);
 
+// Indexes on the time and the user of the journal's rows (the user case-blind), which the
+// change log filters on. Run inside the caller's transaction.
+Status createTimeAndUserIndexes(QSqlDatabase& db);
+
 // Drops and creates again every journal trigger from the columns the tables hold now, so
 // a column added or a table rebuilt is journaled as it stands. Run after any layout change.
 Status createTriggers(QSqlDatabase& db);

@@ -145,6 +145,8 @@ Status createCurrent(QSqlDatabase& db) {
             return status;
         if (Status status = journal::createChain(db); !status)
             return status;
+        if (Status status = journal::createTimeAndUserIndexes(db); !status)
+            return status;
         // A new database has every numbered step's layout already.
         return setVersion(db, currentVersion());
     });

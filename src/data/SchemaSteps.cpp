@@ -37,6 +37,8 @@ const std::vector<Step>& steps() {
          [](QSqlDatabase& db) { return createPostponementTable(db); }},
         {11, QStringLiteral("signatures and corrections of history entries"),
          [](QSqlDatabase& db) { return createSignatureTables(db); }},
+        {12, QStringLiteral("indexes on the time and the user of the change journal's rows"),
+         [](QSqlDatabase& db) { return journal::createTimeAndUserIndexes(db); }},
     };
     return all;
 }

@@ -42,6 +42,8 @@ TPostponeJobFrm::TPostponeJobFrm(TDataForm& data, const postpone::DueNow& job,
     ReasonEdit->setMinimumWidth(300);
     form->addRow(QStringLiteral("Reason:"), ReasonEdit);
     auto* layout = new QVBoxLayout(this);
+    // Of a fixed size, so that a window manager draws no frame to resize it by.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(form);
     layout->addLayout(okCancelRow(this, &OKBtn, &CancelBtn, QStringLiteral("Postpone")));
     connect(OKBtn, &QPushButton::clicked, this, &TPostponeJobFrm::OKBtnClick);

@@ -4,6 +4,8 @@
 #include "data/Journal.h"
 #include "data/TDataForm.h"
 
+#include <QJsonObject>
+
 namespace users {
 
 Session::Session(TDataForm& data, SignInThrottle::Clock clock)
@@ -54,32 +56,26 @@ void Session::becomes(const std::optional<User>& user) {
 }
 
 SignInAnswer Session::signIn(const QString& name, const QString& password) {
-    SignInAnswer answer;
-    const Result<std::optional<User>> user = check(name, password, &answer);
-    if (!user || !*user)
-        return answer;
-    const std::optional<User> before = m_user;
-    becomes(*user);
-    if (Status journaled = journal::event(m_data.db(), QStringLiteral("sign-in"), (*user)->name);
-        !journaled) {
-        // Nobody is signed in whose sign-in the journal lacks.
-        becomes(before);
-        answer.status = journaled;
-    }
-    return answer;
+    return enter(name, password, QStringLiteral("sign-in"), false);
 }
 
 SignInAnswer Session::switchTo(const QString& name, const QString& password) {
+    return enter(name, password, QStringLiteral("switch user"), true);
+}
+
+SignInAnswer Session::enter(const QString& name, const QString& password, const QString& what,
+                            bool namesBefore) {
     SignInAnswer answer;
     const Result<std::optional<User>> user = check(name, password, &answer);
     if (!user || !*user)
         return answer;
     const std::optional<User> before = m_user;
     becomes(*user);
-    if (Status journaled =
-            journal::event(m_data.db(), QStringLiteral("switch user"), (*user)->name,
-                           {{QStringLiteral("from"), before ? before->name : QString()}});
-        !journaled) {
+    QJsonObject details;
+    if (namesBefore)
+        details.insert(QStringLiteral("from"), before ? before->name : QString());
+    if (Status journaled = journal::event(m_data.db(), what, (*user)->name, details); !journaled) {
+        // Nobody is signed in whose sign-in the journal lacks.
         becomes(before);
         answer.status = journaled;
     }

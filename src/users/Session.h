@@ -51,6 +51,10 @@ private:
     Result<std::optional<User>> check(const QString& name, const QString& password,
                                       SignInAnswer* answer);
     void becomes(const std::optional<User>& user);
+    // Checks the password, then signs `name` in, journaled as `what`, with the user signed in
+    // before when `namesBefore`.
+    SignInAnswer enter(const QString& name, const QString& password, const QString& what,
+                       bool namesBefore);
 
     TDataForm& m_data;
     SignInThrottle m_throttle;

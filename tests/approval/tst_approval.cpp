@@ -3,8 +3,10 @@
 #include "RegisterBuilder.h"
 #include "TestEnvironment.h"
 #include "ToolProcess.h"
+#include "approval/ApprovalCommands.h"
 #include "approval/HistorySigning.h"
 #include "approval/PostponedReport.h"
+#include "approval/TSignHistoryFrm.h"
 #include "data/ApprovalTables.h"
 #include "data/Dates.h"
 #include "data/Sql.h"
@@ -18,14 +20,18 @@
 #include "postpone/PostponedJobs.h"
 #include "search/HistoryEntry.h"
 #include "search/SearchCommands.h"
+#include "ui/KeyedList.h"
 #include "users/CommandCheck.h"
 #include "users/UserStore.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -79,6 +85,19 @@ int postponementRows(TestDatabase& t) {
 void addUsers(TestDatabase& t) {
     QVERIFY(users::addUser(t.db(), kChief, users::Role::ChiefEngineer, kChiefPassword).ok());
     QVERIFY(users::addUser(t.db(), kEngineer, users::Role::Engineer, "engineer-secret").ok());
+}
+
+// The users, the jobs and an unsigned history entry of each job, older first.
+std::pair<qint64, qint64> addUnsignedHistory(TestDatabase& t) {
+    addUsers(t);
+    const Jobs made = addJobs(t);
+    RegisterBuilder r(t);
+    return {r.history("601.1", {{"JobbID", made.calendar},
+                                {"DatoUFRT", "2026-01-10"},
+                                {"InfoHBleG", "Filter changed"}}),
+            r.history(
+                "601.1",
+                {{"JobbID", made.hours}, {"DatoUFRT", "2026-02-10"}, {"InfoHBleG", "Overhauled"}})};
 }
 
 void sign(TestDatabase& t, qint64 historyId) {
@@ -331,13 +350,17 @@ private slots:
         QCOMPARE(runTool(tool, args + QStringList{"--from", "01.01.2026"}).code, 2);
     }
 
-    // The dialog shows a problem on its field and stays open; once right, it stores.
+    // The dialog, of a fixed size, shows a problem on its field and stays open; once right, it
+    // stores.
     void postponeDialog() {
         TestDatabase t;
         const Jobs made = addJobs(t);
         MessageBoxRecorder boxes;
         QStringList shown;
-        onNextModal([&shown](QWidget* dialog) {
+        bool fixedSize = false;
+        onNextModal([&shown, &fixedSize](QWidget* dialog) {
+            // A window manager gives a window it may resize a frame to drag.
+            fixedSize = dialog->minimumSize() == dialog->maximumSize();
             child<QLineEdit>(dialog, "NewDueEdit")->setText("15.04.2026");
             child<QPushButton>(dialog, "OKBtn")->click(); // no reason yet
             shown << QString::number(dialog->isVisible());
@@ -346,6 +369,7 @@ private slots:
         });
         const ui::CommandResult result = postpone::postponeJob(nullptr, t.data(), made.calendar);
         QCOMPARE(shown, QStringList{"1"});
+        QVERIFY(fixedSize);
         QCOMPARE(boxes.single().text, QString("Please give the reason why the job is postponed."));
         QVERIFY(result.changed.testFlag(ui::Data::Jobs));
         QCOMPARE(t.value("SELECT ForfDato FROM Jobber WHERE ID = ?", {made.calendar}).toString(),
@@ -390,15 +414,7 @@ private slots:
 
     void signing() {
         TestDatabase t;
-        addUsers(t);
-        const Jobs made = addJobs(t);
-        RegisterBuilder r(t);
-        const qint64 first = r.history("601.1", {{"JobbID", made.calendar},
-                                                 {"DatoUFRT", "2026-01-10"},
-                                                 {"InfoHBleG", "Filter changed"}});
-        const qint64 second = r.history(
-            "601.1",
-            {{"JobbID", made.hours}, {"DatoUFRT", "2026-02-10"}, {"InfoHBleG", "Overhauled"}});
+        const auto [first, second] = addUnsignedHistory(t);
         auto unsignedIds = [&t] {
             const Result<QList<approval::UnsignedEntry>> entries =
                 approval::unsignedEntries(t.db());
@@ -425,6 +441,50 @@ private slots:
         // Signing an entry signed meanwhile signs nothing of the selection.
         QVERIFY(!approval::signEntries(t.db(), {second, first}, kChief, kChiefPassword, kAt).ok());
         QCOMPARE(unsignedIds(), (QList<qint64>{second}));
+    }
+
+    // The window itself: an engineer is refused before it opens; the chief engineer ticks
+    // one entry, a wrong password signs nothing and keeps the window, his own signs it.
+    void signHistoryWindow() {
+        TestDatabase t;
+        const auto [first, second] = addUnsignedHistory(t);
+        {
+            t.data().setUserName(kEngineer);
+            MessageBoxRecorder boxes;
+            bool opened = false;
+            QTimer::singleShot(0, [&opened] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    opened = true;
+                    modal->close();
+                }
+            });
+            QVERIFY(!approval::signHistory(nullptr, t.data()).changed.testFlag(ui::Data::History));
+            QCoreApplication::processEvents();
+            QVERIFY(!opened);
+            QCOMPARE(boxes.single().text, QString("Only a chief engineer may use this command."));
+        }
+        t.data().setUserName(kChief);
+        MessageBoxRecorder boxes;
+        QStringList listed;
+        bool openAfterWrong = false;
+        onNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TSignHistoryFrm*>(modal);
+            QVERIFY(dialog);
+            listed = ui::keys(dialog->EntriesList);
+            dialog->EntriesList->topLevelItem(1)->setCheckState(0, Qt::Checked);
+            dialog->PasswordEdit->setText("not-his");
+            dialog->SignBtn->click();
+            openAfterWrong = dialog->isVisible();
+            dialog->PasswordEdit->setText(kChiefPassword);
+            dialog->SignBtn->click();
+        });
+        QVERIFY(approval::signHistory(nullptr, t.data()).changed.testFlag(ui::Data::History));
+        QCOMPARE(listed, (QStringList{QString::number(first), QString::number(second)}));
+        QVERIFY(openAfterWrong);
+        QCOMPARE(boxes.single().text, QString("The password is wrong; nothing was signed."));
+        QCOMPARE(t.value("SELECT group_concat(HistorikkID || ' ' || Hvem) FROM HistorikkSignatur")
+                     .toString(),
+                 QString("%1 %2").arg(second).arg(kChief));
     }
 
     // A signed entry, its signature and its job are kept, whoever asks.

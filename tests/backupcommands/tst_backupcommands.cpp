@@ -3,6 +3,7 @@
 #include "SqlChecks.h"
 #include "TestEnvironment.h"
 #include "backup/ArchivePaths.h"
+#include "backup/ArchiveVolumes.h"
 #include "backup/BackupArchiveName.h"
 #include "backup/BackupRetention.h"
 #include "backup/CreateBackup.h"
@@ -127,6 +128,7 @@ private slots:
     void refusedArchivesLeaveTheDatabase();
     void earlierProgramsArchiveIsImported();
     void twoBackupsAtOnceLeaveTheLastWhole();
+    void archivesOfKilledRunsAreRemoved();
     void retention_data();
     void retention();
     void snapshotGoesWhereThereIsRoom_data();
@@ -557,6 +559,34 @@ void TestBackupCommands::twoBackupsAtOnceLeaveTheLastWhole() {
     QVERIFY2(back.ok(), qPrintable(back.message()));
     QCOMPARE(restored.value("SELECT Navnet FROM HovedComp WHERE CompNr = 1").toString(),
              QString("first"));
+}
+
+// A run killed while writing leaves its reserved file and volumes; the next backup removes
+// them, but neither a file that a run still writes nor names that are not ours.
+void TestBackupCommands::archivesOfKilledRunsAreRemoved() {
+    TestDatabase t;
+    t.insert("HovedComp", {"CompNr", "Navnet"}, {1, "one"});
+    QTemporaryDir folder;
+    QString error;
+    const ArchiveReservation running =
+        reserveArchiveName(folder.filePath("V_5-3-2024_Quorvel.bak"), &error);
+    QVERIFY2(!running.name.isEmpty(), qPrintable(error));
+    for (const char* killed :
+         {".~V_4-3-2024_Quorvel-k1lled00.bak", ".~V_4-3-2024_Quorvel-k1lled00.002",
+          ".~V_4-3-2024_Quorvel-k1lled00.003"})
+        writeFile(folder.filePath(killed), "cut");
+    const QStringList others{".~V-ABCDEFGH.bak", ".~V-abcdefgh.txt", ".~notes.bak",
+                             "V-abcdefgh.bak"};
+    for (const QString& other : others)
+        writeFile(folder.filePath(other), "kept");
+
+    BackupOutcome made;
+    const Status status = createBackup(t.data(), folder.path(), "V", QDate(2024, 3, 5), {}, &made);
+    QVERIFY2(status.ok(), qPrintable(status.message()));
+    QStringList expected = others;
+    expected << QFileInfo(running.name).fileName() << "V_5-3-2024_Quorvel.bak";
+    expected.sort();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 void TestBackupCommands::retention_data() {

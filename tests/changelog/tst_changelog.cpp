@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace changelog;
@@ -67,6 +68,8 @@ private slots:
     void initTestCase() { pinTestEnvironment(QDate(2027, 3, 1)); }
     void filters_data();
     void filters();
+    void filtersReadThroughAnIndex_data();
+    void filtersReadThroughAnIndex();
     void wordsForEachKindOfChange_data();
     void wordsForEachKindOfChange();
     void wordsOfUserEvents();
@@ -119,6 +122,30 @@ void TestChangeLog::filters() {
         if (entry.seq > start)
             found << entry.key;
     QCOMPARE(found, keys);
+}
+
+void TestChangeLog::filtersReadThroughAnIndex_data() {
+    QTest::addColumn<Filter>("filter");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("a month")
+        << Filter{kFeb1, kFeb1.addMonths(1).addDays(-1), {}, {}, RecordKind::Any}
+        << "ix_Endringslogg_At";
+    QTest::newRow("a user in any case")
+        << Filter{{}, {}, "kari", {}, RecordKind::Jobs} << "ix_Endringslogg_UserName";
+}
+
+// The journal grows by every change for years: a filter on time or user must not read it all.
+void TestChangeLog::filtersReadThroughAnIndex() {
+    QFETCH(Filter, filter);
+    QFETCH(QString, index);
+    TestDatabase t;
+    const Statement statement = statementOf(filter);
+    QSqlQuery plan(t.db());
+    QVERIFY(sql::exec(plan, "EXPLAIN QUERY PLAN " + statement.text, statement.params));
+    QString steps;
+    while (plan.next())
+        steps += plan.value(3).toString() + '\n';
+    QVERIFY2(steps.contains("USING INDEX " + index), qPrintable(steps));
 }
 
 void TestChangeLog::wordsForEachKindOfChange_data() {

@@ -55,7 +55,10 @@ void dropCollations(TestDatabase& t) {
                 !status)
                 return status;
         }
-        return schema::createIndexes(db);
+        if (Status status = schema::createIndexes(db); !status)
+            return status;
+        // Older releases had no index of the journal's users either.
+        return sql::run(db, "DROP INDEX ix_Endringslogg_UserName");
     });
     QVERIFY2(rebuilt.ok(), qPrintable(rebuilt.message()));
     QVERIFY(!scalarOf(db, "SELECT group_concat(sql) FROM sqlite_master")

@@ -105,8 +105,26 @@ void TestJobRules::mainCompNrOf_data() {
                                      << "112" << true;
     QTest::newRow("certificate main") << "112"
                                       << "112" << true;
+    // A certificate is any number whose first three characters are 112, also where its main
+    // number is longer.
     QTest::newRow("1120 counts as 112") << "1120"
                                         << "1120" << true;
+    QTest::newRow("1120.1 counts as 112") << "1120.1"
+                                          << "1120" << true;
+    QTest::newRow("1121") << "1121"
+                          << "1121" << true;
+    QTest::newRow("11200.3") << "11200.3"
+                             << "11200" << true;
+    QTest::newRow("11") << "11"
+                        << "11" << false;
+    QTest::newRow("113.1") << "113.1"
+                           << "113" << false;
+    QTest::newRow("111.2") << "111.2"
+                           << "111" << false;
+    QTest::newRow("11.2 begins with 11.") << "11.2"
+                                          << "11" << false;
+    QTest::newRow("0112") << "0112"
+                          << "0112" << false;
     QTest::newRow("four digits") << "6010.2"
                                  << "6010" << false;
 }

@@ -34,6 +34,11 @@ private slots:
 
 private:
     Run send(TestDatabase& ship, const QByteArray& token);
+    // Registers `vessel` at the office (its token in `token`); its ship sends main component
+    // `number` named `first` and then writes `number` + 1 named `second`. False when the send
+    // failed.
+    bool sendOneThenWriteAnother(TestDatabase& ship, const QString& vessel, int number,
+                                 const QString& first, const QString& second, QByteArray* token);
     // The ship's components and jobs, and the office's copy of them, as comparable texts.
     QString shipRows(const TestDatabase& ship);
     QString officeRows(const QString& vessel);
@@ -62,6 +67,16 @@ Run TestShipToOffice::send(TestDatabase& ship, const QByteArray& token) {
         qFatal("the send did not finish: %s", qPrintable(run.lines.join(" | ")));
     run.sent = finished.first().first().toBool();
     return run;
+}
+
+bool TestShipToOffice::sendOneThenWriteAnother(TestDatabase& ship, const QString& vessel,
+                                               int number, const QString& first,
+                                               const QString& second, QByteArray* token) {
+    m_office.addVessel(vessel, token);
+    ship.insert("HovedComp", {"CompNr", "Navnet"}, {number, first});
+    const bool sent = send(ship, *token).sent;
+    ship.insert("HovedComp", {"CompNr", "Navnet"}, {number + 1, second});
+    return sent;
 }
 
 QString TestShipToOffice::shipRows(const TestDatabase& ship) {
@@ -127,11 +142,8 @@ void TestShipToOffice::officeCopyFollowsTheShip() {
 
 void TestShipToOffice::shipKeepsItsPackagesWhileTheDatabaseIsDown() {
     QByteArray token;
-    m_office.addVessel(QStringLiteral("Waiting"), &token);
     TestDatabase ship;
-    ship.insert("HovedComp", {"CompNr", "Navnet"}, {300, QStringLiteral("Boiler")});
-    QVERIFY(send(ship, token).sent);
-    ship.insert("HovedComp", {"CompNr", "Navnet"}, {301, QStringLiteral("Purifier")});
+    QVERIFY(sendOneThenWriteAnother(ship, "Waiting", 300, "Boiler", "Purifier", &token));
 
     QVERIFY(m_office.cluster().stop());
     const Run down = send(ship, token);
@@ -152,11 +164,8 @@ void TestShipToOffice::shipKeepsItsPackagesWhileTheDatabaseIsDown() {
 
 void TestShipToOffice::restoreOnTheShipComesAsANewGeneration() {
     QByteArray token;
-    m_office.addVessel(QStringLiteral("Restoring"), &token);
     TestDatabase ship;
-    ship.insert("HovedComp", {"CompNr", "Navnet"}, {400, QStringLiteral("Winch")});
-    QVERIFY(send(ship, token).sent);
-    ship.insert("HovedComp", {"CompNr", "Navnet"}, {401, QStringLiteral("Crane")});
+    QVERIFY(sendOneThenWriteAnother(ship, "Restoring", 400, "Winch", "Crane", &token));
     QVERIFY(send(ship, token).sent);
     const qint64 firstGenerationRows = m_office.scalar(
         "SELECT count(*) FROM quorvel.journal j JOIN quorvel.vessel v ON v.id = j.vessel_id"

@@ -1,11 +1,16 @@
 #include "PostgresCluster.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <cerrno>
+#include <csignal>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -26,6 +31,27 @@ QString serverBinDir() {
     return {};
 }
 
+// The cluster's folder in the temporary folder carries the id of the test's process, so
+// that a later run finds the cluster of a run that was killed before it could stop it.
+const QString kFolderPrefix = QStringLiteral("quorvel-pgtest-");
+
+QString clusterFolderTemplate() {
+    return QDir(QDir::tempPath())
+        .filePath(kFolderPrefix + QString::number(QCoreApplication::applicationPid()) +
+                  QStringLiteral("-XXXXXX"));
+}
+
+// Signal 0 only asks whether the process exists; EPERM means it does, under another user.
+bool processRuns(qint64 pid) {
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// The server's process id from the first line of its lock file; 0 when none runs there.
+qint64 serverPid(const QString& dataFolder) {
+    QFile lock(dataFolder + QStringLiteral("/postmaster.pid"));
+    return lock.open(QIODevice::ReadOnly) ? lock.readLine().trimmed().toLongLong() : 0;
+}
+
 quint16 freeLoopbackPort() {
     QTcpServer probe;
     if (!probe.listen(QHostAddress::LocalHost, 0))
@@ -35,7 +61,8 @@ quint16 freeLoopbackPort() {
 
 } // namespace
 
-PostgresCluster::PostgresCluster(bool durable) : m_durable(durable) {
+PostgresCluster::PostgresCluster(bool durable)
+    : m_root(clusterFolderTemplate()), m_durable(durable) {
     m_binDir = serverBinDir();
     if (m_binDir.isEmpty()) {
         m_failure = QStringLiteral("PostgreSQL's initdb is not installed (scripts/install-deps).");
@@ -54,6 +81,7 @@ PostgresCluster::PostgresCluster(bool durable) : m_durable(durable) {
         }
         m_asPostgres = true;
     }
+    removeStaleClusters();
     QString output;
     if (!runAsOwner(tool("initdb"),
                     {"-D", m_root.filePath("data"), "-U", "quorvel", "-A", "trust", "-E", "UTF8",
@@ -85,6 +113,23 @@ PostgresCluster::PostgresCluster(bool durable) : m_durable(durable) {
 
 PostgresCluster::~PostgresCluster() {
     stop();
+}
+
+void PostgresCluster::removeStaleClusters() {
+    static const QRegularExpression folderName(QStringLiteral("^") + kFolderPrefix +
+                                               QStringLiteral("(\\d+)-[A-Za-z0-9]{6}$"));
+    const QDir temporary(QDir::tempPath());
+    for (const QString& name : temporary.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch match = folderName.match(name);
+        if (!match.hasMatch() || processRuns(match.captured(1).toLongLong()))
+            continue;
+        const QString data = temporary.filePath(name + QStringLiteral("/data"));
+        if (processRuns(serverPid(data)))
+            runAsOwner(tool("pg_ctl"), {"-D", data, "-m", "immediate", "-w", "-t", "30", "stop"},
+                       40000);
+        if (!processRuns(serverPid(data)))
+            QDir(temporary.filePath(name)).removeRecursively();
+    }
 }
 
 QString PostgresCluster::tool(const QString& name) const {

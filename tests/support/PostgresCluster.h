@@ -5,8 +5,9 @@
 #include <QTemporaryDir>
 
 // A throwaway PostgreSQL cluster for a test: initdb in a temporary folder and a server on
-// a free loopback port, stopped and removed at the end. initdb refuses root, so as root the
-// cluster is made and run by the `postgres` user that Debian's package creates.
+// a free loopback port, stopped and removed at the end, or by the next cluster made when the
+// test was killed. initdb refuses root, so as root the cluster is made and run by the
+// `postgres` user that Debian's package creates.
 class PostgresCluster {
 public:
     // `durable`: commits synced to the disk as in production (benchmarks); tests skip it.
@@ -33,6 +34,8 @@ private:
     bool runAsOwner(const QString& program, const QStringList& args, int timeoutMs,
                     QString* output = nullptr);
     QString tool(const QString& name) const;
+    // Stops the clusters of test runs that were killed and removes their folders.
+    void removeStaleClusters();
 
     QTemporaryDir m_root;
     QString m_binDir;

@@ -42,6 +42,18 @@ void signIn(TSignInForm& form, const QString& name, const QString& password) {
     form.OKBtn->click();
 }
 
+// The crew's register, a session on it and its sign-in window, shown.
+struct SignInWindow {
+    SignInWindow() {
+        addCrew(t.db());
+        form.show();
+    }
+    TestDatabase t;
+    Session session{t.data()};
+    TSignInForm form{"Sign in",
+                     [this](const QString& n, const QString& p) { return session.signIn(n, p); }};
+};
+
 } // namespace
 
 class TestUserWindows : public QObject {
@@ -82,13 +94,10 @@ void TestUserWindows::signInRightAndWrong() {
     QFETCH(QString, password);
     QFETCH(QString, refusal);
     QFETCH(QString, focus);
-    TestDatabase t;
-    addCrew(t.db());
-    Session session(t.data());
+    SignInWindow window;
+    Session& session = window.session;
+    TSignInForm& form = window.form;
     MessageBoxRecorder boxes;
-    TSignInForm form("Sign in",
-                     [&](const QString& n, const QString& p) { return session.signIn(n, p); });
-    form.show();
     signIn(form, name, password);
     if (refusal.isEmpty()) {
         QCOMPARE(form.result(), int(QDialog::Accepted));
@@ -106,13 +115,9 @@ void TestUserWindows::signInRightAndWrong() {
 }
 
 void TestUserWindows::wrongPasswordWaitsWithoutFreezing() {
-    TestDatabase t;
-    addCrew(t.db());
-    Session session(t.data());
+    SignInWindow window;
+    TSignInForm& form = window.form;
     MessageBoxRecorder boxes;
-    TSignInForm form("Sign in",
-                     [&](const QString& n, const QString& p) { return session.signIn(n, p); });
-    form.show();
     for (int i = 0; i < 4; ++i)
         signIn(form, "Kari", "wrong password");
     QCOMPARE(boxes.texts().size(), 4);

@@ -137,7 +137,8 @@ int createArchive(const std::string& archive, const std::vector<std::string>& fi
     // Written under a name of its own and renamed when complete: a failed run (a full disk)
     // leaves the archive that was there, and never a cut one under its name.
     std::string reason;
-    const fs::path written = reserveArchiveName(archive, &reason);
+    const ReservedArchive reserved = reserveArchiveName(archive, &reason);
+    const fs::path& written = reserved.path();
     if (written.empty()) {
         std::fprintf(stderr, "quorvel-archive: the archive cannot be written: %s\n",
                      shownText(reason).c_str());

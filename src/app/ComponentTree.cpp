@@ -240,13 +240,9 @@ bool ComponentTree::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::KeyRelease:
         if (watched == m_view) {
-            const auto* keyEvent = static_cast<QKeyEvent*>(event);
-            const int key = keyEvent->key();
-            // A typed character selects a node by the tree's search for its number, and the
-            // commands act on the selected node, so the tabs must show it.
-            const bool typed = !keyEvent->text().isEmpty() && keyEvent->text().front().isPrint();
+            const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right ||
-                key == Qt::Key_Down || typed)
+                key == Qt::Key_Down)
                 emit componentChosen();
         }
         break;

@@ -45,7 +45,7 @@ public:
     void layOutCaption();
 
 signals:
-    // The user chose a node with the mouse, an arrow key or by typing its number.
+    // The user chose a node with the mouse or an arrow key.
     void componentChosen();
     // A right click in the tree, after choosing the node under it; `at` is global.
     void menuRequested(const QPoint& at);

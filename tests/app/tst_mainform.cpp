@@ -88,7 +88,7 @@ private slots:
     void initTestCase() { pinTestEnvironment(); }
 
     void selectedNumberIsTheTextUpToTheFirstBlank();
-    void clickArrowKeysAndTypingFillTheTabs();
+    void clickAndArrowKeysFillTheTabs();
     void rightClickSelectsAndOpensPopup();
     void addMainComponentPlacesByNumber_data();
     void addMainComponentPlacesByNumber();
@@ -123,7 +123,7 @@ void TestMainForm::selectedNumberIsTheTextUpToTheFirstBlank() {
     QCOMPARE(form.SelectedNumber(), QString("601"));
 }
 
-void TestMainForm::clickArrowKeysAndTypingFillTheTabs() {
+void TestMainForm::clickAndArrowKeysFillTheTabs() {
     Register r;
     TMainForm form(r.t.data(), Settings(r.t.folder()));
     form.show();
@@ -138,7 +138,7 @@ void TestMainForm::clickArrowKeysAndTypingFillTheTabs() {
     QCOMPARE(jobsOf(&form)->topLevelItem(0)->text(1), QString("Turbo job"));
     QCOMPARE(ui::keys(jobsOf(&form)), QStringList{"1"});
 
-    // Up moves to 601.1, which has no jobs; the arrow keys refresh the tabs, Home does not.
+    // Up moves to 601.1, which has no jobs; only the arrow keys refresh the tabs.
     QTest::keyClick(treeOf(&form), Qt::Key_Up);
     QCOMPARE(form.SelectedNumber(), QString("601.1"));
     QCOMPARE(jobsOf(&form)->topLevelItemCount(), 0);
@@ -148,11 +148,6 @@ void TestMainForm::clickArrowKeysAndTypingFillTheTabs() {
     QTest::keyClick(treeOf(&form), Qt::Key_Home);
     QCOMPARE(form.SelectedNumber(), QString("3"));
     QCOMPARE(ui::keys(jobsOf(&form)), QStringList{"2"});
-
-    // Typing a number selects its node through the tree's search, and the tabs follow.
-    QTest::keyClicks(treeOf(&form), "601.2");
-    QCOMPARE(form.SelectedNumber(), QString("601.2"));
-    QCOMPARE(ui::keys(jobsOf(&form)), QStringList{"1"});
 }
 
 void TestMainForm::rightClickSelectsAndOpensPopup() {

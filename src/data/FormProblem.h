@@ -8,8 +8,8 @@
 // does not convert) rather than a refusal. ui::showProblem puts it on the dialog.
 struct FormProblem {
     enum class Fix { Keep, Clear, SetToday };
-    QString message;
-    QString field;
+    QString message = {};
+    QString field = {};
     Fix fix = Fix::Keep;
     bool error = false;
 };

@@ -16,7 +16,7 @@ void keepPainting();
 class ProgressWindow {
 public:
     struct Options {
-        QString caption;          // empty: the parent's
+        QString caption = {};     // empty: the parent's
         bool cancellable = false; // a Cancel button; the callback then answers false
         bool showAtOnce = false;  // otherwise it appears only when the work takes a while
         // Only this window takes input while it lives, since pumping events would otherwise

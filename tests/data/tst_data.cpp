@@ -1,5 +1,6 @@
 #include "SqlChecks.h"
 #include "TestEnvironment.h"
+#include "data/CaseFold.h"
 #include "data/DataFolder.h"
 #include "data/DataVersion.h"
 #include "data/Dates.h"
@@ -206,7 +207,9 @@ void TestData::dataVersionTellsChanges() {
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other writer");
         other.setDatabaseName(path);
         QVERIFY(other.open());
-        QVERIFY(journal::attach(other)); // another running copy journals its writes too
+        // Another running copy compares names as this one does and journals its writes too.
+        QVERIFY(registerFoldCase(other));
+        QVERIFY(journal::attach(other));
         QVERIFY(QSqlQuery(other).exec("UPDATE Gangtimer SET Idag = 20"));
         other.close();
     }

@@ -17,6 +17,9 @@ namespace {
 
 const QString kPassword = QStringLiteral("correct horse battery");
 const QString kIdentity = QStringLiteral("3f0c8a7e-0000-4000-8000-00000000b001");
+// A click or a submit that navigates may return before the next page has loaded on a busy
+// machine: its title is waited for.
+constexpr int kNavigation = 15000;
 
 // `quorvel-office user add`, the password on standard input as a script gives it.
 int addUser(const QProcessEnvironment& environment, const QStringList& args) {
@@ -135,7 +138,8 @@ void TestFleetBrowser::signIn(const QString& name) {
     QVERIFY(m_browser->type("#name", name));
     QVERIFY(m_browser->type("#password", kPassword));
     QVERIFY(m_browser->submit("#password"));
-    QCOMPARE(m_browser->title(), QStringLiteral("Fleet - Quorvel office"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->title(), QStringLiteral("Fleet - Quorvel office"),
+                              kNavigation);
     m_secrets << m_browser->cookie("quorvel_session");
 }
 
@@ -165,7 +169,8 @@ void TestFleetBrowser::superintendentFollowsAJobFallingDue() {
 
     // Drill into the count: the overdue list of the vessel, the date as the company writes it.
     QVERIFY(m_browser->click(QStringLiteral("a[href=\"/vessel/%1/overdue\"]").arg(m_aurora)));
-    QCOMPARE(m_browser->title(), QStringLiteral("Aurora: Overdue jobs - Quorvel office"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->title(),
+                              QStringLiteral("Aurora: Overdue jobs - Quorvel office"), kNavigation);
     QVERIFY(m_browser->text("tbody").contains("Purifier overhaul"));
     QVERIFY(m_browser->text("tbody").contains(
         QDate::currentDate().addDays(-1).toString(QStringLiteral("dd.MM.yyyy"))));
@@ -182,14 +187,17 @@ void TestFleetBrowser::superintendentFollowsAJobFallingDue() {
     // Into the component, to the vessel's postponements, then sign out: the pages are
     // closed again.
     QVERIFY(m_browser->click("tbody a"));
-    QCOMPARE(m_browser->title(),
-             QStringLiteral("Aurora: 601.1 Fuel oil purifier - Quorvel office"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->title(),
+                              QStringLiteral("Aurora: 601.1 Fuel oil purifier - Quorvel office"),
+                              kNavigation);
     QVERIFY(m_browser->click(".crumbs a"));
     QVERIFY(m_browser->click(QStringLiteral("a[href=\"/vessel/%1/postponements\"]").arg(m_aurora)));
-    QCOMPARE(m_browser->title(), QStringLiteral("Aurora: Postponements - Quorvel office"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_browser->title(), QStringLiteral("Aurora: Postponements - Quorvel office"), kNavigation);
     QVERIFY(m_browser->text("tbody").contains("Waiting for spares"));
     QVERIFY(m_browser->click(".signout button"));
-    QCOMPARE(m_browser->title(), QStringLiteral("Sign in - Quorvel office"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->title(), QStringLiteral("Sign in - Quorvel office"),
+                              kNavigation);
     QVERIFY(m_browser->open(page("/fleet")));
     QCOMPARE(m_browser->title(), QStringLiteral("Sign in - Quorvel office"));
 }

@@ -9,12 +9,6 @@
 
 namespace approval {
 
-namespace {
-
-const QString kStamp = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-} // namespace
-
 Result<QList<UnsignedEntry>> unsignedEntries(const QSqlDatabase& db) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -63,7 +57,7 @@ Status signEntries(QSqlDatabase db, const QList<qint64>& ids, const QString& use
                                                         " (HistorikkID, JobbID, Hvem, Tidspunkt)"
                                                         " SELECT ID, JobbID, ?, ? FROM Historikk"
                                                         " WHERE ID = ?"),
-                                         {(*user)->name, at.toString(kStamp), id});
+                                         {(*user)->name, dates::toIsoStamp(at), id});
                 !status)
                 return status;
         }

@@ -143,6 +143,18 @@ QString isoToTextWithTime(const QVariant& stored) {
     return date + QLatin1Char(' ') + time;
 }
 
+namespace {
+const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+} // namespace
+
+QString toIsoStamp(const QDateTime& at) {
+    return at.toString(kStampFormat);
+}
+
+QDateTime fromIsoStamp(const QString& stored) {
+    return QDateTime::fromString(stored, kStampFormat);
+}
+
 QDate today() {
     return g_pinnedToday.isValid() ? g_pinnedToday : QDate::currentDate();
 }

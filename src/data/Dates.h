@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 // Every date the user sees or types goes through here: the short date format of the
@@ -36,6 +37,10 @@ QString isoToText(const QVariant& stored);
 QString isoTimeText(const QVariant& stored);
 // isoToText followed by the time of day when the stored value carries one.
 QString isoToTextWithTime(const QVariant& stored);
+// A moment as it is stored ("YYYY-MM-DD HH:MM:SS"), and read back; invalid when the text
+// is no such moment.
+QString toIsoStamp(const QDateTime& at);
+QDateTime fromIsoStamp(const QString& stored);
 
 // Today's date from the one clock of the program. Tests pin it.
 QDate today();

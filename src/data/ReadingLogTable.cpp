@@ -52,7 +52,7 @@ Status addReadingMistakeMark(QSqlDatabase& db) {
 }
 
 QString readingEnteredNow() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return dates::toIsoStamp(QDateTime::currentDateTime());
 }
 
 } // namespace schema

@@ -88,7 +88,7 @@ Status store(QSqlDatabase db, const Postponement& postponement, const QString& u
             {postponement.jobId, calendar ? QVariant(dates::toIso(postponement.oldDate)) : none,
              newDate, calendar ? none : QVariant(postponement.oldHours), newHours,
              postponement.reason, userName.isEmpty() ? none : QVariant(userName),
-             at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+             dates::toIsoStamp(at)});
     });
 }
 

@@ -24,7 +24,7 @@ QString dueText(const QVariant& date, const QVariant& hours) {
 }
 
 QString whenText(const QString& stored) {
-    const QDateTime at = QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime at = dates::fromIsoStamp(stored);
     return at.isValid() ? dates::toText(at.date()) + at.toString(QStringLiteral(" HH:mm")) : stored;
 }
 
